@@ -1,0 +1,1 @@
+// Placeholder translation unit so engine_platform exists before its first backend lands.

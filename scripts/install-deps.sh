@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs every Debian 12 package the build, the game, the asset pipeline and the tests need.
+# Uses sudo when not run as root; does nothing when everything is already installed.
+set -eu
+PACKAGES="build-essential cmake pkg-config ccache git
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libpugixml-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev ca-certificates rapidjson-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  librsvg2-bin sox libsox-fmt-mp3 lame fonts-dejavu-core
+  xvfb xauth python3"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+echo "installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
