@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// "1920x1080" -> 1920, 1080; both sides must be whole numbers from 1 to 16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    const std::string w = text.substr(0, x);
+    const std::string h = text.substr(x + 1);
+    for (const std::string* part : {&w, &h}) {
+        if (part->size() > 5 || part->find_first_not_of("0123456789") != std::string::npos) return false;
+    }
+    width = std::atoi(w.c_str());
+    height = std::atoi(h.c_str());
+    return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: boltbrawl [--headless] [--script FILE] [--size WxH] [--data-dir DIR]\n"
+           "                 [--lang CODE] [--config FILE] [--assets DIR] [--help]\n"
+           "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
+           "  --script FILE    play a runner script (one command a line) in a headless run\n"
+           "  --size WxH       give the view this frame size in pixels before launch\n"
+           "  --data-dir DIR   writable directory (settings store, host.log, downloads)\n"
+           "  --lang CODE      override the device language (zh = Chinese)\n"
+           "  --config FILE    settings file: server base URLs, the maker's pages, store page\n"
+           "  --assets DIR     runtime asset tree (default: Resources beside the program)\n"
+           "  --help           show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv, std::string& error) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string size;
+        if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--script") {
+            if (!value(line.scriptPath)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(size)) return std::nullopt;
+            if (!parseSize(size, line.frameWidth, line.frameHeight)) {
+                error = "--size wants WxH in pixels, e.g. 1024x768, not '" + size + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(line.dataDir)) return std::nullopt;
+        } else if (arg == "--lang") {
+            if (!value(line.language)) return std::nullopt;
+        } else if (arg == "--config") {
+            if (!value(line.configPath)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(line.assetRoot)) return std::nullopt;
+        } else {
+            error = "unknown argument '" + arg + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!line.scriptPath.empty() && !line.headless) {
+        error = "--script runs only with --headless";
+        return std::nullopt;
+    }
+    return line;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the player (or a test) asked for on the command line.
+struct CommandLine {
+    bool headless = false;        // offscreen drawing on the virtual clock
+    bool help = false;            // print usage and exit 0
+    std::string scriptPath;       // runner script (headless)
+    int frameWidth = 0;           // a view of this frame size exists before launch when > 0
+    int frameHeight = 0;
+    std::string dataDir;          // writable directory override
+    std::string language;         // device language override ("zh", "en", ...)
+    std::string configPath;       // settings file (server URLs, the maker's pages)
+    std::string assetRoot;        // runtime asset tree override
+
+    bool hasFrameSize() const { return frameWidth > 0 && frameHeight > 0; }
+
+    // Parses argv; on failure returns nothing and sets `error` to a one-line message.
+    static std::optional<CommandLine> parse(int argc, const char* const* argv, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,112 @@
+#include "app/RunnerScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool toNumber(const std::string& word, float& out) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool allNumbers(const std::vector<std::string>& words, size_t from, std::vector<float>& out) {
+    out.clear();
+    for (size_t i = from; i < words.size(); ++i) {
+        float v = 0;
+        if (!toNumber(words[i], v)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+// Fills `cmd` from the words of one line; returns an empty string or what is wrong.
+std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
+    using K = RunnerCommand::Kind;
+    const std::string& verb = w[0];
+    const size_t args = w.size() - 1;
+    std::vector<float> n;
+    const bool numeric = allNumbers(w, 1, n);
+
+    if (verb == "wait") {
+        cmd.kind = K::Wait;
+        if (args != 1 || !numeric || n[0] < 0) return "wait wants SECONDS (0 or more)";
+        cmd.seconds = n[0];
+    } else if (verb == "tap") {
+        cmd.kind = K::Tap;
+        if (args == 1 && !numeric) {
+            cmd.name = w[1];
+        } else if (args == 2 && numeric) {
+            cmd.x1 = n[0];
+            cmd.y1 = n[1];
+        } else {
+            return "tap wants X Y or NAME";
+        }
+    } else if (verb == "press" || verb == "move" || verb == "release") {
+        cmd.kind = verb == "press" ? K::Press : verb == "move" ? K::Move : K::Release;
+        if (args != 2 || !numeric) return verb + " wants X Y";
+        cmd.x1 = n[0];
+        cmd.y1 = n[1];
+    } else if (verb == "drag") {
+        cmd.kind = K::Drag;
+        float secs = 0;
+        if (args == 5 && numeric) {
+            cmd.x1 = n[0], cmd.y1 = n[1], cmd.x2 = n[2], cmd.y2 = n[3], cmd.seconds = n[4];
+        } else if (args == 3 && toNumber(w[3], secs)) {
+            cmd.name = w[1], cmd.name2 = w[2], cmd.seconds = secs;
+        } else {
+            return "drag wants X1 Y1 X2 Y2 SECONDS or NAME1 NAME2 SECONDS";
+        }
+        if (cmd.seconds < 0) return "drag wants SECONDS of 0 or more";
+    } else if (verb == "screenshot" || verb == "dump") {
+        cmd.kind = verb == "screenshot" ? K::Screenshot : K::Dump;
+        if (args != 1) return verb + " wants FILE";
+        cmd.file = w[1];
+    } else if (verb == "expect") {
+        cmd.kind = K::Expect;
+        if (args != 1) return "expect wants NAME";
+        cmd.name = w[1];
+    } else if (verb == "quit") {
+        cmd.kind = K::Quit;
+        if (args != 0) return "quit takes nothing";
+    } else {
+        return "unknown command '" + verb + "'";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool RunnerScript::parse(const std::string& source, RunnerScript& out, std::string& error) {
+    out.commands.clear();
+    std::istringstream in(source);
+    int lineNo = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto words = splitWords(line);
+        if (words.empty()) continue;
+        RunnerCommand cmd;
+        cmd.line = lineNo;
+        cmd.text = line;
+        const std::string problem = parseWords(words, cmd);
+        if (!problem.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + problem + ": " + raw;
+            return false;
+        }
+        out.commands.push_back(cmd);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One line of a headless runner script. Points are in visible-area units, origin bottom-left.
+struct RunnerCommand {
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Screenshot, Dump, Expect, Quit };
+
+    Kind kind = Kind::Wait;
+    int line = 0;                 // 1-based line in the script, for messages
+    std::string text;             // the line as written
+    float seconds = 0.0f;         // wait, drag
+    float x1 = 0, y1 = 0;         // tap, press, move, release, drag start
+    float x2 = 0, y2 = 0;         // drag end
+    std::string name;             // tap NAME, drag NAME1 NAME2 (first), expect NAME
+    std::string name2;            // drag NAME1 NAME2 (second)
+    std::string file;             // screenshot, dump
+
+    bool byName() const { return !name.empty(); }
+};
+
+// A parsed script. `#` starts a comment; blank lines are skipped.
+struct RunnerScript {
+    std::vector<RunnerCommand> commands;
+
+    // On failure returns false and sets `error` to "line N: ..." naming the bad line.
+    static bool parse(const std::string& source, RunnerScript& out, std::string& error);
+};

@@ -1,0 +1,211 @@
+#include "engine/resources/FileUtils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace bb {
+namespace {
+
+void logLine(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::vfprintf(stderr, fmt, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    uint8_t buffer[64 * 1024];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+FileUtils* g_instance = nullptr;
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_instance) g_instance = new FileUtils();
+    return g_instance;
+}
+
+void FileUtils::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    resourceRoot_ = withTrailingSlash(dir);
+    // Search paths given relative to the old root keep their meaning relative to the new one.
+    const std::vector<std::string> given = searchPathsAsGiven_;
+    setSearchPaths(given);
+}
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    if (isAbsolutePath(path)) return withTrailingSlash(path);
+    return withTrailingSlash(resourceRoot_ + path);
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    if (path.empty()) return;  // the root is always searched last already
+    const std::string resolved = resolveSearchPath(path);
+    for (const std::string& existing : searchPaths_)
+        if (existing == resolved) return;
+    searchPaths_.push_back(resolved);
+    searchPathsAsGiven_.push_back(path);
+    fullPathCache_.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    searchPathsAsGiven_.clear();
+    fullPathCache_.clear();
+    for (const std::string& path : paths) addSearchPath(path);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (isAbsolutePath(name)) return isRegularFile(name) ? name : "";
+    auto cached = fullPathCache_.find(name);
+    if (cached != fullPathCache_.end()) return cached->second;
+    for (const std::string& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return fullPathCache_[name] = candidate;
+    }
+    std::string atRoot = resourceRoot_ + name;
+    if (isRegularFile(atRoot)) return fullPathCache_[name] = atRoot;
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    if (path.empty()) return false;
+    return isDirectory(isAbsolutePath(path) ? path : resourceRoot_ + path);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::vector<uint8_t> data;
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        logLine("FileUtils: file not found: %s", name.c_str());
+        return data;
+    }
+    if (!readWholeFile(path, data)) {
+        logLine("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        data.clear();
+    }
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    const std::vector<uint8_t> data = getDataFromFile(name);
+    return std::string(data.begin(), data.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) const {
+    return writeDataToFile(text.data(), text.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    return writeDataToFile(data.data(), data.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& path) const {
+    if (path.empty() || path.back() == '/') {
+        logLine("FileUtils: cannot write to '%s': not a file name", path.c_str());
+        return false;
+    }
+    // The temporary file sits next to the target so that rename() stays within one file system.
+    static std::atomic<unsigned> counter{0};
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logLine("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    logLine("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : savedErrno));
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    if (::unlink(path.c_str()) == 0) return true;
+    logLine("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (isDirectory(path)) return true;
+    logLine("FileUtils: cannot create folder %s: %s", path.c_str(), error.message().c_str());
+    return false;
+}
+
+std::string FileUtils::defaultWritablePath() const {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && isAbsolutePath(xdg)) return withTrailingSlash(xdg) + "boltbrawl/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withTrailingSlash(home) + ".local/share/boltbrawl/";
+    return "/tmp/boltbrawl/";  // no home at all (some CI sandboxes)
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+    if (!isDirectory(writablePath_)) createDirectory(writablePath_);
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withTrailingSlash(dir); }
+
+}  // namespace bb

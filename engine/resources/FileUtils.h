@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace bb {
+
+// Finds, reads and writes the game's files.
+//
+// Packaged files live under the resource root (the runtime asset tree, e.g. build/Resources).
+// A bare name such as "minigame3.xml" is looked up in each search path in the order the paths
+// were added, then in the root itself, so the game can name files without their folder and an
+// earlier folder wins over a later one. Absolute paths are used as given.
+//
+// Files the game creates (settings, downloads, logs) go to the writable directory, which on
+// the desktop defaults to $XDG_DATA_HOME/boltbrawl/ (or ~/.local/share/boltbrawl/).
+//
+// Failures are empty results plus one log line; nothing here throws.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();                              // tests: forget every setting
+
+    void setResourceRoot(const std::string& dir);               // "" = current directory
+    const std::string& getResourceRoot() const { return resourceRoot_; }  // ends with '/' or is ""
+
+    void addSearchPath(const std::string& path);                 // relative to the root unless absolute
+    void setSearchPaths(const std::vector<std::string>& paths);  // replaces the list, same rules
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }  // as resolved, each ends with '/'
+
+    std::string fullPathForFilename(const std::string& name) const;  // "" when not found
+    bool isFileExist(const std::string& name) const;                  // packaged name or absolute path
+    bool isDirectoryExist(const std::string& path) const;             // absolute or relative to the root
+    static bool isAbsolutePath(const std::string& path);
+
+    std::string getStringFromFile(const std::string& name) const;     // "" when missing
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;  // empty when missing
+
+    // Replace the file at `path` atomically: a temporary file in the same folder, then rename,
+    // so a crash leaves either the old or the new content, never half of it.
+    bool writeStringToFile(const std::string& text, const std::string& path) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
+    bool writeDataToFile(const void* data, size_t size, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+    bool createDirectory(const std::string& path) const;              // with missing parents
+
+    std::string getWritablePath() const;            // created on demand; ends with '/'
+    void setWritablePath(const std::string& dir);   // e.g. the --data-dir override
+
+private:
+    FileUtils() = default;
+    std::string resolveSearchPath(const std::string& path) const;
+    std::string defaultWritablePath() const;
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;         // resolved against the root
+    std::vector<std::string> searchPathsAsGiven_;  // re-resolved when the root changes
+    mutable std::string writablePath_;
+    // Resolved names; cleared whenever the search order changes. Only hits are kept, because a
+    // file that is missing now may be written later.
+    mutable std::unordered_map<std::string, std::string> fullPathCache_;
+};
+
+}  // namespace bb

@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::optional<CommandLine> parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "boltbrawl");
+    return CommandLine::parse(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto line = parse({"--headless", "--script", "s.txt", "--size", "1920x1080", "--data-dir", "/tmp/d",
+                       "--lang", "zh", "--config", "c.plist", "--assets", "/res"},
+                      error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->scriptPath, "s.txt");
+    EXPECT_EQ(line->frameWidth, 1920);
+    EXPECT_EQ(line->frameHeight, 1080);
+    EXPECT_TRUE(line->hasFrameSize());
+    EXPECT_EQ(line->dataDir, "/tmp/d");
+    EXPECT_EQ(line->language, "zh");
+    EXPECT_EQ(line->configPath, "c.plist");
+    EXPECT_EQ(line->assetRoot, "/res");
+}
+
+TEST(CommandLine, NoArgumentsMeansAWindowOfTheDefaultSize) {
+    std::string error;
+    auto line = parse({}, error);
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->headless);
+    EXPECT_FALSE(line->hasFrameSize());
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--size", "1024"},      {"--size", "0x768"},        {"--size", "-5x7"},
+        {"--size", "axb"},       {"--size", "99999999x2"},   {"--size"},
+        {"--script"},            {"--script", "--headless"}, {"--frobnicate"},
+        {"--script", "s.txt"},  // a script needs a headless run
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+}  // namespace

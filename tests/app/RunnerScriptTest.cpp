@@ -1,0 +1,67 @@
+#include "app/RunnerScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = RunnerCommand::Kind;
+
+TEST(RunnerScript, ParsesEveryCommandAndSkipsComments) {
+    RunnerScript script;
+    std::string error;
+    ASSERT_TRUE(RunnerScript::parse("# a comment\n"
+                                    "wait 3\n"
+                                    "\n"
+                                    "tap 100 200   # trailing comment\n"
+                                    "tap menu_start\n"
+                                    "press 1 2\nmove 3 4\nrelease 5 6\n"
+                                    "drag 10 20 30 40 0.5\n"
+                                    "drag part_a part_a_dest 0.25\n"
+                                    "screenshot home.png\n"
+                                    "dump tree.json\n"
+                                    "expect menu\n"
+                                    "quit\n",
+                                    script, error))
+        << error;
+    ASSERT_EQ(script.commands.size(), 12u);
+    const auto& c = script.commands;
+    EXPECT_EQ(c[0].kind, K::Wait);
+    EXPECT_FLOAT_EQ(c[0].seconds, 3.0f);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, K::Tap);
+    EXPECT_FALSE(c[1].byName());
+    EXPECT_FLOAT_EQ(c[1].y1, 200.0f);
+    EXPECT_EQ(c[2].name, "menu_start");
+    EXPECT_EQ(c[3].kind, K::Press);
+    EXPECT_EQ(c[4].kind, K::Move);
+    EXPECT_EQ(c[5].kind, K::Release);
+    EXPECT_FLOAT_EQ(c[6].x2, 30.0f);
+    EXPECT_FLOAT_EQ(c[6].seconds, 0.5f);
+    EXPECT_EQ(c[7].name, "part_a");
+    EXPECT_EQ(c[7].name2, "part_a_dest");
+    EXPECT_EQ(c[8].file, "home.png");
+    EXPECT_EQ(c[9].kind, K::Dump);
+    EXPECT_EQ(c[10].kind, K::Expect);
+    EXPECT_EQ(c[11].kind, K::Quit);
+}
+
+TEST(RunnerScript, ErrorsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait\n", "line 1"},
+        {"wait 1\nwait -2\n", "line 2"},
+        {"wait 1\n\ntap 1\n", "line 3"},
+        {"fly 1 2\n", "unknown command"},
+        {"drag a b\n", "line 1"},
+        {"screenshot\n", "line 1"},
+        {"quit now\n", "line 1"},
+        {"wait nan\n", "line 1"},
+    };
+    for (const auto& [source, expected] : cases) {
+        RunnerScript script;
+        std::string error;
+        EXPECT_FALSE(RunnerScript::parse(source, script, error)) << source;
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "engine/resources/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/platform/TempDir.h"
+
+using bb::FileUtils;
+
+namespace {
+
+// The game's own search order, under a throw-away resource root.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::destroyInstance();
+        files = FileUtils::getInstance();
+        files->setResourceRoot(root.path());
+        for (const char* dir : {"game", "res", "sound", "equipments", "minigame1", "minigame2", "minigame3"})
+            files->addSearchPath(dir);
+    }
+    void TearDown() override { FileUtils::destroyInstance(); }
+
+    TempDir root;
+    FileUtils* files = nullptr;
+};
+
+struct LookupCase {
+    const char* label;
+    std::vector<const char*> present;  // files that exist under the root
+    const char* name;                  // name asked for
+    const char* expected;              // path below the root that wins, "" = not found
+};
+
+TEST_F(FileUtilsTest, ResolvesNamesInSearchOrderThenRoot) {
+    const LookupCase cases[] = {
+        {"only in its own folder", {"minigame3/minigame3.xml"}, "minigame3.xml", "minigame3/minigame3.xml"},
+        {"an earlier folder wins", {"minigame3/minigame3.xml", "game/minigame3.xml"}, "minigame3.xml", "game/minigame3.xml"},
+        {"a later path loses to res", {"minigame1/a.png", "res/a.png"}, "a.png", "res/a.png"},
+        {"folder-qualified name from the root", {"sound/pressed.mp3"}, "sound/pressed.mp3", "sound/pressed.mp3"},
+        {"search paths come before the root", {"b.png", "res/b.png"}, "b.png", "res/b.png"},
+        {"only at the root", {"c.png"}, "c.png", "c.png"},
+        {"qualified name below a search path", {"game/sub/d.xml"}, "sub/d.xml", "game/sub/d.xml"},
+        {"missing everywhere", {"game/other.xml"}, "nothere.xml", ""},
+        {"a folder is not a file", {"game/dir/x"}, "dir", ""},
+        {"empty name", {}, "", ""},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir fresh;
+        files->setResourceRoot(fresh.path());
+        for (const char* file : c.present) fresh.write(file, file);
+        const std::string expected = *c.expected ? fresh / c.expected : "";
+        EXPECT_EQ(files->fullPathForFilename(c.name), expected);
+        EXPECT_EQ(files->isFileExist(c.name), !expected.empty());
+    }
+}
+
+TEST_F(FileUtilsTest, SearchPathsAreResolvedAgainstTheRootAndKeptInOrder) {
+    TempDir elsewhere;
+    files->addSearchPath(elsewhere.path());        // absolute: used as given
+    files->addSearchPath("game");                  // already present: ignored
+    const auto& paths = files->getSearchPaths();
+    ASSERT_EQ(paths.size(), 8u);
+    EXPECT_EQ(paths.front(), root / "game/");
+    EXPECT_EQ(paths[6], root / "minigame3/");
+    EXPECT_EQ(paths.back(), elsewhere.path());
+
+    elsewhere.write("only_here.txt", "x");
+    EXPECT_EQ(files->fullPathForFilename("only_here.txt"), elsewhere / "only_here.txt");
+
+    // Moving the root moves the relative paths with it.
+    TempDir other;
+    other.write("game/moved.txt", "y");
+    files->setResourceRoot(other.path());
+    EXPECT_EQ(files->getSearchPaths().front(), other / "game/");
+    EXPECT_EQ(files->fullPathForFilename("moved.txt"), other / "game/moved.txt");
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsPassThroughOnlyWhenTheyExist) {
+    TempDir outside;
+    const std::string present = outside.write("pic.png", "png");
+    EXPECT_EQ(files->fullPathForFilename(present), present);
+    EXPECT_TRUE(files->isFileExist(present));
+    EXPECT_EQ(files->fullPathForFilename(outside / "absent.png"), "");
+    EXPECT_FALSE(files->isFileExist(outside / "absent.png"));
+    EXPECT_TRUE(files->isDirectoryExist(outside.path()));
+    EXPECT_FALSE(files->isDirectoryExist("game"));  // the root has no folders yet
+}
+
+TEST_F(FileUtilsTest, AFileThatAppearsLaterIsFound) {
+    EXPECT_FALSE(files->isFileExist("late.xml"));
+    root.write("minigame2/late.xml", "<x/>");
+    EXPECT_TRUE(files->isFileExist("late.xml"));
+}
+
+TEST_F(FileUtilsTest, ReadsTextAndBytesExactly) {
+    const std::string binary("a\0b\r\n\xff", 6);
+    root.write("res/blob.bin", binary);
+    root.write("game/text.txt", "line one\nline two");
+    EXPECT_EQ(files->getStringFromFile("text.txt"), "line one\nline two");
+    const std::vector<uint8_t> bytes = files->getDataFromFile("blob.bin");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), binary);
+
+    root.write("res/empty.txt", "");
+    EXPECT_TRUE(files->isFileExist("empty.txt"));
+    EXPECT_EQ(files->getStringFromFile("empty.txt"), "");
+    EXPECT_EQ(files->getStringFromFile("missing.txt"), "");
+    EXPECT_TRUE(files->getDataFromFile("missing.bin").empty());
+}
+
+TEST_F(FileUtilsTest, WritesReplaceTheFileAndLeaveNoTemporaryBehind) {
+    TempDir out;
+    const std::string target = out / "morphbot.json";
+    ASSERT_TRUE(files->writeStringToFile("old", target));
+    ASSERT_TRUE(files->writeStringToFile("new content", target));
+    EXPECT_EQ(out.read("morphbot.json"), "new content");
+
+    const std::vector<uint8_t> bytes = {0, 1, 2, 255};
+    ASSERT_TRUE(files->writeDataToFile(bytes, out / "pic.png"));
+    EXPECT_EQ(files->getDataFromFile(out / "pic.png"), bytes);
+    ASSERT_TRUE(files->writeStringToFile("", out / "empty.txt"));
+    EXPECT_TRUE(files->isFileExist(out / "empty.txt"));
+    EXPECT_EQ(out.countEntries(), 3u);  // no temporary files left over
+}
+
+TEST_F(FileUtilsTest, AWriteThatCannotHappenFailsAndKeepsTheOldFile) {
+    TempDir out;
+    EXPECT_FALSE(files->writeStringToFile("x", out / "no/such/folder/file.txt"));
+    EXPECT_FALSE(files->writeStringToFile("x", out.path()));  // a folder name
+    EXPECT_FALSE(files->writeStringToFile("x", ""));
+    std::filesystem::create_directory(out / "taken");
+    EXPECT_FALSE(files->writeStringToFile("x", out / "taken"));  // a folder is in the way
+    EXPECT_TRUE(std::filesystem::is_directory(out / "taken"));
+    EXPECT_EQ(out.countEntries(), 1u);
+}
+
+TEST_F(FileUtilsTest, WritablePathFollowsXdgAndOverride) {
+    TempDir data;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", (data / "xdg").c_str(), 1);
+    FileUtils::destroyInstance();
+    const std::string writable = FileUtils::getInstance()->getWritablePath();
+    EXPECT_EQ(writable, data / "xdg/boltbrawl/");
+    EXPECT_TRUE(std::filesystem::is_directory(writable));
+    saved ? ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+
+    FileUtils::getInstance()->setWritablePath(data / "override");
+    EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), data / "override/");
+    EXPECT_TRUE(std::filesystem::is_directory(data / "override"));
+}
+
+}  // namespace
