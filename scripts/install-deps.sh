@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake pkg-config ccache git
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpugixml-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev ca-certificates rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  librsvg2-bin sox libsox-fmt-mp3 lame fonts-dejavu-core
+  librsvg2-bin sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comfortaa python3-pil
   xvfb xauth python3"
 missing=""
 for p in $PACKAGES; do

@@ -1,0 +1,180 @@
+#include "engine/platform/AudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "engine/platform/audio/RecordingAudioBackend.h"
+#include "engine/platform/audio/SdlMixerAudioBackend.h"
+#include "engine/resources/FileUtils.h"
+#include "tests/platform/TempDir.h"
+
+using bb::AudioEngine;
+
+namespace {
+
+// A mono 16-bit PCM WAVE file holding `samples` samples of a 440 Hz tone.
+std::string tinyWave(int samples, int rate = 22050) {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string pcm;
+    for (int i = 0; i < samples; ++i) pcm += u16(static_cast<uint16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate)));
+    return "RIFF" + u32(36 + pcm.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(pcm.size()) + pcm;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bb::FileUtils::destroyInstance();
+        AudioEngine::destroyInstance();
+        bb::FileUtils::getInstance()->setResourceRoot(root.path());
+        bb::FileUtils::getInstance()->addSearchPath("sound");
+    }
+    void TearDown() override {
+        AudioEngine::destroyInstance();
+        bb::FileUtils::destroyInstance();
+    }
+    TempDir root;
+};
+
+TEST_F(AudioTest, WithoutBackendEverythingIsSilent) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->playBackgroundMusic("sound/game_music.mp3", true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->playEffect("sound/pressed.mp3"), 0u);
+    audio->stopAllEffects();
+}
+
+TEST_F(AudioTest, RecordingBackendListsEveryCallWithItsArguments) {
+    root.write("sound/pressed.mp3", "not decoded here");
+    bb::RecordingAudioBackend recorder;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setBackend(&recorder);
+
+    audio->preloadBackgroundMusic("sound/game_music.mp3");
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic("sound/game_music.mp3", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    const unsigned first = audio->playEffect("sound/pressed.mp3");
+    const unsigned second = audio->playEffect("pressed.mp3", true, 1.5f, -0.25f, 0.5f);
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->stopAllEffects();
+
+    EXPECT_GT(first, 0u);
+    EXPECT_NE(first, second);
+    const auto& calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].op, "preloadMusic");
+    EXPECT_FALSE(calls[0].found);  // no such file under the root
+    EXPECT_EQ(calls[1].op, "playMusic");
+    EXPECT_TRUE(calls[1].loop);
+    const bb::AudioCall& plain = calls[2];
+    EXPECT_EQ(plain.file, "sound/pressed.mp3");
+    EXPECT_TRUE(plain.found);
+    EXPECT_FALSE(plain.loop);
+    EXPECT_EQ(plain.pitch, 1.0f);
+    EXPECT_EQ(plain.pan, 0.0f);
+    EXPECT_EQ(plain.gain, 1.0f);
+    const bb::AudioCall& shaped = calls[3];
+    EXPECT_EQ(shaped.file, "pressed.mp3");  // found through the "sound" search path
+    EXPECT_TRUE(shaped.found);
+    EXPECT_TRUE(shaped.loop);
+    EXPECT_EQ(shaped.pitch, 1.5f);
+    EXPECT_EQ(shaped.pan, -0.25f);
+    EXPECT_EQ(shaped.gain, 0.5f);
+    EXPECT_EQ(calls[4].op, "stopMusic");
+    EXPECT_FALSE(calls[4].releaseData);  // the track stays loaded
+    EXPECT_EQ(calls[5].op, "stopAllEffects");
+    EXPECT_EQ(recorder.callsNamed("playEffect").size(), 2u);
+}
+
+TEST_F(AudioTest, RecordingBackendAppendsOneJsonLinePerCall) {
+    TempDir data;
+    bb::RecordingAudioBackend recorder(data / "sound.log");
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setBackend(&recorder);
+    root.write("sound/pressed.mp3", "x");
+    audio->playEffect("sound/pressed.mp3");
+    audio->playBackgroundMusic("sound/a \"quoted\"\\name.mp3", true);
+    audio->stopBackgroundMusic(true);
+    EXPECT_EQ(data.read("sound.log"),
+              "{\"op\": \"playEffect\", \"file\": \"sound/pressed.mp3\", \"loop\": false, \"pitch\": 1.0, "
+              "\"pan\": 0.0, \"gain\": 1.0, \"id\": 1}\n"
+              "{\"op\": \"playMusic\", \"file\": \"sound/a \\\"quoted\\\"\\\\name.mp3\", \"found\": false, "
+              "\"loop\": true}\n"
+              "{\"op\": \"stopMusic\", \"releaseData\": true}\n");
+}
+
+// The real mixer on SDL's dummy audio driver: decoding happens, only the output is discarded.
+class SdlMixerTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_TRUE(mixer.open());
+        AudioEngine::getInstance()->setBackend(&mixer);
+    }
+    void TearDown() override {
+        mixer.close();
+        AudioTest::TearDown();
+    }
+    bb::SdlMixerAudioBackend mixer;
+};
+
+TEST_F(SdlMixerTest, FormatComesFromTheContentNotTheName) {
+    root.write("sound/sound03.wav", tinyWave(2205));
+    root.write("sound/tone.msp3", tinyWave(2205));  // WAVE data behind an odd extension
+    const std::string mp3 = [] {
+        std::ifstream in(std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/platform/data/beep.msp3", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    ASSERT_FALSE(mp3.empty());
+    root.write("sound/enemy_hit.msp3", mp3);
+
+    AudioEngine* audio = AudioEngine::getInstance();
+    for (const char* name : {"sound/sound03.wav", "sound/tone.msp3", "sound/enemy_hit.msp3"}) {
+        SCOPED_TRACE(name);
+        audio->preloadEffect(name);
+        EXPECT_TRUE(mixer.isEffectLoaded(name));
+        EXPECT_GT(audio->playEffect(name), 0u);
+    }
+    audio->stopAllEffects();
+}
+
+TEST_F(SdlMixerTest, UnloadableFilesAreSkippedAndTheGameGoesOn) {
+    root.write("sound/garbage.mp3", std::string(300, '\x01'));
+    root.write("sound/empty.wav", "");
+    AudioEngine* audio = AudioEngine::getInstance();
+    for (const char* name : {"sound/missing.mp3", "sound/garbage.mp3", "sound/empty.wav"}) {
+        SCOPED_TRACE(name);
+        audio->preloadEffect(name);
+        EXPECT_FALSE(mixer.isEffectLoaded(name));
+        EXPECT_EQ(audio->playEffect(name), 0u);
+        audio->playBackgroundMusic(name, true);
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    }
+    root.write("sound/fire.wav", tinyWave(100));
+    EXPECT_GT(audio->playEffect("sound/fire.wav"), 0u);  // a good file after bad ones still plays
+}
+
+TEST_F(SdlMixerTest, MusicPlaysUntilStoppedAndStaysLoaded) {
+    root.write("sound/game_music.wav", tinyWave(22050));
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->preloadBackgroundMusic("sound/game_music.wav");
+    EXPECT_TRUE(mixer.isMusicLoaded("sound/game_music.wav"));
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic("sound/game_music.wav", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(mixer.isMusicLoaded("sound/game_music.wav"));
+    audio->playBackgroundMusic("sound/game_music.wav", true);
+    audio->stopBackgroundMusic(true);
+    EXPECT_FALSE(mixer.isMusicLoaded("sound/game_music.wav"));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "engine/platform/store/SqliteSettingsStore.h"
+#include "engine/resources/FileUtils.h"
+#include "tests/platform/TempDir.h"
+
+using bb::SettingsStore;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bb::SqliteSettingsStore::install();
+        SettingsStore::destroyInstance();
+        bb::FileUtils::destroyInstance();
+        bb::FileUtils::getInstance()->setWritablePath(dir.path());
+    }
+    void TearDown() override {
+        SettingsStore::destroyInstance();
+        bb::FileUtils::destroyInstance();
+    }
+    SettingsStore* reopen() {
+        SettingsStore::destroyInstance();
+        return SettingsStore::getInstance();
+    }
+    std::vector<std::string> filesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+        return found;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SettingsStoreTest, FreshStoreReadsDefaults) {
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_TRUE(store->getBoolForKey("IS_MUSIC_ENABLE", true));
+    EXPECT_FALSE(store->getBoolForKey("is_assemble_completed"));
+    EXPECT_EQ(store->getIntegerForKey("assemble_completed_index"), 0);
+    EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_2", 7), 7);
+    EXPECT_EQ(store->getStringForKey("SERVER_CONFIG_KEY"), "");
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getPath(), dir / "settings.sqlite");
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.sqlite"));
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
+    const std::string awkwardKey = "it's \"quoted\"; DROP TABLE settings; --";
+    const std::string text = std::string("caf\xc3\xa9 \n line", 13);
+    SettingsStore* store = SettingsStore::getInstance();
+    store->setBoolForKey("IS_MUSIC_ENABLE", false);
+    store->setBoolForKey("is_assemble_completed", true);
+    store->setIntegerForKey("assemble_completed_index", 3);
+    store->setIntegerForKey("GAME_HIGH_SCORE_1", -2147483647 - 1);
+    store->setIntegerForKey("DIFFUSE_CALL_TIMES", 1);
+    store->setIntegerForKey("DIFFUSE_CALL_TIMES", 2);  // overwritten, not duplicated
+    store->setStringForKey("SERVER_CONFIG_KEY", text);
+    store->setStringForKey("empty", "");
+    store->setStringForKey(awkwardKey, "data, not SQL");
+
+    store = reopen();
+    EXPECT_FALSE(store->getBoolForKey("IS_MUSIC_ENABLE", true));
+    EXPECT_TRUE(store->getBoolForKey("is_assemble_completed"));
+    EXPECT_EQ(store->getIntegerForKey("assemble_completed_index"), 3);
+    EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_1"), -2147483647 - 1);
+    EXPECT_EQ(store->getIntegerForKey("DIFFUSE_CALL_TIMES"), 2);
+    EXPECT_EQ(store->getStringForKey("SERVER_CONFIG_KEY"), text);
+    EXPECT_EQ(store->getStringForKey("empty", "default"), "");  // stored empty is not missing
+    EXPECT_EQ(store->getStringForKey(awkwardKey), "data, not SQL");
+}
+
+TEST_F(SettingsStoreTest, ReadingAsAnotherTypeConverts) {
+    SettingsStore* store = SettingsStore::getInstance();
+    store->setBoolForKey("b", true);
+    store->setIntegerForKey("i", 5);
+    store->setStringForKey("digits", "42");
+    store->setStringForKey("word", "true");
+    store->setStringForKey("junk", "12abc");
+    EXPECT_EQ(store->getIntegerForKey("b"), 1);
+    EXPECT_EQ(store->getStringForKey("b"), "true");
+    EXPECT_TRUE(store->getBoolForKey("i"));
+    EXPECT_EQ(store->getStringForKey("i"), "5");
+    EXPECT_EQ(store->getIntegerForKey("digits"), 42);
+    EXPECT_TRUE(store->getBoolForKey("word"));
+    EXPECT_EQ(store->getIntegerForKey("junk", 9), 0);
+    EXPECT_FALSE(store->getBoolForKey("junk", true));
+}
+
+// What docs/settings.md promises to a player with the sqlite3 shell.
+TEST_F(SettingsStoreTest, TableIsReadableAsDocumented) {
+    SettingsStore* store = SettingsStore::getInstance();
+    store->setBoolForKey("IS_SOUND_ENABLE", false);
+    store->setIntegerForKey("GAME_HIGH_SCORE_3", 120);
+    store->setStringForKey("SERVER_CONFIG_KEY", "{}");
+    store->flush();  // another connection reads what was committed, flush or not
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "settings.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, typeof(value), value FROM settings ORDER BY key", -1, &rows,
+                                 nullptr),
+              SQLITE_OK);
+    std::vector<std::string> seen;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        std::string row;
+        for (int column = 0; column < 4; ++column)
+            row += std::string(column ? "|" : "") + reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+        seen.push_back(row);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(seen, (std::vector<std::string>{"GAME_HIGH_SCORE_3|int|integer|120", "IS_SOUND_ENABLE|bool|integer|0",
+                                              "SERVER_CONFIG_KEY|string|text|{}"}));
+}
+
+struct DamageCase {
+    const char* label;
+    void (*damage)(const std::string& path);
+};
+
+void overwriteWithText(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs("this is not a database, just a file that happens to have the name", file);
+    std::fclose(file);
+}
+
+// A real database whose pages after the header are scribbled over.
+void scribbleOverPages(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<500)"
+                     " INSERT INTO filler SELECT randomblob(200) FROM n;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    FILE* file = std::fopen(path.c_str(), "r+b");
+    std::fseek(file, 4096 + 100, SEEK_SET);
+    for (int i = 0; i < 40000; ++i) std::fputc(0xA5, file);
+    std::fclose(file);
+}
+
+TEST_F(SettingsStoreTest, UnusableFileIsKeptAsideAndAFreshStoreStarts) {
+    const DamageCase cases[] = {{"plain text", overwriteWithText}, {"damaged pages", scribbleOverPages}};
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SettingsStore::destroyInstance();
+        for (const std::string& old : filesStartingWith("settings.sqlite")) std::filesystem::remove(old);
+        c.damage(dir / "settings.sqlite");
+        const std::string damaged = dir.read("settings.sqlite");
+
+        SettingsStore* store = SettingsStore::getInstance();
+        EXPECT_TRUE(store->getBoolForKey("IS_MUSIC_ENABLE", true));
+        store->setIntegerForKey("assemble_completed_index", 2);
+        EXPECT_TRUE(store->isPersistent());
+
+        const auto aside = filesStartingWith("settings.sqlite.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(dir.read(std::filesystem::path(aside[0]).filename().string()), damaged);  // kept byte for byte
+        EXPECT_EQ(reopen()->getIntegerForKey("assemble_completed_index"), 2);
+    }
+}
+
+TEST_F(SettingsStoreTest, StoreThatCannotBeCreatedFallsBackToMemory) {
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_FALSE(store->open(dir / "missing/folder/settings.sqlite"));
+    EXPECT_FALSE(store->isPersistent());
+    store->setIntegerForKey("GAME_HIGH_SCORE_1", 10);  // the game goes on for this session
+    EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_1"), 10);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+}  // namespace
