@@ -63,7 +63,7 @@ bool Button::init(const std::string& normalImage, const std::string& pressedImag
 
 Sprite* Button::loadInto(Sprite* renderer, const std::string& image, TextureResType type) {
     if (image.empty()) return nullptr;
-    if (type == TextureResType::Plist) {
+    if (type == TextureResType::PLIST) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
         if (!frame) return nullptr;
         renderer->setSpriteFrame(frame);

@@ -9,9 +9,6 @@ namespace bb {
 class Label;
 class Sprite;
 
-// Where a widget's picture names point: picture files, or frames of a loaded sheet.
-enum class TextureResType { Local, Plist };
-
 // A pressable picture. Shows the normal picture; while a touch is held on it, the pressed
 // picture (or, without one, the normal picture zoomed by kPressedZoom); when disabled or not
 // bright, the disabled picture if it has one. Its content size is the normal picture's.
@@ -22,17 +19,17 @@ public:
 
     static Button* create();
     static Button* create(const std::string& normalImage, const std::string& pressedImage = "",
-                          const std::string& disabledImage = "", TextureResType type = TextureResType::Local);
+                          const std::string& disabledImage = "", TextureResType type = TextureResType::LOCAL);
     bool init() override;
     bool init(const std::string& normalImage, const std::string& pressedImage, const std::string& disabledImage,
               TextureResType type);
 
     // An empty name leaves that picture out; a name that cannot be loaded too (one log line).
     void loadTextures(const std::string& normalImage, const std::string& pressedImage,
-                      const std::string& disabledImage, TextureResType type = TextureResType::Local);
-    void loadTextureNormal(const std::string& image, TextureResType type = TextureResType::Local);
-    void loadTexturePressed(const std::string& image, TextureResType type = TextureResType::Local);
-    void loadTextureDisabled(const std::string& image, TextureResType type = TextureResType::Local);
+                      const std::string& disabledImage, TextureResType type = TextureResType::LOCAL);
+    void loadTextureNormal(const std::string& image, TextureResType type = TextureResType::LOCAL);
+    void loadTexturePressed(const std::string& image, TextureResType type = TextureResType::LOCAL);
+    void loadTextureDisabled(const std::string& image, TextureResType type = TextureResType::LOCAL);
 
     void setTitleText(const std::string& text);
     std::string getTitleText() const;

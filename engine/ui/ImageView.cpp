@@ -32,7 +32,7 @@ bool ImageView::init() {
 }
 
 bool ImageView::loadTexture(const std::string& image, TextureResType type) {
-    if (type == TextureResType::Plist) {
+    if (type == TextureResType::PLIST) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
         if (!frame) return false;
         renderer_->setSpriteFrame(frame);

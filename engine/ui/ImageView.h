@@ -13,10 +13,10 @@ class Sprite;
 class ImageView : public Widget {
 public:
     static ImageView* create();
-    static ImageView* create(const std::string& image, TextureResType type = TextureResType::Local);
+    static ImageView* create(const std::string& image, TextureResType type = TextureResType::LOCAL);
     bool init() override;
 
-    bool loadTexture(const std::string& image, TextureResType type = TextureResType::Local);  // false: unchanged
+    bool loadTexture(const std::string& image, TextureResType type = TextureResType::LOCAL);  // false: unchanged
     Sprite* getRenderer() const { return renderer_; }
 
 protected:

@@ -16,6 +16,8 @@ class TouchListener;
 class Widget : public Node {
 public:
     using ClickCallback = std::function<void(Ref* sender)>;
+    // Where a widget's picture names point: picture files, or frames of a loaded sheet.
+    enum class TextureResType { LOCAL, PLIST };
 
     bool init() override;
 
