@@ -62,8 +62,8 @@ void SqliteSettingsStore::install() {
 bool SqliteSettingsStore::open(const std::string& path) {
     close();
     movedAside_.clear();
-    if (tryOpen(path)) return true;
-    const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    std::string reason;
+    if (tryOpen(path, reason)) return true;
     close();
     if (!exists(path) || !moveAside(path)) {
         logLine("SettingsStore: cannot open %s (%s)", path.c_str(), reason.c_str());
@@ -71,25 +71,31 @@ bool SqliteSettingsStore::open(const std::string& path) {
     }
     logLine("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
             movedAside_.c_str());
-    if (tryOpen(path)) return true;
-    logLine("SettingsStore: cannot create %s (%s)", path.c_str(), db_ ? sqlite3_errmsg(db_) : "cannot open");
+    if (tryOpen(path, reason)) return true;
+    logLine("SettingsStore: cannot create %s (%s)", path.c_str(), reason.c_str());
     close();
     return false;
 }
 
-bool SqliteSettingsStore::tryOpen(const std::string& path) {
+bool SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
+    auto fail = [&](const char* fallback) {
+        reason = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : fallback;
+        return false;
+    };
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
+        return fail("cannot open");
     sqlite3_busy_timeout(db_, 2000);  // a player's sqlite3 shell may hold the file briefly
-    if (!passesQuickCheck(db_)) return false;
+    if (!passesQuickCheck(db_)) return fail("failed its integrity check");
     if (!execute(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
-        return false;
+        return fail("cannot create the table");
     if (sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
-        return false;
-    return sqlite3_prepare_v2(db_,
-                              "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                              -1, &upsert_, nullptr) == SQLITE_OK;
+        return fail("cannot prepare reading");
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           -1, &upsert_, nullptr) != SQLITE_OK)
+        return fail("cannot prepare writing");
+    return true;
 }
 
 bool SqliteSettingsStore::moveAside(const std::string& path) {
