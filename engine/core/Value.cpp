@@ -1,0 +1,163 @@
+#include "engine/core/Value.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bb {
+
+const Value Value::Null;
+
+namespace {
+const ValueVector kEmptyVector;
+const ValueMap kEmptyMap;
+
+std::string printNumber(double v, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    return text;
+}
+}  // namespace
+
+Value::Value(bool v) : type_(Type::Bool) { number_.b = v; }
+Value::Value(int v) : type_(Type::Int) { number_.i = v; }
+Value::Value(float v) : type_(Type::Float) { number_.f = v; }
+Value::Value(double v) : type_(Type::Double) { number_.d = v; }
+Value::Value(const char* v) : type_(Type::String), string_(v ? v : "") {}
+Value::Value(const std::string& v) : type_(Type::String), string_(v) {}
+Value::Value(const ValueVector& v) : type_(Type::Vector), vector_(std::make_unique<ValueVector>(v)) {}
+Value::Value(ValueVector&& v) : type_(Type::Vector), vector_(std::make_unique<ValueVector>(std::move(v))) {}
+Value::Value(const ValueMap& v) : type_(Type::Map), map_(std::make_unique<ValueMap>(v)) {}
+Value::Value(ValueMap&& v) : type_(Type::Map), map_(std::make_unique<ValueMap>(std::move(v))) {}
+
+Value::Value(const Value& other) { copyFrom(other); }
+
+Value::Value(Value&& other) noexcept
+    : type_(other.type_), number_(other.number_), string_(std::move(other.string_)),
+      vector_(std::move(other.vector_)), map_(std::move(other.map_)) {
+    other.type_ = Type::None;
+}
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other) {
+        Value copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        type_ = other.type_;
+        number_ = other.number_;
+        string_ = std::move(other.string_);
+        vector_ = std::move(other.vector_);
+        map_ = std::move(other.map_);
+        other.type_ = Type::None;
+    }
+    return *this;
+}
+
+Value::~Value() = default;
+
+void Value::reset() {
+    type_ = Type::None;
+    string_.clear();
+    vector_.reset();
+    map_.reset();
+}
+
+void Value::copyFrom(const Value& other) {
+    type_ = other.type_;
+    number_ = other.number_;
+    string_ = other.string_;
+    if (other.vector_) vector_ = std::make_unique<ValueVector>(*other.vector_);
+    if (other.map_) map_ = std::make_unique<ValueMap>(*other.map_);
+}
+
+bool Value::asBool() const {
+    switch (type_) {
+        case Type::Bool: return number_.b;
+        case Type::Int: return number_.i != 0;
+        case Type::Float: return number_.f != 0.0f;
+        case Type::Double: return number_.d != 0.0;
+        case Type::String: return !(string_.empty() || string_ == "0" || string_ == "false");
+        default: return false;
+    }
+}
+
+int Value::asInt() const {
+    switch (type_) {
+        case Type::Bool: return number_.b ? 1 : 0;
+        case Type::Int: return number_.i;
+        case Type::Float: return static_cast<int>(number_.f);
+        case Type::Double: return static_cast<int>(number_.d);
+        case Type::String:
+            if (string_ == "true") return 1;
+            return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
+        default: return 0;
+    }
+}
+
+float Value::asFloat() const { return static_cast<float>(asDouble()); }
+
+double Value::asDouble() const {
+    switch (type_) {
+        case Type::Bool: return number_.b ? 1.0 : 0.0;
+        case Type::Int: return number_.i;
+        case Type::Float: return number_.f;
+        case Type::Double: return number_.d;
+        case Type::String:
+            if (string_ == "true") return 1.0;
+            return std::strtod(string_.c_str(), nullptr);
+        default: return 0.0;
+    }
+}
+
+std::string Value::asString() const {
+    switch (type_) {
+        case Type::Bool: return number_.b ? "true" : "false";
+        case Type::Int: return std::to_string(number_.i);
+        case Type::Float: return printNumber(number_.f, 7);
+        case Type::Double: return printNumber(number_.d, 15);
+        case Type::String: return string_;
+        default: return "";
+    }
+}
+
+const ValueVector& Value::asValueVector() const { return vector_ ? *vector_ : kEmptyVector; }
+const ValueMap& Value::asValueMap() const { return map_ ? *map_ : kEmptyMap; }
+
+ValueVector& Value::asValueVector() {
+    if (type_ != Type::Vector) {
+        reset();
+        type_ = Type::Vector;
+        vector_ = std::make_unique<ValueVector>();
+    }
+    return *vector_;
+}
+
+ValueMap& Value::asValueMap() {
+    if (type_ != Type::Map) {
+        reset();
+        type_ = Type::Map;
+        map_ = std::make_unique<ValueMap>();
+    }
+    return *map_;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (type_ != other.type_) return false;
+    switch (type_) {
+        case Type::None: return true;
+        case Type::Bool: return number_.b == other.number_.b;
+        case Type::Int: return number_.i == other.number_.i;
+        case Type::Float: return number_.f == other.number_.f;
+        case Type::Double: return number_.d == other.number_.d;
+        case Type::String: return string_ == other.string_;
+        case Type::Vector: return *vector_ == *other.vector_;
+        case Type::Map: return *map_ == *other.map_;
+    }
+    return false;
+}
+
+}  // namespace bb

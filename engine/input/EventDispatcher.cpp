@@ -1,0 +1,209 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace bb {
+
+EventDispatcher::EventDispatcher() { listeners_.reserve(32); }
+
+EventDispatcher::~EventDispatcher() {
+    removeAllListeners();
+    for (auto& entry : touches_) entry.second->release();
+}
+
+void EventDispatcher::addListenerWithSceneGraphPriority(TouchListener* listener, Node* node) {
+    if (!listener || !node) {
+        log("EventDispatcher: a scene-graph listener needs a listener and a node");
+        return;
+    }
+    if (listener->registered_) {
+        log("EventDispatcher: this listener is already registered; use clone() for a second node");
+        return;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->paused_ = !node->isRunning();
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addListenerWithFixedPriority(TouchListener* listener, int priority) {
+    if (!listener || priority == 0) {
+        log("EventDispatcher: a fixed-priority listener needs a listener and a priority other than 0");
+        return;
+    }
+    if (listener->registered_) {
+        log("EventDispatcher: this listener is already registered");
+        return;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = priority;
+    listener->paused_ = false;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::forget(TouchListener* listener) {
+    listener->registered_ = false;
+    listener->node_ = nullptr;
+    listener->claimedTouches_.clear();
+    listener->release();
+}
+
+void EventDispatcher::removeListener(TouchListener* listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it == listeners_.end()) return;
+    listeners_.erase(it);
+    forget(listener);
+}
+
+namespace {
+bool isInSubtree(const Node* node, const Node* root) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == root) return true;
+    return false;
+}
+}  // namespace
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<TouchListener*> dropped;
+    auto matches = [&](TouchListener* l) {
+        if (!l->node_) return false;
+        return recursive ? isInSubtree(l->node_, node) : l->node_ == node;
+    };
+    for (auto it = listeners_.begin(); it != listeners_.end();) {
+        if (matches(*it)) {
+            dropped.push_back(*it);
+            it = listeners_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (TouchListener* l : dropped) forget(l);
+}
+
+void EventDispatcher::removeAllListeners() {
+    std::vector<TouchListener*> dropped;
+    dropped.swap(listeners_);
+    for (TouchListener* l : dropped) forget(l);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    for (TouchListener* l : listeners_)
+        if (l->node_ && (recursive ? isInSubtree(l->node_, node) : l->node_ == node)) l->paused_ = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    for (TouchListener* l : listeners_)
+        if (l->node_ && (recursive ? isInSubtree(l->node_, node) : l->node_ == node)) l->paused_ = false;
+}
+
+bool EventDispatcher::hasListenersForTarget(const Node* node) const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [node](TouchListener* l) { return l->node_ == node; });
+}
+
+// Numbers nodes in the order they are drawn: negative-z children, the node, the others.
+void EventDispatcher::numberNodesInDrawOrder(Node* node, int& counter) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) numberNodesInDrawOrder(children.at(i), counter);
+    drawOrder_[node] = counter++;
+    for (; i < children.size(); ++i) numberNodesInDrawOrder(children.at(i), counter);
+}
+
+void EventDispatcher::orderedListeners(std::vector<TouchListener*>& out) {
+    out.clear();
+    drawOrder_.clear();
+    int counter = 0;
+    if (Scene* scene = Director::getInstance()->getRunningScene()) numberNodesInDrawOrder(scene, counter);
+    std::vector<TouchListener*> low, graph, high;
+    for (TouchListener* l : listeners_) {
+        if (l->node_) {
+            if (drawOrder_.count(l->node_)) graph.push_back(l);
+        } else if (l->fixedPriority_ < 0) {
+            low.push_back(l);
+        } else {
+            high.push_back(l);
+        }
+    }
+    auto byPriority = [](TouchListener* a, TouchListener* b) { return a->fixedPriority_ < b->fixedPriority_; };
+    std::stable_sort(low.begin(), low.end(), byPriority);
+    std::stable_sort(high.begin(), high.end(), byPriority);
+    std::stable_sort(graph.begin(), graph.end(),
+                     [this](TouchListener* a, TouchListener* b) { return drawOrder_[a->node_] > drawOrder_[b->node_]; });
+    out.insert(out.end(), low.begin(), low.end());
+    out.insert(out.end(), graph.begin(), graph.end());
+    out.insert(out.end(), high.begin(), high.end());
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& worldPoint) {
+    if (!enabled_) return;
+    Touch* touch = nullptr;
+    auto found = touches_.find(touchId);
+    if (phase == TouchPhase::Began) {
+        if (found != touches_.end()) {   // a lost end: cancel the old finger first
+            dispatchTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
+        }
+        touch = Touch::create(touchId, worldPoint);
+        touch->retain();
+        touches_[touchId] = touch;
+    } else {
+        if (found == touches_.end()) return;   // moved or ended without a began
+        touch = found->second;
+        touch->moveTo(worldPoint);
+    }
+    touch->retain();
+
+    std::vector<TouchListener*> order;
+    orderedListeners(order);
+    for (TouchListener* l : order) l->retain();
+
+    Event event(phase);
+    for (TouchListener* l : order) {
+        if (!l->registered_) continue;   // removed by an earlier handler
+        if (phase == TouchPhase::Began) {
+            if (l->paused_ || !l->enabled_ || !l->onTouchBegan) continue;
+            bool claimed = l->onTouchBegan(touch, &event);
+            if (claimed && l->registered_) l->claimedTouches_.push_back(touchId);
+            if ((claimed && l->swallowTouches_) || event.isStopped()) break;
+            continue;
+        }
+        if (!l->claims(touchId)) continue;
+        bool swallow = l->swallowTouches_;
+        if (phase != TouchPhase::Moved) l->unclaim(touchId);
+        if (!l->paused_ && l->enabled_) {
+            if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch, &event);
+            if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch, &event);
+            if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+        }
+        if (swallow || event.isStopped()) break;
+    }
+
+    for (TouchListener* l : order) l->release();
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        auto it = touches_.find(touchId);
+        if (it != touches_.end() && it->second == touch) {
+            touches_.erase(it);
+            touch->release();
+        }
+    }
+    touch->release();
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<std::pair<int, Vec2>> open;
+    for (auto& entry : touches_) open.emplace_back(entry.first, entry.second->getLocation());
+    for (auto& item : open) dispatchTouch(TouchPhase::Cancelled, item.first, item.second);
+}
+
+}  // namespace bb

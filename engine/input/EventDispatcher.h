@@ -1,0 +1,56 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/input/Event.h"
+
+namespace bb {
+
+class Node;
+class Touch;
+class TouchListener;
+
+// Routes touches to listeners.
+//
+// Order: fixed-priority listeners below zero (ascending), then scene-graph listeners with the
+// node drawn on top first, then fixed-priority listeners above zero (ascending). A
+// scene-graph listener only hears touches while its node is in the running scene and not
+// paused; it is paused and resumed with its node and removed by the node's clean-up.
+//
+// Handlers may remove listeners or nodes, or replace the scene: the listeners of one event
+// are retained for the event, and a listener removed meanwhile is skipped.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    void addListenerWithSceneGraphPriority(TouchListener* listener, Node* node);
+    void addListenerWithFixedPriority(TouchListener* listener, int priority);   // priority != 0
+    void removeListener(TouchListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllListeners();
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    size_t getListenerCount() const { return listeners_.size(); }
+    bool hasListenersForTarget(const Node* node) const;
+
+    // The view backends and the test driver call this; `worldPoint` is in visible-area units.
+    void dispatchTouch(TouchPhase phase, int touchId, const Vec2& worldPoint);
+    void cancelAllTouches();     // e.g. the scene changed under a finger
+
+private:
+    void orderedListeners(std::vector<TouchListener*>& out);
+    void numberNodesInDrawOrder(Node* node, int& counter);
+    void forget(TouchListener* listener);
+
+    std::vector<TouchListener*> listeners_;   // retained, in registration order
+    std::unordered_map<const Node*, int> drawOrder_;
+    std::unordered_map<int, Touch*> touches_; // retained, by id
+    bool enabled_ = true;
+};
+
+}  // namespace bb

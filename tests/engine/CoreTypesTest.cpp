@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/AffineTransform.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Random.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RefVector.h"
+#include "engine/core/Value.h"
+
+#include <cstdlib>
+
+using namespace bb;
+
+namespace {
+struct Counted : Ref {
+    static int alive;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+int Counted::alive = 0;
+}  // namespace
+
+TEST(RefCounting, PoolAndVectorShareOwnership) {
+    auto* a = static_cast<Counted*>((new Counted())->autorelease());
+    {
+        RefVector<Counted> keep;
+        keep.pushBack(a);
+        keep.pushBack(nullptr);   // refused
+        EXPECT_EQ(keep.size(), 1u);
+        EXPECT_EQ(a->getReferenceCount(), 2u);
+        AutoreleasePool::getInstance()->clear();
+        EXPECT_EQ(Counted::alive, 1);   // the vector still holds it
+        RefVector<Counted> copy(keep);
+        EXPECT_EQ(a->getReferenceCount(), 2u);
+        EXPECT_TRUE(copy.contains(a));
+        EXPECT_FALSE(copy.eraseObject(nullptr));
+        EXPECT_TRUE(copy.eraseObject(a));
+    }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST(Value, ConversionsTheDictionariesUse) {
+    struct Case { Value value; bool b; int i; float f; const char* s; };
+    const Case cases[] = {
+        {Value("42"), true, 42, 42.0f, "42"},
+        {Value("2.5"), true, 2, 2.5f, "2.5"},
+        {Value("true"), true, 1, 1.0f, "true"},
+        {Value("false"), false, 0, 0.0f, "false"},
+        {Value("0"), false, 0, 0.0f, "0"},
+        {Value(""), false, 0, 0.0f, ""},
+        {Value(7), true, 7, 7.0f, "7"},
+        {Value(0.5f), true, 0, 0.5f, "0.5"},
+        {Value(true), true, 1, 1.0f, "true"},
+        {Value(), false, 0, 0.0f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.s);
+        EXPECT_EQ(c.value.asBool(), c.b);
+        EXPECT_EQ(c.value.asInt(), c.i);
+        EXPECT_FLOAT_EQ(c.value.asFloat(), c.f);
+        EXPECT_EQ(c.value.asString(), c.s);
+    }
+}
+
+TEST(Value, ContainersCopyDeepAndNonContainersReadEmpty) {
+    ValueMap inner{{"x", Value(1)}};
+    ValueMap map{{"inner", Value(inner)}, {"list", Value(ValueVector{Value("a"), Value(2)})}};
+    Value original(map);
+    Value copy = original;
+    copy.asValueMap()["inner"].asValueMap()["x"] = Value(5);
+    EXPECT_EQ(original.asValueMap().at("inner").asValueMap().at("x").asInt(), 1);
+    EXPECT_EQ(copy.asValueMap().at("list").asValueVector().size(), 2u);
+    EXPECT_EQ(copy.getType(), Value::Type::Map);
+    const Value number(3);
+    EXPECT_TRUE(number.asValueMap().empty());
+    EXPECT_TRUE(number.asValueVector().empty());
+    EXPECT_TRUE(Value().isNull());
+}
+
+TEST(Rect, EdgesContainAndTouchingRectsIntersect) {
+    Rect r(0, 0, 10, 10);
+    struct Case { Vec2 p; bool inside; };
+    for (const Case& c : {Case{{0, 0}, true}, Case{{10, 10}, true}, Case{{5, 10}, true},
+                          Case{{10.01f, 5}, false}, Case{{-0.01f, 5}, false}}) {
+        EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
+    }
+    struct Pair { Rect other; bool hits; };
+    for (const Pair& c : {Pair{{10, 0, 5, 5}, true},      // shares the right edge
+                          Pair{{0, 10, 5, 5}, true},      // shares the top edge
+                          Pair{{10, 10, 1, 1}, true},     // shares a corner
+                          Pair{{10.5f, 0, 5, 5}, false},  // strictly right
+                          Pair{{0, -6, 5, 5}, false},     // strictly below
+                          Pair{{2, 2, 1, 1}, true}}) {    // inside
+        EXPECT_EQ(r.intersectsRect(c.other), c.hits);
+        EXPECT_EQ(c.other.intersectsRect(r), c.hits);
+    }
+}
+
+TEST(AffineTransform, ConcatAppliesFirstThenSecondAndInverts) {
+    AffineTransform scale = AffineTransform::scaling(2, 3);
+    AffineTransform move = AffineTransform::translation(10, 20);
+    AffineTransform both = AffineTransform::concat(scale, move);
+    EXPECT_EQ(both.apply({1, 1}), Vec2(12, 23));
+    EXPECT_TRUE(both.inverted().apply({12, 23}).fuzzyEquals({1, 1}, 1e-5f));
+    // Clockwise: +x turns towards -y.
+    EXPECT_TRUE(AffineTransform::rotationClockwise(90).apply({1, 0}).fuzzyEquals({0, -1}, 1e-6f));
+}
+
+TEST(Random, FollowsTheSharedGeneratorAndStaysInRange) {
+    seedRandom(1234);
+    long first = lrand48();
+    seedRandom(1234);
+    EXPECT_FLOAT_EQ(random01(), static_cast<float>(first / 2147483648.0));
+    for (int i = 0; i < 2000; ++i) {
+        float u = random01();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+        int k = randomInt(-2, 2);
+        ASSERT_GE(k, -2);
+        ASSERT_LE(k, 2);
+    }
+    EXPECT_EQ(randomInt(5, 5), 5);
+    int reversed = randomInt(3, 1);
+    EXPECT_TRUE(reversed >= 1 && reversed <= 3);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+using namespace bb;
+
+namespace {
+class NodeTest : public ::testing::Test {
+protected:
+    void TearDown() override { Director::getInstance()->reset(); }
+
+    static Node* named(const std::string& name, Node* parent, int z = 0) {
+        Node* n = Node::create();
+        n->setName(name);
+        parent->addChild(n, z);
+        return n;
+    }
+};
+
+std::vector<std::string> search(Node* root, const std::string& pattern) {
+    std::vector<std::string> found;
+    root->enumerateChildren(pattern, [&](Node* n) {
+        found.push_back(n->getName());
+        return false;
+    });
+    return found;
+}
+}  // namespace
+
+TEST_F(NodeTest, ChildrenSortByZThenArrivalAndReorderMovesToTheBack) {
+    Node* root = Node::create();
+    Node* a = named("a", root, 1);
+    named("b", root, 0);
+    named("c", root, 1);
+    named("d", root, -1);
+    std::vector<std::string> order;
+    for (Node* n : root->getChildren()) order.push_back(n->getName());
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "b", "a", "c"}));
+    a->setLocalZOrder(1);   // same z again: now the last of its z
+    EXPECT_EQ(root->getChildren().back(), a);
+    EXPECT_EQ(root->getChildByName("c")->getParent(), root);
+}
+
+// The part-placing search: direct children that match first, then each child's subtree.
+TEST_F(NodeTest, RecursiveSearchOrderAndWholeNamePatterns) {
+    Node* root = Node::create();
+    Node* group = named("group", root);
+    named("part_g1", group);
+    Node* deeper = named("part_g2", group);
+    named("part_deep", deeper);
+    named("part_a", root);
+    Node* dest = named("node_dest", root);
+    named("part_a_dest", dest);   // a mark: second underscore
+    named("part_", root);         // the prefix alone
+    named("part_b", root);
+    named("xpart_c", root);
+
+    EXPECT_EQ(search(root, "//part_[[:alnum:]]+"),
+              (std::vector<std::string>{"part_a", "part_b", "part_g1", "part_g2", "part_deep"}));
+    EXPECT_EQ(search(root, "part_[[:alnum:]]+"), (std::vector<std::string>{"part_a", "part_b"}));
+    EXPECT_EQ(search(root, "//node_dest"), (std::vector<std::string>{"node_dest"}));
+    EXPECT_TRUE(search(root, "//part_[[:alnum:]+").empty());   // does not compile: no match, no crash
+    int calls = 0;
+    EXPECT_TRUE(root->enumerateChildren("//part_[[:alnum:]]+", [&](Node*) { return ++calls == 2; }));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(NodeTest, TransformsBoundingBoxAndSpaceConversion) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(0.5f);
+    Node* child = Node::create();
+    child->setContentSize(Size(40, 20));
+    child->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    child->setPosition(200, 100);
+    parent->addChild(child);
+    EXPECT_EQ(child->getBoundingBox(), Rect(180, 90, 40, 20));
+    EXPECT_TRUE(child->convertToWorldSpace({0, 0}).fuzzyEquals({190, 95}, 1e-4f));
+    EXPECT_TRUE(child->convertToNodeSpace({200, 100}).fuzzyEquals({20, 10}, 1e-4f));
+    EXPECT_TRUE(child->convertToNodeSpaceAR({200, 100}).fuzzyEquals({0, 0}, 1e-4f));
+    child->setRotation(90);   // clockwise about the anchor: width now spans y
+    Rect rotated = child->getBoundingBox();
+    EXPECT_NEAR(rotated.size.width, 20, 1e-3);
+    EXPECT_NEAR(rotated.size.height, 40, 1e-3);
+    EXPECT_TRUE(child->convertToWorldSpaceAR({10, 0}).fuzzyEquals({200, 95}, 1e-3f));   // +x -> -y
+}
+
+TEST_F(NodeTest, LayerPutsItsCornerAtItsPositionAndFillsTheVisibleArea) {
+    Layer* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Director::getInstance()->getVisibleSize());
+    layer->setPosition(10, 20);
+    EXPECT_TRUE(layer->convertToWorldSpace({0, 0}).fuzzyEquals({10, 20}, 1e-4f));
+}
+
+TEST_F(NodeTest, OpacityAndColourMultiplyDownTheTree) {
+    Node* root = Node::create();
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    root->setOpacity(128);
+    mid->setOpacity(128);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 64);   // 255 * 128/255 * 128/255
+    mid->setColor(Color3B(50, 50, 50));
+    leaf->setColor(Color3B(255, 0, 102));
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B(50, 0, 20));
+    mid->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
+    Node* late = Node::create();
+    root->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 128);   // a new child takes the cascade at once
+}
+
+TEST_F(NodeTest, BadInputIsIgnored) {
+    Node* root = Node::create();
+    root->addChild(nullptr);
+    root->removeChild(nullptr);
+    Node* child = named("c", root);
+    child->retain();
+    child->removeFromParent();
+    child->removeFromParent();   // twice
+    root->removeChild(child);
+    root->addChild(root);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(child->getParent(), nullptr);
+    child->release();
+}

@@ -1,0 +1,60 @@
+// The asset check run as the build runs it, on the real runtime tree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+struct CheckRun {
+    int status;
+    std::string output;
+};
+
+CheckRun runCheck(const std::string& table) {
+    // One file per process: ctest runs the cases of this file side by side.
+    std::string path = ::testing::TempDir() + "asset_check_table_" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << table;
+    std::string command = std::string(BOLTBRAWL_BINARY_DIR) + "/tools/asset-check --root " BOLTBRAWL_BINARY_DIR
+                          "/Resources " + path + " 2>&1";
+    CheckRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    run.status = pclose(pipe);
+    return run;
+}
+
+TEST(AssetCheck, PassesWhenEveryNameExists) {
+    CheckRun run = runCheck("file scene_home.csb\nfile sound/pressed.mp3\n"
+                       "layout scene_home.csb child menu/menu_start button\n"
+                       "layout scene_home.csb find node_five2one\n"
+                       "layout scene_home.csb animation looping\n"
+                       "frame home.plist home_button_start.png\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(AssetCheck, FailsOnEachMissingName) {
+    struct Case { const char* line; const char* message; };
+    const Case cases[] = {
+        {"layout scene_home.csb child menu/no_such_button", "has no child \"menu/no_such_button\""},
+        {"layout scene_home.csb child menu/menu_start sprite", "is a button, not a sprite"},
+        {"layout scene_home.csb animation dancing", "has no animation \"dancing\""},
+        {"file sound/missing.mp3", "sound/missing.mp3 is not found"},
+        {"frame home.plist no_frame.png", "has no frame no_frame.png"},
+        {"layout missing.csb animation entering", "missing.csb is missing"},
+        {"lay out", "not understood"},
+    };
+    for (const Case& c : cases) {
+        CheckRun run = runCheck(std::string(c.line) + "\n");
+        EXPECT_NE(run.status, 0) << c.line;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.line << "\n" << run.output;
+        EXPECT_NE(run.output.find(".txt:1: "), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
