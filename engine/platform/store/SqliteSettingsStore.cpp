@@ -3,22 +3,14 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace bb {
 namespace {
-
-void logLine(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
 
 bool exists(const std::string& path) {
     struct stat info;
@@ -66,13 +58,13 @@ bool SqliteSettingsStore::open(const std::string& path) {
     if (tryOpen(path, reason)) return true;
     close();
     if (!exists(path) || !moveAside(path)) {
-        logLine("SettingsStore: cannot open %s (%s)", path.c_str(), reason.c_str());
+        log("SettingsStore: cannot open %s (%s)", path.c_str(), reason.c_str());
         return false;
     }
-    logLine("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
+    log("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
             movedAside_.c_str());
     if (tryOpen(path, reason)) return true;
-    logLine("SettingsStore: cannot create %s (%s)", path.c_str(), reason.c_str());
+    log("SettingsStore: cannot create %s (%s)", path.c_str(), reason.c_str());
     close();
     return false;
 }
@@ -128,7 +120,7 @@ bool SqliteSettingsStore::read(const std::string& key, SettingValue& out) {
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(select_);
     if (step != SQLITE_ROW) {
-        if (step != SQLITE_DONE) logLine("SettingsStore: reading '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
+        if (step != SQLITE_DONE) log("SettingsStore: reading '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
         sqlite3_reset(select_);
         return false;
     }
@@ -157,7 +149,7 @@ bool SqliteSettingsStore::write(const std::string& key, const SettingValue& valu
         sqlite3_bind_int64(upsert_, 3, value.number);
     // Outside an explicit transaction each statement commits (and syncs) on its own.
     const bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!ok) logLine("SettingsStore: writing '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
+    if (!ok) log("SettingsStore: writing '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(upsert_);
     return ok;
 }
