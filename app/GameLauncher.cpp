@@ -5,20 +5,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AudioEngine.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/Language.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/audio/RecordingAudioBackend.h"
-#include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/host/DesktopHost.h"
 #include "engine/platform/sdl/SdlView.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
+#include "engine/platform/services/PlatformServices.h"
 #include "engine/resources/FileUtils.h"
 #include "framework/AppConfig.h"
 
@@ -51,6 +47,7 @@ GameLauncher::~GameLauncher() = default;
 
 int GameLauncher::run() {
     std::string error;
+    if (!loadScript()) return 2;
     if (!configureFiles(error) || !configureServices(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
         return 2;
@@ -100,28 +97,12 @@ bool GameLauncher::configureServices(std::string& error) {
         error = "cannot read the settings file " + m_line.configPath;
         return false;
     }
-    if (!m_line.language.empty()) bb::setLanguageOverride(m_line.language);
-    bb::SqliteSettingsStore::install();
-
-    bb::DesktopHostOptions host;
-    host.openUrls = !m_line.headless;
-    host.storePageUrl = AppConfig::current().storePageUrl;
-    host.makerPageUrl = AppConfig::current().makerWebUrl;
-    bb::DesktopHost::install(host);
-
-    if (m_line.headless) {
-        // Headless runs record what would have been heard, one JSON line per call.
-        const std::string log = bb::FileUtils::getInstance()->getWritablePath() + "sound.log";
-        m_audio = std::make_unique<bb::RecordingAudioBackend>(log);
-    } else {
-        auto mixer = std::make_unique<bb::SdlMixerAudioBackend>();
-        if (mixer->open()) {
-            m_audio = std::move(mixer);
-        } else {
-            m_audio = std::make_unique<bb::RecordingAudioBackend>();  // silent, the game goes on
-        }
-    }
-    bb::AudioEngine::getInstance()->setBackend(m_audio.get());
+    bb::PlatformServicesOptions services;
+    services.headless = m_line.headless;
+    services.storePageUrl = AppConfig::current().storePageUrl;
+    services.makerPageUrl = AppConfig::current().makerWebUrl;
+    services.language = m_line.language;
+    bb::PlatformServices::install(services);
     return true;
 }
 
@@ -156,20 +137,26 @@ int GameLauncher::runWindow() {
     return 0;
 }
 
-int GameLauncher::runHeadless() {
-    RunnerScript script;
+bool GameLauncher::loadScript() {
     if (!m_line.scriptPath.empty()) {
-        const std::string source = bb::FileUtils::getInstance()->getStringFromFile(m_line.scriptPath);
-        std::string error;
-        if (source.empty() && !bb::FileUtils::getInstance()->isFileExist(m_line.scriptPath)) {
+        // The script is the caller's file, named relative to where the runner was started.
+        std::ifstream in(m_line.scriptPath);
+        if (!in) {
             std::fprintf(stderr, "boltbrawl: cannot read the script %s\n", m_line.scriptPath.c_str());
-            return 2;
+            return false;
         }
-        if (!RunnerScript::parse(source, script, error)) {
+        std::stringstream source;
+        source << in.rdbuf();
+        std::string error;
+        if (!RunnerScript::parse(source.str(), m_script, error)) {
             std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
-            return 2;
+            return false;
         }
     }
+    return true;
+}
+
+int GameLauncher::runHeadless() {
     auto* view = static_cast<bb::HeadlessView*>(m_view.get());
     HeadlessRunner runner(bb::Director::getInstance(),
                           [view](const std::string& path) { return view->saveScreenshot(path); });
@@ -180,7 +167,7 @@ int GameLauncher::runHeadless() {
         });
     }
     std::string error;
-    if (!runner.run(script, error)) {
+    if (!runner.run(m_script, error)) {
         std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
         return 1;
     }
@@ -191,7 +178,5 @@ void GameLauncher::shutdown() {
     // Scenes hold textures of the view's context: let them go while the context still exists.
     bb::Director* director = bb::Director::getInstance();
     director->reset();
-    bb::SettingsStore::getInstance()->flush();
-    bb::DesktopHost::uninstall();
-    bb::AudioEngine::getInstance()->setBackend(nullptr);
+    bb::PlatformServices::shutdown();
 }

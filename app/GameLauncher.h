@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/RunnerScript.h"
 
 namespace bb {
-class AudioBackend;
 class View;
 class HeadlessView;
 }  // namespace bb
@@ -24,6 +24,7 @@ public:
     int run();
 
 private:
+    bool loadScript();
     bool configureFiles(std::string& error);
     bool configureServices(std::string& error);
     bool makeInitialView(std::string& error);
@@ -34,6 +35,6 @@ private:
 
     CommandLine m_line;
     std::unique_ptr<bb::View> m_view;
-    std::unique_ptr<bb::AudioBackend> m_audio;
     std::unique_ptr<AppDelegate> m_app;
+    RunnerScript m_script;
 };

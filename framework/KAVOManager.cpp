@@ -115,6 +115,6 @@ void KAVOManager::requestConfigFromServer() {
 void KAVOManager::onServerResponse(bb::HttpClient*, bb::HttpResponse* response) {
     // Whatever came back replaces the last reply, whatever its status.
     if (!response) return;
-    const std::vector<char>& body = response->getResponseData();
+    const std::vector<char>& body = *response->getResponseData();
     setStringForKey("SERVER_CONFIG_KEY", std::string(body.begin(), body.end()));
 }
