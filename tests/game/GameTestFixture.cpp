@@ -7,7 +7,8 @@
 #include <ostream>
 
 #include "engine/core/Rect.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/resources/ImageDecoder.h"
 #include "engine/layout/LayoutBinary.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutSourceParser.h"
@@ -21,7 +22,8 @@ void GameTestFixture::SetUp() {
     char pattern[] = "/tmp/boltbrawl_game_XXXXXX";
     tempDir_ = mkdtemp(pattern);
 
-    bb::Director::getInstance()->reset();
+    driver_ = std::make_unique<bb::TestDriver>();
+    bb::ImageDecoder::setActive(bb::SdlImageDecoder::shared());
     auto* files = bb::FileUtils::getInstance();
     files->setResourceRoot(BOLTBRAWL_BINARY_DIR "/Resources");
     files->setSearchPaths({"game", "res", "sound", "equipments", "minigame1", "minigame2", "minigame3", tempDir_});
@@ -37,7 +39,7 @@ void GameTestFixture::SetUp() {
 }
 
 void GameTestFixture::TearDown() {
-    bb::Director::getInstance()->reset();
+    driver_.reset();
     bb::SettingsStore::destroyInstance();
     bb::LayoutLoader::purgeCache();
     std::error_code ignored;
@@ -59,34 +61,21 @@ void GameTestFixture::writeLayout(const std::string& name, const std::string& so
 
 void GameTestFixture::runScene(bb::Scene* scene) {
     ASSERT_NE(scene, nullptr);
-    auto* director = bb::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    advanceFrames(1);
+    driver_->runScene(scene);
+    if (runningScene() != scene) advanceFrames(1);
 }
 
 bb::Scene* GameTestFixture::runningScene() const { return bb::Director::getInstance()->getRunningScene(); }
 
-void GameTestFixture::advanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) bb::Director::getInstance()->stepFrame(kFrame);
-}
+void GameTestFixture::advanceFrames(int frames) { driver_->stepFrames(frames); }
 
-void GameTestFixture::advance(float seconds) { advanceFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void GameTestFixture::advance(float seconds) { driver_->stepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-void GameTestFixture::touchDown(const bb::Vec2& world) {
-    ++touchId_;
-    bb::Director::getInstance()->getEventDispatcher()->dispatchTouch(bb::TouchPhase::Began, touchId_, world);
-}
+void GameTestFixture::touchDown(const bb::Vec2& world) { driver_->touchBegan(world); }
 
-void GameTestFixture::touchMove(const bb::Vec2& world) {
-    bb::Director::getInstance()->getEventDispatcher()->dispatchTouch(bb::TouchPhase::Moved, touchId_, world);
-}
+void GameTestFixture::touchMove(const bb::Vec2& world) { driver_->touchMoved(world); }
 
-void GameTestFixture::touchUp(const bb::Vec2& world) {
-    bb::Director::getInstance()->getEventDispatcher()->dispatchTouch(bb::TouchPhase::Ended, touchId_, world);
-}
+void GameTestFixture::touchUp(const bb::Vec2& world) { driver_->touchEnded(world); }
 
 void GameTestFixture::drag(const bb::Vec2& from, const bb::Vec2& to) {
     touchDown(from);
@@ -97,10 +86,7 @@ void GameTestFixture::drag(const bb::Vec2& from, const bb::Vec2& to) {
     touchUp(to);
 }
 
-bb::Vec2 GameTestFixture::worldCentre(const bb::Node* node) {
-    const bb::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(bb::Vec2(size.width / 2, size.height / 2));
-}
+bb::Vec2 GameTestFixture::worldCentre(const bb::Node* node) { return bb::TestDriver::worldCenter(node); }
 
 void GameTestFixture::tapNode(const bb::Node* node) {
     ASSERT_NE(node, nullptr);

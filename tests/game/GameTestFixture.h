@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Vec2.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/testing/TestDriver.h"
 
 namespace bb {
 class Node;
@@ -44,6 +46,7 @@ protected:
 
     static bb::Vec2 worldCentre(const bb::Node* node);
 
+public:
     // (action, label, value) of every analytics call so far.
     struct Analytics {
         std::string action;
@@ -53,11 +56,15 @@ protected:
     };
     std::vector<Analytics> analyticsCalls() const;
 
+protected:
+
     static constexpr float kFrame = 1.0f / 60.0f;
+
+    bb::TestDriver& driver() { return *driver_; }
 
 private:
     std::string tempDir_;
-    int touchId_ = 1;
+    std::unique_ptr<bb::TestDriver> driver_;
 };
 
 ::std::ostream& operator<<(::std::ostream& out, const GameTestFixture::Analytics& a);
