@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/Log.h"
+
 namespace bb {
 namespace {
 
@@ -60,7 +62,7 @@ bool HostBridge::callWithArgs(const std::string& className, const std::string& m
     auto found = reg.handlers.find(MethodKey{className, method, signature});
     if (found == reg.handlers.end()) return false;  // as on a device without the host side: nothing happens
     if (!argsFitSignature(signature, args)) {
-        std::fprintf(stderr, "HostBridge: arguments do not fit %s.%s%s\n", className.c_str(), method.c_str(),
+        log("HostBridge: arguments do not fit %s.%s%s", className.c_str(), method.c_str(),
                      signature.c_str());
         return false;
     }

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
+
 namespace bb {
 
 std::string jsonQuote(const std::string& text) {
@@ -49,13 +51,13 @@ std::string jsonNumber(double value) {
 bool appendLine(const std::string& path, const std::string& line) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
-        std::fprintf(stderr, "cannot append to %s: %s\n", path.c_str(), std::strerror(errno));
+        log("cannot append to %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     const std::string whole = line + "\n";
     const bool ok = ::write(fd, whole.data(), whole.size()) == static_cast<ssize_t>(whole.size());
     ::close(fd);
-    if (!ok) std::fprintf(stderr, "cannot append to %s: %s\n", path.c_str(), std::strerror(errno));
+    if (!ok) log("cannot append to %s: %s", path.c_str(), std::strerror(errno));
     return ok;
 }
 

@@ -1,22 +1,14 @@
 #include "engine/platform/SettingsStore.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/platform/MemorySettingsBackend.h"
 #include "engine/resources/FileUtils.h"
 
 namespace bb {
 namespace {
-
-void logLine(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
 
 SettingsStore* g_instance = nullptr;
 SettingsStore::BackendFactory& factory() {
@@ -57,7 +49,7 @@ bool SettingsStore::open(const std::string& path) {
             persistent_ = true;
             return true;
         }
-        logLine("SettingsStore: cannot use %s; settings are kept in memory only", path.c_str());
+        log("SettingsStore: cannot use %s; settings are kept in memory only", path.c_str());
     }
     backend_ = std::make_unique<MemorySettingsBackend>();
     backend_->open(path);
@@ -79,7 +71,7 @@ SettingsBackend* SettingsStore::backend() {
 bool SettingsStore::lookup(const std::string& key, SettingValue& out) { return backend()->read(key, out); }
 
 void SettingsStore::store(const std::string& key, const SettingValue& value) {
-    if (!backend()->write(key, value)) logLine("SettingsStore: could not store '%s'", key.c_str());
+    if (!backend()->write(key, value)) log("SettingsStore: could not store '%s'", key.c_str());
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -119,7 +111,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void SettingsStore::flush() {
-    if (backend_ && !backend_->flush()) logLine("SettingsStore: flush failed for %s", path_.c_str());
+    if (backend_ && !backend_->flush()) log("SettingsStore: flush failed for %s", path_.c_str());
 }
 
 }  // namespace bb

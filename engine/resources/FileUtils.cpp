@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,16 +11,11 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
+#include "engine/resources/Plist.h"
+
 namespace bb {
 namespace {
-
-void logLine(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
 
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
@@ -132,11 +126,11 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::vector<uint8_t> data;
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        logLine("FileUtils: file not found: %s", name.c_str());
+        log("FileUtils: file not found: %s", name.c_str());
         return data;
     }
     if (!readWholeFile(path, data)) {
-        logLine("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
         data.clear();
     }
     return data;
@@ -157,7 +151,7 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& path) const {
     if (path.empty() || path.back() == '/') {
-        logLine("FileUtils: cannot write to '%s': not a file name", path.c_str());
+        log("FileUtils: cannot write to '%s': not a file name", path.c_str());
         return false;
     }
     // The temporary file sits next to the target so that rename() stays within one file system.
@@ -165,21 +159,21 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logLine("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    logLine("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : savedErrno));
+    log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : savedErrno));
     ::unlink(temp.c_str());
     return false;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
     if (::unlink(path.c_str()) == 0) return true;
-    logLine("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
     return false;
 }
 
@@ -188,8 +182,36 @@ bool FileUtils::createDirectory(const std::string& path) const {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (isDirectory(path)) return true;
-    logLine("FileUtils: cannot create folder %s: %s", path.c_str(), error.message().c_str());
+    log("FileUtils: cannot create folder %s: %s", path.c_str(), error.message().c_str());
     return false;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("Plist: %s not found", name.c_str());
+        return ValueMap();
+    }
+    const std::vector<uint8_t> data = getDataFromFile(path);
+    return Plist::parseMap(reinterpret_cast<const char*>(data.data()), data.size(), name);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("Plist: %s not found", name.c_str());
+        return ValueVector();
+    }
+    const std::vector<uint8_t> data = getDataFromFile(path);
+    return Plist::parseVector(reinterpret_cast<const char*>(data.data()), data.size(), name);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
+    return writeStringToFile(Plist::toXml(map), path);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) const {
+    return writeStringToFile(Plist::toXml(vector), path);
 }
 
 std::string FileUtils::defaultWritablePath() const {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Value.h"
+
 namespace bb {
 
 // Finds, reads and writes the game's files.
@@ -45,6 +47,13 @@ public:
     bool writeDataToFile(const void* data, size_t size, const std::string& path) const;
     bool removeFile(const std::string& path) const;
     bool createDirectory(const std::string& path) const;              // with missing parents
+
+    // Property-list dictionaries (see Plist.h). Missing, empty or malformed files read as an
+    // empty map or vector with one log line.
+    ValueMap getValueMapFromFile(const std::string& name) const;
+    ValueVector getValueVectorFromFile(const std::string& name) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;     // atomic, like writeStringToFile
+    bool writeValueVectorToFile(const ValueVector& vector, const std::string& path) const;
 
     std::string getWritablePath() const;            // created on demand; ends with '/'
     void setWritablePath(const std::string& dir);   // e.g. the --data-dir override

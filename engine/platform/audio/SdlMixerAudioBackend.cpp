@@ -5,21 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 
 namespace bb {
 namespace {
-
-void logLine(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
 
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
@@ -35,12 +27,12 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() { close(); }
 bool SdlMixerAudioBackend::open() {
     if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logLine("Audio: no audio device (%s); sound is off", SDL_GetError());
+        log("Audio: no audio device (%s); sound is off", SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-        logLine("Audio: cannot open the mixer (%s); sound is off", Mix_GetError());
+        log("Audio: cannot open the mixer (%s); sound is off", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -68,7 +60,7 @@ void SdlMixerAudioBackend::close() {
 }
 
 void SdlMixerAudioBackend::skip(const AudioFile& file, const char* why) {
-    if (skipped_.insert(file.name).second) logLine("Audio: skipping %s: %s", file.name.c_str(), why);
+    if (skipped_.insert(file.name).second) log("Audio: skipping %s: %s", file.name.c_str(), why);
 }
 
 bool SdlMixerAudioBackend::readOnce(const AudioFile& file, std::vector<uint8_t>& bytes) {
@@ -120,7 +112,7 @@ void SdlMixerAudioBackend::playMusic(const AudioFile& file, bool loop) {
     LoadedMusic* loaded = loadMusic(file);
     if (!loaded) return;
     if (Mix_PlayMusic(loaded->music, loop ? -1 : 1) != 0) {
-        logLine("Audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
+        log("Audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
         return;
     }
     currentMusic_ = file.name;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/platform/JsonText.h"
 #include "engine/resources/FileUtils.h"
 
@@ -50,7 +51,7 @@ void reapFinishedOpeners() {
 
 void openConfiguredPage(const std::string& url, const char* what) {
     if (url.empty()) {
-        std::fprintf(stderr, "Host: no %s configured\n", what);
+        log("Host: no %s configured", what);
         return;
     }
     DesktopHost::openUrl(url);
@@ -118,12 +119,12 @@ bool DesktopHost::isOpenableUrl(const std::string& url) {
 bool DesktopHost::openUrl(const std::string& url) {
     reapFinishedOpeners();
     if (!isOpenableUrl(url)) {
-        std::fprintf(stderr, "Host: refusing to open '%s': only http and https pages are opened\n", url.c_str());
+        log("Host: refusing to open '%s': only http and https pages are opened", url.c_str());
         return false;
     }
     const DesktopHostOptions& options = state().options;
     if (!options.openUrls) {
-        std::fprintf(stderr, "Host: would open %s (opening is off in this run)\n", url.c_str());
+        log("Host: would open %s (opening is off in this run)", url.c_str());
         return false;
     }
     // argv is built by hand and handed to exec directly: the URL is one argument, whatever
@@ -133,7 +134,7 @@ bool DesktopHost::openUrl(const std::string& url) {
     pid_t pid = 0;
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
-        std::fprintf(stderr, "Host: cannot start %s to open %s: %s\n", program.c_str(), url.c_str(), std::strerror(error));
+        log("Host: cannot start %s to open %s: %s", program.c_str(), url.c_str(), std::strerror(error));
         return false;
     }
     state().openers.push_back(pid);

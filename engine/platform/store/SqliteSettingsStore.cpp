@@ -3,22 +3,14 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace bb {
 namespace {
-
-void logLine(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::vfprintf(stderr, fmt, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
 
 bool exists(const std::string& path) {
     struct stat info;
@@ -62,34 +54,40 @@ void SqliteSettingsStore::install() {
 bool SqliteSettingsStore::open(const std::string& path) {
     close();
     movedAside_.clear();
-    if (tryOpen(path)) return true;
-    const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    std::string reason;
+    if (tryOpen(path, reason)) return true;
     close();
     if (!exists(path) || !moveAside(path)) {
-        logLine("SettingsStore: cannot open %s (%s)", path.c_str(), reason.c_str());
+        log("SettingsStore: cannot open %s (%s)", path.c_str(), reason.c_str());
         return false;
     }
-    logLine("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
+    log("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
             movedAside_.c_str());
-    if (tryOpen(path)) return true;
-    logLine("SettingsStore: cannot create %s (%s)", path.c_str(), db_ ? sqlite3_errmsg(db_) : "cannot open");
+    if (tryOpen(path, reason)) return true;
+    log("SettingsStore: cannot create %s (%s)", path.c_str(), reason.c_str());
     close();
     return false;
 }
 
-bool SqliteSettingsStore::tryOpen(const std::string& path) {
+bool SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
+    auto fail = [&](const char* fallback) {
+        reason = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : fallback;
+        return false;
+    };
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
+        return fail("cannot open");
     sqlite3_busy_timeout(db_, 2000);  // a player's sqlite3 shell may hold the file briefly
-    if (!passesQuickCheck(db_)) return false;
+    if (!passesQuickCheck(db_)) return fail("failed its integrity check");
     if (!execute(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
-        return false;
+        return fail("cannot create the table");
     if (sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
-        return false;
-    return sqlite3_prepare_v2(db_,
-                              "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                              -1, &upsert_, nullptr) == SQLITE_OK;
+        return fail("cannot prepare reading");
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           -1, &upsert_, nullptr) != SQLITE_OK)
+        return fail("cannot prepare writing");
+    return true;
 }
 
 bool SqliteSettingsStore::moveAside(const std::string& path) {
@@ -122,7 +120,7 @@ bool SqliteSettingsStore::read(const std::string& key, SettingValue& out) {
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(select_);
     if (step != SQLITE_ROW) {
-        if (step != SQLITE_DONE) logLine("SettingsStore: reading '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
+        if (step != SQLITE_DONE) log("SettingsStore: reading '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
         sqlite3_reset(select_);
         return false;
     }
@@ -151,7 +149,7 @@ bool SqliteSettingsStore::write(const std::string& key, const SettingValue& valu
         sqlite3_bind_int64(upsert_, 3, value.number);
     // Outside an explicit transaction each statement commits (and syncs) on its own.
     const bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!ok) logLine("SettingsStore: writing '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
+    if (!ok) log("SettingsStore: writing '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(upsert_);
     return ok;
 }

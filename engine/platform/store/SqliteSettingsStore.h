@@ -35,7 +35,7 @@ public:
     const std::string& movedAsidePath() const { return movedAside_; }  // "" unless a bad file was set aside
 
 private:
-    bool tryOpen(const std::string& path);  // false: the file is unusable as it is
+    bool tryOpen(const std::string& path, std::string& reason);  // false: the file is unusable as it is
     bool moveAside(const std::string& path);
 
     sqlite3* db_ = nullptr;

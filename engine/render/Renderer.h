@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace bb {
+
+struct Rect;
+class Texture2D;
+
+// The CPU side of drawing. Nodes hand it quads while the scene is visited; it keeps them in one
+// array for the whole frame and remembers where the texture or blend mode changes. At the end
+// of the frame the device gets one upload of every vertex and one draw per run of consecutive
+// quads that share a texture and a blend mode, so sprites from one sheet cost no state change.
+//
+// Without a device (core tests, the CPU-only benchmark) it batches and counts all the same.
+// After the first frames nothing is allocated: the arrays only grow when a frame is larger
+// than every one before.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void setDevice(RenderDevice* device) { device_ = device; }  // not owned; null = count only
+    RenderDevice* getDevice() const { return device_; }
+    void setFramebufferSize(int width, int height);            // pixels, from the view
+
+    void beginFrame(const Rect& visibleRect);   // design units mapped onto the whole framebuffer
+    void beginFrame(float left, float bottom, float width, float height);
+    void endFrame();                            // draws every run; counters then describe this frame
+
+    // Four slots for one quad in the order bottom-left, bottom-right, top-left, top-right; the
+    // caller writes positions, texture coordinates and premultiplied colour straight into them.
+    // Valid until the next call. A null texture draws with the white texture.
+    QuadVertex* allocateQuad(Texture2D* texture, BlendMode blend = BlendMode::Alpha) {
+        if (texture != runTexture_ || blend != runBlend_) startRun(texture, blend);
+        if (quadCount_ == quadCapacity_) grow();
+        return quads_[quadCount_++].corners;
+    }
+    void submitQuad(Texture2D* texture, const QuadVertex corners[4], BlendMode blend = BlendMode::Alpha);
+    // A solid colour rectangle from four corners (same order), colour straight (not premultiplied).
+    void submitSolidQuad(const float xy[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                         BlendMode blend = BlendMode::Alpha);
+
+    Texture2D* whiteTexture();                 // 1x1 opaque white, for solid colours
+
+    // Figures of the frame in progress, or of the last one after endFrame().
+    int quadCount() const { return quadCount_; }
+    int drawCallCount() const { return static_cast<int>(runs_.size()); }
+    int framesDrawn() const { return framesDrawn_; }
+    float visibleLeft() const { return left_; }
+    float visibleBottom() const { return bottom_; }
+    float visibleWidth() const { return width_; }
+    float visibleHeight() const { return height_; }
+
+private:
+    struct Run {
+        Texture2D* texture;
+        BlendMode blend;
+        int first;
+    };
+    void startRun(Texture2D* texture, BlendMode blend);
+    void grow();
+
+    RenderDevice* device_ = nullptr;
+    int framebufferWidth_ = 0;
+    int framebufferHeight_ = 0;
+    float left_ = 0, bottom_ = 0, width_ = 0, height_ = 0;
+
+    std::unique_ptr<Quad[]> quads_;
+    int quadCount_ = 0;
+    int quadCapacity_ = 0;
+    std::vector<Run> runs_;
+    // The texture the current run was asked for (null stays null, so null after null does not
+    // split a run). beginFrame sets a value no texture has, so the first quad starts a run.
+    Texture2D* runTexture_ = nullptr;
+    BlendMode runBlend_ = BlendMode::Alpha;
+    Texture2D* white_ = nullptr;  // retained
+    int framesDrawn_ = 0;
+};
+
+}  // namespace bb

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Value.h"
+
+namespace bb {
+
+// Property-list XML <-> Value.
+//
+//   <plist version="1.0"><dict>
+//     <key>name</key><string>sjl</string>   <key>steps</key><integer>4</integer>
+//     <key>delay</key><real>0.1</real>      <key>loop</key><true/>
+//     <key>frames</key><array><string>a.png</string></array>
+//     <key>part</key><dict>...</dict>
+//   </dict></plist>
+//
+// string -> String, integer -> Int (Double when it does not fit an int), real -> Double,
+// true/false -> Bool, array -> Vector, dict -> Map; date and data read as their text. The root
+// may be wrapped in <plist> or not. Text that is not XML, or a root of the wrong kind, reads
+// as an empty value with one log line; a stray entry inside a dict (a key without a value, a
+// value without a key) is skipped.
+class Plist {
+public:
+    static ValueMap parseMap(const char* xml, size_t size, const std::string& nameForLog);
+    static ValueVector parseVector(const char* xml, size_t size, const std::string& nameForLog);
+
+    // The map as a complete plist document; keys sorted so the output is stable.
+    static std::string toXml(const ValueMap& map);
+    static std::string toXml(const ValueVector& vector);
+};
+
+}  // namespace bb

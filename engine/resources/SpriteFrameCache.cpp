@@ -1,0 +1,156 @@
+#include "engine/resources/SpriteFrameCache.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+
+// The plist reader lands with the file services; until then sheets cannot be read from files.
+#if __has_include("engine/resources/Plist.h")
+#define BB_HAVE_PLIST 1
+#endif
+
+namespace bb {
+namespace {
+
+SpriteFrameCache* instance = nullptr;
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool readInt(const ValueMap& dict, const char* key, int& out) {
+    auto found = dict.find(key);
+    if (found == dict.end() || found->second.isNull()) return false;
+    out = found->second.asInt();
+    return true;
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    if (!instance) instance = new SpriteFrameCache();
+    return instance;
+}
+
+void SpriteFrameCache::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(plist);
+    if (path.empty()) {
+        log("SpriteFrameCache: sheet not found: '%s'", plist.c_str());
+        return false;
+    }
+    if (framesOfSheet_.count(path)) return true;  // loaded once
+#ifdef BB_HAVE_PLIST
+    const ValueMap sheet = files->getValueMapFromFile(path);
+#else
+    const ValueMap sheet;
+    log("SpriteFrameCache: no plist reader in this build");
+#endif
+    auto textureName = sheet.find("texture");
+    if (textureName == sheet.end() || textureName->second.asString().empty()) {
+        log("SpriteFrameCache: sheet %s names no texture", path.c_str());
+        return false;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(path) + textureName->second.asString());
+    if (!texture) return false;
+
+    std::vector<std::string>& names = framesOfSheet_[path];
+    auto frames = sheet.find("frames");
+    if (frames != sheet.end() && frames->second.getType() == Value::Type::Map) {
+        for (const auto& entry : frames->second.asValueMap()) names.push_back(entry.first);
+    }
+    const int added = addSpriteFramesWithDictionary(sheet, texture);
+    if (added == 0) {
+        framesOfSheet_.erase(path);
+        return false;
+    }
+    return true;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return framesOfSheet_.count(FileUtils::getInstance()->fullPathForFilename(plist)) > 0;
+}
+
+int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture) {
+    if (!texture) return 0;
+    auto frames = sheet.find("frames");
+    if (frames == sheet.end() || frames->second.getType() != Value::Type::Map) {
+        log("SpriteFrameCache: sheet has no 'frames' dictionary");
+        return 0;
+    }
+    const int sheetW = texture->getPixelsWide(), sheetH = texture->getPixelsHigh();
+    int added = 0;
+    for (const auto& entry : frames->second.asValueMap()) {
+        if (entry.second.getType() != Value::Type::Map) {
+            log("SpriteFrameCache: frame '%s' is not a dictionary", entry.first.c_str());
+            continue;
+        }
+        const ValueMap& f = entry.second.asValueMap();
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!readInt(f, "x", x) || !readInt(f, "y", y) || !readInt(f, "w", w) || !readInt(f, "h", h)) {
+            log("SpriteFrameCache: frame '%s' lacks one of x, y, w, h", entry.first.c_str());
+            continue;
+        }
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheetW || y + h > sheetH) {
+            log("SpriteFrameCache: frame '%s' (%d, %d, %d, %d) is not inside the %dx%d sheet",
+                entry.first.c_str(), x, y, w, h, sheetW, sheetH);
+            continue;
+        }
+        SpriteFrame* frame = SpriteFrame::create(texture, Rect(static_cast<float>(x), static_cast<float>(y),
+                                                               static_cast<float>(w), static_cast<float>(h)));
+        addSpriteFrame(frame, entry.first);
+        ++added;
+    }
+    return added;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame || name.empty()) return;
+    frame->retain();
+    auto found = frames_.find(name);
+    if (found != frames_.end()) found->second->release();
+    frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto found = frames_.find(name);
+    if (found == frames_.end()) {
+        log("SpriteFrameCache: no frame named '%s'", name.c_str());
+        return nullptr;
+    }
+    return found->second;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) > 0; }
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    auto found = frames_.find(name);
+    if (found == frames_.end()) return;
+    found->second->release();
+    frames_.erase(found);
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto sheet = framesOfSheet_.find(FileUtils::getInstance()->fullPathForFilename(plist));
+    if (sheet == framesOfSheet_.end()) return;
+    for (const std::string& name : sheet->second) removeSpriteFrameByName(name);
+    framesOfSheet_.erase(sheet);
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    for (auto& entry : frames_) entry.second->release();
+    frames_.clear();
+    framesOfSheet_.clear();
+}
+
+}  // namespace bb

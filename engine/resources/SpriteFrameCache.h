@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Value.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace bb {
+
+class SpriteFrame;
+class Texture2D;
+
+// Named sprite frames from our sheet files. A sheet is a plist dictionary:
+//
+//   texture  string  picture file next to the plist ("robot.png")
+//   frames   dict    frame name -> dict with integers x, y, w, h: the frame's rectangle in
+//                    sheet pixels, top-left origin
+//
+// A sheet that is missing or malformed adds nothing (one log line); a frame with a bad
+// rectangle (missing key, negative size, outside the picture) is skipped with a log line.
+// A later sheet that names an existing frame replaces it.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    static void destroyInstance();  // tests: forget every frame
+
+    bool addSpriteFramesWithFile(const std::string& plist);  // false when nothing was added
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The same from a dictionary already read; `texture` is what the frames cut.
+    int addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture);  // frames added
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;  // null + log line when unknown
+    bool hasSpriteFrame(const std::string& name) const;
+
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFramesFromFile(const std::string& plist);  // the frames that sheet added
+    void removeSpriteFrames();
+    size_t count() const { return frames_.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    ~SpriteFrameCache();
+
+    std::unordered_map<std::string, SpriteFrame*> frames_;                   // retained
+    std::unordered_map<std::string, std::vector<std::string>> framesOfSheet_;  // full plist path -> names
+};
+
+}  // namespace bb

@@ -1,0 +1,101 @@
+#include "engine/resources/TextureCache.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/ImageDecoder.h"
+
+namespace bb {
+namespace {
+
+TextureCache* instance = nullptr;
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!instance) instance = new TextureCache();
+    return instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+std::string TextureCache::keyFor(const std::string& file) const {
+    if (file.empty()) return {};
+    return FileUtils::getInstance()->fullPathForFilename(file);
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    const std::string key = keyFor(file);
+    if (key.empty()) {
+        log("TextureCache: picture not found: '%s'", file.c_str());
+        return nullptr;
+    }
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second;
+
+    ImageDecoder* decoder = ImageDecoder::active();
+    if (!decoder) {
+        log("TextureCache: no image decoder installed, cannot load %s", key.c_str());
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
+    if (bytes.empty()) {
+        log("TextureCache: empty picture file %s", key.c_str());
+        return nullptr;
+    }
+    DecodedImage image = decoder->decode(bytes.data(), bytes.size());
+    if (image.empty()) {
+        log("TextureCache: cannot decode %s", key.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithRGBA(image.rgba.data(), image.width, image.height,
+                                                   Texture2D::Alpha::Straight);
+    if (!texture) return nullptr;
+    texture->retain();
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    std::string key = keyFor(file);
+    auto found = textures_.find(key.empty() ? file : key);
+    return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (key.empty() || !texture) return;
+    texture->retain();
+    auto found = textures_.find(key);
+    if (found != textures_.end()) found->second->release();
+    textures_[key] = texture;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    std::string key = keyFor(file);
+    auto found = textures_.find(key.empty() ? file : key);
+    if (found == textures_.end()) return;
+    found->second->release();
+    textures_.erase(found);
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : textures_) entry.second->release();
+    textures_.clear();
+}
+
+}  // namespace bb

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace bb {
+
+class Texture2D;
+
+// Pictures loaded once: addImage resolves the name through FileUtils, reads the file, decodes
+// it through the active ImageDecoder and keeps the texture under its full path, so the same
+// picture named two ways ("bg.png" through a search path, or its absolute path) is one texture.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    static void destroyInstance();  // tests: forget every texture
+
+    Texture2D* addImage(const std::string& file);        // null + log line when missing/undecodable
+    Texture2D* getTextureForKey(const std::string& file) const;  // loaded texture or null
+    void addTexture(const std::string& key, Texture2D* texture);  // e.g. a picture made in code
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    size_t count() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+    std::string keyFor(const std::string& file) const;  // full path, or "" when not found
+
+    std::unordered_map<std::string, Texture2D*> textures_;  // retained
+};
+
+}  // namespace bb

@@ -1,0 +1,49 @@
+#include "engine/scene/Animation.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+
+namespace bb {
+
+Animation* Animation::create() {
+    auto* animation = new Animation();
+    animation->autorelease();
+    return animation;
+}
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops) {
+    Animation* animation = create();
+    for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
+    animation->setDelayPerUnit(delayPerUnit);
+    animation->setLoops(loops);
+    return animation;
+}
+
+void Animation::addSpriteFrame(SpriteFrame* frame) {
+    if (frame) frames_.pushBack(frame);
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& imageFile) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(imageFile);
+    if (!texture) return;
+    addSpriteFrame(SpriteFrame::createWithTexture(texture));
+}
+
+bool Animation::addSpriteFrameWithName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    addSpriteFrame(frame);
+    return frame != nullptr;
+}
+
+Animation* Animation::clone() const {
+    Animation* copy = create();
+    copy->frames_ = frames_;
+    copy->delayPerUnit_ = delayPerUnit_;
+    copy->loops_ = loops_;
+    copy->restoreOriginalFrame_ = restoreOriginalFrame_;
+    return copy;
+}
+
+}  // namespace bb

@@ -1,0 +1,61 @@
+#include "engine/scene/LayerColor.h"
+
+#include "engine/render/Renderer.h"
+
+namespace bb {
+namespace {
+
+template <typename Init>
+LayerColor* makeLayer(LayerColor* layer, Init init) {
+    if (!init(layer)) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+}  // namespace
+
+LayerColor* LayerColor::create() {
+    return makeLayer(new LayerColor(), [](LayerColor* l) { return l->init(); });
+}
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    return makeLayer(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color); });
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    return makeLayer(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color, width, height); });
+}
+
+bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+
+bool LayerColor::initWithColor(const Color4B& color) {
+    if (!Layer::init()) return false;  // sized to the visible area
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
+    setColor(Color3B(color.r, color.g, color.b));
+    setOpacity(color.a);
+    return true;
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!initWithColor(color)) return false;
+    setContentSize(Size(width, height));
+    return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& m) {
+    const uint8_t a = getDisplayedOpacity();
+    if (a == 0) return;
+    const float w = contentSize_.width, h = contentSize_.height;
+    const float xy[8] = {m.tx, m.ty,
+                         m.tx + m.a * w, m.ty + m.b * w,
+                         m.tx + m.c * h, m.ty + m.d * h,
+                         m.tx + m.a * w + m.c * h, m.ty + m.b * w + m.d * h};
+    const Color3B& c = getDisplayedColor();
+    renderer.submitSolidQuad(xy, c.r, c.g, c.b, a, blend_);
+}
+
+}  // namespace bb

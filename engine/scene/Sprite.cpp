@@ -1,0 +1,183 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace bb {
+namespace {
+
+template <typename Init>
+Sprite* makeSprite(Sprite* sprite, Init init) {
+    if (!init(sprite)) {
+        sprite->release();  // the reference `new` gave; deletes it
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Rect wholeTexture(const Texture2D* texture) {
+    return Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+}
+
+}  // namespace
+
+Sprite* Sprite::create() {
+    return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& imageFile) {
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) {
+        log("Sprite: no texture");
+        return nullptr;
+    }
+    return createWithTexture(texture, wholeTexture(texture));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rectInPixels) {
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rectInPixels); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) {
+        log("Sprite: no sprite frame named '%s'", frameName.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    displayedColorChanged();
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& imageFile) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(imageFile);
+    if (!texture) return false;  // the cache logged why
+    return initWithTexture(texture, wholeTexture(texture));
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rectInPixels) {
+    if (!texture) {
+        log("Sprite: no texture");
+        return false;
+    }
+    if (!init()) return false;
+    assignRetained(texture_, texture);
+    setTextureRect(rectInPixels);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite: no sprite frame");
+        return false;
+    }
+    if (!init()) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+Sprite::~Sprite() {
+    if (texture_) texture_->release();
+    if (frame_) frame_->release();
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    assignRetained(texture_, texture);
+    assignRetained(frame_, static_cast<SpriteFrame*>(nullptr));
+    setTextureRect(texture ? wholeTexture(texture) : Rect::ZERO);
+}
+
+void Sprite::setTexture(const std::string& imageFile) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(imageFile);
+    if (texture) setTexture(texture);
+}
+
+void Sprite::setTextureRect(const Rect& rectInPixels) {
+    rect_ = rectInPixels;
+    setContentSize(rect_.size);
+    updateTextureCoordinates();
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    assignRetained(frame_, frame);
+    assignRetained(texture_, frame->getTexture());
+    setTextureRect(frame->getRect());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) {
+        log("Sprite: no sprite frame named '%s'", frameName.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_ && frame->getRect() == rect_;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    flippedX_ = flipped;
+    updateTextureCoordinates();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    flippedY_ = flipped;
+    updateTextureCoordinates();
+}
+
+void Sprite::updateTextureCoordinates() {
+    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return;
+    const float w = static_cast<float>(texture_->getPixelsWide());
+    const float h = static_cast<float>(texture_->getPixelsHigh());
+    float left = rect_.origin.x / w, right = (rect_.origin.x + rect_.size.width) / w;
+    float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.height) / h;
+    if (flippedX_) std::swap(left, right);
+    if (flippedY_) std::swap(top, bottom);
+    uLeft_ = left;
+    uRight_ = right;
+    vTop_ = top;
+    vBottom_ = bottom;
+}
+
+void Sprite::displayedColorChanged() {
+    const unsigned a = displayedOpacity_;
+    r_ = static_cast<uint8_t>((displayedColor_.r * a + 127) / 255);
+    g_ = static_cast<uint8_t>((displayedColor_.g * a + 127) / 255);
+    b_ = static_cast<uint8_t>((displayedColor_.b * a + 127) / 255);
+    a_ = static_cast<uint8_t>(a);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
+    if (!texture_ || a_ == 0) return;
+    // The quad spans the content rectangle (0, 0)-(w, h) of this node, mapped to the world.
+    const float w = contentSize_.width, h = contentSize_.height;
+    const float ax = m.a * w, ay = m.b * w;  // the content's x edge in world units
+    const float cx = m.c * h, cy = m.d * h;  // its y edge
+    QuadVertex* v = renderer.allocateQuad(texture_, blend_);
+    v[0] = QuadVertex{m.tx, m.ty, uLeft_, vBottom_, r_, g_, b_, a_};
+    v[1] = QuadVertex{m.tx + ax, m.ty + ay, uRight_, vBottom_, r_, g_, b_, a_};
+    v[2] = QuadVertex{m.tx + cx, m.ty + cy, uLeft_, vTop_, r_, g_, b_, a_};
+    v[3] = QuadVertex{m.tx + ax + cx, m.ty + ay + cy, uRight_, vTop_, r_, g_, b_, a_};
+}
+
+}  // namespace bb

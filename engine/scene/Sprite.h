@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+
+namespace bb {
+
+class SpriteFrame;
+class Texture2D;
+
+// A node that shows a rectangle of a texture: a whole picture file or one frame of a sheet.
+// Its content size is the rectangle's size, its anchor (0.5, 0.5). Colour and opacity
+// multiply the picture (displayed values, so a greyed or faded parent greys or fades it).
+// An empty sprite (create()) draws nothing until it gets a texture or a frame.
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    static Sprite* create(const std::string& imageFile);            // through the TextureCache
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rectInPixels);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);  // SpriteFrameCache
+
+    bool init() override;
+    bool initWithFile(const std::string& imageFile);
+    bool initWithTexture(Texture2D* texture, const Rect& rectInPixels);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+
+    void setTexture(Texture2D* texture);             // shows the whole texture
+    void setTexture(const std::string& imageFile);   // keeps the old texture when loading fails
+    Texture2D* getTexture() const { return texture_; }
+    void setTextureRect(const Rect& rectInPixels);   // top-left origin; sets the content size
+    const Rect& getTextureRect() const { return rect_; }
+
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);  // unknown name: unchanged + log line
+    SpriteFrame* getSpriteFrame() const { return frame_; }  // null when set from a texture
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    void setBlendMode(BlendMode blend) { blend_ = blend; }
+    BlendMode getBlendMode() const { return blend_; }
+
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+
+protected:
+    Sprite() = default;
+    ~Sprite() override;
+    void displayedColorChanged() override;
+
+private:
+    void updateTextureCoordinates();
+
+    Texture2D* texture_ = nullptr;  // retained
+    SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any
+    Rect rect_;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
+    // Cached for draw(): texture coordinates of the left/right/top/bottom edges, and the
+    // displayed colour premultiplied by the displayed opacity.
+    float uLeft_ = 0, uRight_ = 1, vTop_ = 0, vBottom_ = 1;
+    uint8_t r_ = 255, g_ = 255, b_ = 255, a_ = 255;
+};
+
+}  // namespace bb
