@@ -19,8 +19,6 @@ public:
     ActionInterval* reverse() const override;
 
     float getElapsed() const { return elapsed_; }
-    // Multiply the time (1 = normal); used by speed-style wrappers.
-    void setAmplitudeRate(float) {}
 
 protected:
     ActionInterval() = default;

@@ -6,17 +6,9 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/View.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-
-// The CPU-side renderer lives in engine/render; until it exists the Director only keeps
-// world transforms current.
-#if __has_include("engine/render/Renderer.h")
-#include "engine/render/Renderer.h"
-#define BB_HAVE_RENDERER 1
-#else
-#define BB_HAVE_RENDERER 0
-#endif
 
 namespace bb {
 
@@ -115,7 +107,6 @@ Rect Director::getVisibleRect() const { return getView()->getVisibleRect(); }
 // ---------- frames ----------
 
 void Director::drawScene() {
-#if BB_HAVE_RENDERER
     if (renderer_) {
         renderer_->beginFrame(getVisibleRect());
         if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, false);
@@ -123,7 +114,7 @@ void Director::drawScene() {
         getView()->present();
         return;
     }
-#endif
+    // No renderer (core tests): keep world transforms current all the same.
     if (runningScene_) runningScene_->updateWorldTransforms(AffineTransform::IDENTITY, false);
     getView()->present();
 }

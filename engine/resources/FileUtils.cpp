@@ -85,7 +85,7 @@ std::string FileUtils::resolveSearchPath(const std::string& path) const {
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
-    if (path.empty()) return;  // the root is always searched last already
+    if (path.empty()) return;  // the root is always searched, first
     const std::string resolved = resolveSearchPath(path);
     for (const std::string& existing : searchPaths_)
         if (existing == resolved) return;
@@ -106,12 +106,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (isAbsolutePath(name)) return isRegularFile(name) ? name : "";
     auto cached = fullPathCache_.find(name);
     if (cached != fullPathCache_.end()) return cached->second;
+    // The root is the path the engine already has; the game's paths come after it.
+    std::string atRoot = resourceRoot_ + name;
+    if (isRegularFile(atRoot)) return fullPathCache_[name] = atRoot;
     for (const std::string& dir : searchPaths_) {
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) return fullPathCache_[name] = candidate;
     }
-    std::string atRoot = resourceRoot_ + name;
-    if (isRegularFile(atRoot)) return fullPathCache_[name] = atRoot;
     return "";
 }
 

@@ -12,9 +12,10 @@ namespace bb {
 // Finds, reads and writes the game's files.
 //
 // Packaged files live under the resource root (the runtime asset tree, e.g. build/Resources).
-// A bare name such as "minigame3.xml" is looked up in each search path in the order the paths
-// were added, then in the root itself, so the game can name files without their folder and an
-// earlier folder wins over a later one. Absolute paths are used as given.
+// A name is looked up in the root itself first, then in each search path in the order the
+// paths were appended, so "sound/pressed.mp3" is found from the root, a bare "minigame3.xml"
+// is found in whichever folder holds it, and an earlier folder wins over a later one.
+// Absolute paths are used as given.
 //
 // Files the game creates (settings, downloads, logs) go to the writable directory, which on
 // the desktop defaults to $XDG_DATA_HOME/boltbrawl/ (or ~/.local/share/boltbrawl/).
@@ -30,7 +31,8 @@ public:
 
     void addSearchPath(const std::string& path);                 // relative to the root unless absolute
     void setSearchPaths(const std::vector<std::string>& paths);  // replaces the list, same rules
-    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }  // as resolved, each ends with '/'
+    // The appended paths as resolved, each ending with '/'; the root (searched before them) is not listed.
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     std::string fullPathForFilename(const std::string& name) const;  // "" when not found
     bool isFileExist(const std::string& name) const;                  // packaged name or absolute path

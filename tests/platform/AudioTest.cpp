@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/platform/audio/RecordingAudioBackend.h"
 #include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/resources/FileUtils.h"
@@ -149,14 +150,21 @@ TEST_F(SdlMixerTest, UnloadableFilesAreSkippedAndTheGameGoesOn) {
     root.write("sound/garbage.mp3", std::string(300, '\x01'));
     root.write("sound/empty.wav", "");
     AudioEngine* audio = AudioEngine::getInstance();
+    std::vector<std::string> logLines;
+    bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
     for (const char* name : {"sound/missing.mp3", "sound/garbage.mp3", "sound/empty.wav"}) {
         SCOPED_TRACE(name);
+        logLines.clear();
         audio->preloadEffect(name);
         EXPECT_FALSE(mixer.isEffectLoaded(name));
         EXPECT_EQ(audio->playEffect(name), 0u);
+        EXPECT_EQ(audio->playEffect(name), 0u);
         audio->playBackgroundMusic(name, true);
         EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+        ASSERT_EQ(logLines.size(), 1u);  // one line per bad file, however often it is asked for
+        EXPECT_NE(logLines[0].find(name), std::string::npos);
     }
+    bb::setLogSink(nullptr);
     root.write("sound/fire.wav", tinyWave(100));
     EXPECT_GT(audio->playEffect("sound/fire.wav"), 0u);  // a good file after bad ones still plays
 }

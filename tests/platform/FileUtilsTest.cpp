@@ -34,13 +34,14 @@ struct LookupCase {
     const char* expected;              // path below the root that wins, "" = not found
 };
 
-TEST_F(FileUtilsTest, ResolvesNamesInSearchOrderThenRoot) {
+TEST_F(FileUtilsTest, ResolvesNamesFromTheRootThenInSearchOrder) {
     const LookupCase cases[] = {
         {"only in its own folder", {"minigame3/minigame3.xml"}, "minigame3.xml", "minigame3/minigame3.xml"},
         {"an earlier folder wins", {"minigame3/minigame3.xml", "game/minigame3.xml"}, "minigame3.xml", "game/minigame3.xml"},
         {"a later path loses to res", {"minigame1/a.png", "res/a.png"}, "a.png", "res/a.png"},
         {"folder-qualified name from the root", {"sound/pressed.mp3"}, "sound/pressed.mp3", "sound/pressed.mp3"},
-        {"search paths come before the root", {"b.png", "res/b.png"}, "b.png", "res/b.png"},
+        {"the root comes before the search paths", {"b.png", "res/b.png"}, "b.png", "b.png"},
+        {"the root's folder before a search path's subfolder", {"sound/x.mp3", "game/sound/x.mp3"}, "sound/x.mp3", "sound/x.mp3"},
         {"only at the root", {"c.png"}, "c.png", "c.png"},
         {"qualified name below a search path", {"game/sub/d.xml"}, "sub/d.xml", "game/sub/d.xml"},
         {"missing everywhere", {"game/other.xml"}, "nothere.xml", ""},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/host/DesktopHost.h"
 #include "tests/platform/TempDir.h"
@@ -130,7 +131,11 @@ TEST_F(HostTest, OnlyHttpAndHttpsAreOpened) {
     const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/file", "mailto:a@b.example",
                              "-https://x.example", "https:/x.example", "https://", "http:///path",
                              "https://x.example/\nsecond", "sound/pressed.mp3", ""};
+    std::vector<std::string> logLines;
+    bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
     for (const char* url : refused) EXPECT_FALSE(DesktopHost::openUrl(url)) << url;
+    bb::setLogSink(nullptr);
+    EXPECT_EQ(logLines.size(), std::size(refused));  // each refusal says so, once
     for (const char* url : {"HTTPS://Upper.example", "http://a.example:8080/p#f"}) {
         EXPECT_TRUE(DesktopHost::openUrl(url)) << url;
         DesktopHost::waitForOpeners();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/platform/store/SqliteSettingsStore.h"
 #include "engine/resources/FileUtils.h"
 #include "tests/platform/TempDir.h"
@@ -154,10 +155,14 @@ TEST_F(SettingsStoreTest, UnusableFileIsKeptAsideAndAFreshStoreStarts) {
         c.damage(dir / "settings.sqlite");
         const std::string damaged = dir.read("settings.sqlite");
 
+        std::vector<std::string> logLines;
+        bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
         SettingsStore* store = SettingsStore::getInstance();
         EXPECT_TRUE(store->getBoolForKey("IS_MUSIC_ENABLE", true));
         store->setIntegerForKey("assemble_completed_index", 2);
+        bb::setLogSink(nullptr);
         EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(logLines.size(), 1u);
 
         const auto aside = filesStartingWith("settings.sqlite.corrupt-");
         ASSERT_EQ(aside.size(), 1u);

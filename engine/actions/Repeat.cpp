@@ -1,0 +1,112 @@
+#include "engine/actions/Repeat.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace bb {
+
+namespace {
+constexpr float kRoundEpsilon = 1e-5f;   // in rounds
+}  // namespace
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    auto* repeat = new Repeat();
+    return detail::autoreleasedOrNull(repeat, repeat->initWithAction(action, times));
+}
+
+bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
+    if (!action) {
+        log("Repeat::create: null action");
+        return false;
+    }
+    action->retain();
+    inner_ = action;
+    times_ = times;
+    ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
+    return true;
+}
+
+Repeat::~Repeat() {
+    if (inner_) inner_->release();
+}
+
+Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* r = inner_->reverse();
+    return r ? create(r, times_) : nullptr;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    completed_ = 0;
+    if (times_ > 0) inner_->startWithTarget(target);
+}
+
+void Repeat::update(float t) {
+    const float rounds = t >= 1.0f ? static_cast<float>(times_) : t * static_cast<float>(times_);
+    while (completed_ < times_ && rounds + kRoundEpsilon >= static_cast<float>(completed_ + 1)) {
+        inner_->update(1.0f);
+        inner_->stop();
+        ++completed_;
+        if (!target_) return;   // the inner action stopped us
+        if (completed_ < times_) inner_->startWithTarget(target_);
+    }
+    if (completed_ < times_) {
+        float local = rounds - static_cast<float>(completed_);
+        inner_->update(local < 0.0f ? 0.0f : local);
+    }
+}
+
+void Repeat::stop() {
+    if (completed_ < times_) inner_->stop();
+    ActionInterval::stop();
+}
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    auto* repeat = new RepeatForever();
+    if (!action) {
+        log("RepeatForever::create: null action");
+        delete repeat;
+        return nullptr;
+    }
+    action->retain();
+    repeat->inner_ = action;
+    return detail::autoreleasedOrNull(repeat, true);
+}
+
+RepeatForever::~RepeatForever() {
+    if (inner_) inner_->release();
+}
+
+RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+
+RepeatForever* RepeatForever::reverse() const {
+    ActionInterval* r = inner_->reverse();
+    return r ? create(r) : nullptr;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    if (!target_) return;
+    inner_->step(dt);
+    if (!target_ || !inner_->isDone()) return;
+    float over = inner_->getElapsed() - inner_->getDuration();
+    const float d = inner_->getDuration();
+    if (d > 0.0f && over > d) over = std::fmod(over, d);
+    inner_->stop();
+    inner_->startWithTarget(target_);
+    if (over > 0.0f && d > 0.0f) inner_->step(over);
+}
+
+void RepeatForever::stop() {
+    inner_->stop();
+    ActionInterval::stop();
+}
+
+}  // namespace bb
