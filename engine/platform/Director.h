@@ -45,7 +45,8 @@ public:
     bool isAnimationRunning() const { return animating_; }
 
     void setView(View* view);
-    View* getView() const;
+    View* getView() const;                 // the fallback view when none was set
+    bool hasView() const { return view_ != nullptr; }
     Size getWinSize() const;               // the design size after fitting
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;

@@ -1,0 +1,47 @@
+#include "app/AppDelegate.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/View.h"
+#include "engine/resources/FileUtils.h"
+#include "framework/KAVOManager.h"
+#include "scenes/HomeScene.h"
+
+const char* const AppDelegate::kSearchPaths[7] = {"game",      "res",       "sound",    "equipments",
+                                                  "minigame1", "minigame2", "minigame3"};
+
+AppDelegate::AppDelegate(WindowFactory createWindow) : m_createWindow(std::move(createWindow)) {}
+
+void AppDelegate::appendSearchPaths() {
+    for (const char* path : kSearchPaths) bb::FileUtils::getInstance()->addSearchPath(path);
+}
+
+void AppDelegate::fitDesignResolution(bb::View* view) {
+    const bb::ResolutionPolicy policy = bb::View::policyForFrame(view->getFrameSize());
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    bb::Director* director = bb::Director::getInstance();
+    if (!director->hasView() && m_createWindow) {
+        bb::View* window = m_createWindow(kWindowTitle, kWindowWidth, kWindowHeight, 1.0f, m_attributes);
+        if (!window) {
+            bb::log("main: the game window could not be created");
+            return false;
+        }
+        director->setView(window);
+    }
+    fitDesignResolution(director->getView());
+    director->setAnimationInterval(1.0f / 60.0f);
+    appendSearchPaths();
+
+    // The sounds and the promotion manager come before the home scene, which already asks
+    // for both while it is built.
+    KAVOManager::getInstance()->init();
+    director->runWithScene(HomeScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { bb::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { bb::Director::getInstance()->startAnimation(); }

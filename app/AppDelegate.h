@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bb {
+class View;
+}
+
+// Colour and buffer depths the drawing surface is created with.
+struct SurfaceAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8;
+    int depth = 24, stencil = 8;
+};
+
+// The application object: the one object through which the platform starts the game, sends
+// it to the background and brings it back. It holds no state of its own.
+class AppDelegate {
+public:
+    // Makes the window when the Director has no view yet (desktop builds); owned by the caller.
+    using WindowFactory =
+        std::function<bb::View*(const std::string& title, int width, int height, float zoom,
+                                const SurfaceAttributes& attributes)>;
+
+    explicit AppDelegate(WindowFactory createWindow);
+
+    const SurfaceAttributes& initGLContextAttrs() const { return m_attributes; }
+    bool applicationDidFinishLaunching();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    // Folders every named file is looked up in, in this order, after the resource root.
+    static const char* const kSearchPaths[7];
+    static void appendSearchPaths();
+    // Fixed width for a portrait or square frame, fixed height for a landscape one.
+    static void fitDesignResolution(bb::View* view);
+
+    static constexpr const char* kWindowTitle = "Boltbrawl";
+    static constexpr int kWindowWidth = 512;
+    static constexpr int kWindowHeight = 384;
+    static constexpr float kDesignWidth = 1024.0f;
+    static constexpr float kDesignHeight = 768.0f;
+
+private:
+    WindowFactory m_createWindow;
+    SurfaceAttributes m_attributes;
+};

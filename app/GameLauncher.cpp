@@ -1,0 +1,182 @@
+#include "app/GameLauncher.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppDelegate.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/sdl/SdlView.h"
+#include "engine/platform/services/PlatformServices.h"
+#include "engine/resources/FileUtils.h"
+#include "framework/AppConfig.h"
+
+namespace {
+
+// The runtime asset tree sits beside the program (build/Resources next to build/boltbrawl).
+std::string defaultAssetRoot() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "Resources";
+    std::string path(exe, static_cast<size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1) + "Resources";
+}
+
+bool hasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;  // the caller picked a driver; let SDL decide
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+const char* const kNoDisplay =
+    "boltbrawl: no display found; to play without one run: boltbrawl --headless --script FILE "
+    "(see --help)";
+
+}  // namespace
+
+GameLauncher::GameLauncher(CommandLine commandLine) : m_line(std::move(commandLine)) {}
+
+GameLauncher::~GameLauncher() = default;
+
+int GameLauncher::run() {
+    std::string error;
+    if (!loadScript()) return 2;
+    if (!configureFiles(error) || !configureServices(error)) {
+        std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
+        return 2;
+    }
+    if (!m_line.headless && !hasDisplay()) {
+        std::fprintf(stderr, "%s\n", kNoDisplay);
+        return 1;
+    }
+    if (!makeInitialView(error)) {
+        std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
+        return 1;
+    }
+    m_app = std::make_unique<AppDelegate>(
+        [this](const std::string& title, int w, int h, float, const SurfaceAttributes&) {
+            return createWindow(title, w, h);
+        });
+    if (!m_app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "%s\n", m_line.headless ? "boltbrawl: the offscreen view could not be made" : kNoDisplay);
+        shutdown();
+        return 1;
+    }
+    const int code = m_line.headless ? runHeadless() : runWindow();
+    shutdown();
+    return code;
+}
+
+bool GameLauncher::configureFiles(std::string& error) {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    const std::string root = m_line.assetRoot.empty() ? defaultAssetRoot() : m_line.assetRoot;
+    if (!files->isDirectoryExist(root)) {
+        error = "asset tree not found at " + root + " (build the game first, or pass --assets DIR)";
+        return false;
+    }
+    files->setResourceRoot(root);
+    if (!m_line.dataDir.empty()) {
+        if (!files->createDirectory(m_line.dataDir)) {
+            error = "cannot create the data directory " + m_line.dataDir;
+            return false;
+        }
+        files->setWritablePath(m_line.dataDir);
+    }
+    return true;
+}
+
+bool GameLauncher::configureServices(std::string& error) {
+    if (!m_line.configPath.empty() && !AppConfig::current().loadFromFile(m_line.configPath)) {
+        error = "cannot read the settings file " + m_line.configPath;
+        return false;
+    }
+    bb::PlatformServicesOptions services;
+    services.headless = m_line.headless;
+    services.storePageUrl = AppConfig::current().storePageUrl;
+    services.makerPageUrl = AppConfig::current().makerWebUrl;
+    services.language = m_line.language;
+    bb::PlatformServices::install(services);
+    return true;
+}
+
+bool GameLauncher::makeInitialView(std::string& error) {
+    if (!m_line.hasFrameSize()) return true;  // the application object makes the window
+    if (!createWindow(AppDelegate::kWindowTitle, m_line.frameWidth, m_line.frameHeight)) {
+        error = m_line.headless ? "the offscreen view could not be made" : "the window could not be opened";
+        return false;
+    }
+    return true;
+}
+
+bb::View* GameLauncher::createWindow(const std::string& title, int width, int height) {
+    bb::Director* director = bb::Director::getInstance();
+    if (m_line.headless) {
+        auto view = bb::HeadlessView::create(width, height);
+        if (!view) return nullptr;
+        director->setRenderer(view->getRenderer());
+        m_view = std::move(view);
+    } else {
+        auto view = bb::SdlView::create(title, width, height);
+        if (!view) return nullptr;
+        director->setRenderer(view->getRenderer());
+        m_view = std::move(view);
+    }
+    director->setView(m_view.get());
+    return m_view.get();
+}
+
+int GameLauncher::runWindow() {
+    bb::Director::getInstance()->mainLoop();
+    return 0;
+}
+
+bool GameLauncher::loadScript() {
+    if (!m_line.scriptPath.empty()) {
+        // The script is the caller's file, named relative to where the runner was started.
+        std::ifstream in(m_line.scriptPath);
+        if (!in) {
+            std::fprintf(stderr, "boltbrawl: cannot read the script %s\n", m_line.scriptPath.c_str());
+            return false;
+        }
+        std::stringstream source;
+        source << in.rdbuf();
+        std::string error;
+        if (!RunnerScript::parse(source.str(), m_script, error)) {
+            std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int GameLauncher::runHeadless() {
+    auto* view = static_cast<bb::HeadlessView*>(m_view.get());
+    HeadlessRunner runner(bb::Director::getInstance(),
+                          [view](const std::string& path) { return view->saveScreenshot(path); });
+    if (std::getenv("BOLTBRAWL_MARK_FIRST_FRAME")) {
+        runner.setFirstFrameHook([] {
+            std::fputs("first-frame\n", stdout);
+            std::fflush(stdout);
+        });
+    }
+    std::string error;
+    if (!runner.run(m_script, error)) {
+        std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void GameLauncher::shutdown() {
+    // Scenes hold textures of the view's context: let them go while the context still exists.
+    bb::Director* director = bb::Director::getInstance();
+    director->reset();
+    bb::PlatformServices::shutdown();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/RunnerScript.h"
+
+namespace bb {
+class View;
+class HeadlessView;
+}  // namespace bb
+
+class AppDelegate;
+
+// Puts the process together from the command line: files, settings, sound, the host, the view;
+// then launches the application object and runs the window loop or the headless script.
+class GameLauncher {
+public:
+    explicit GameLauncher(CommandLine commandLine);
+    ~GameLauncher();
+
+    // The process exit code: 0 done, 1 a script line or the window failed, 2 bad input.
+    int run();
+
+private:
+    bool loadScript();
+    bool configureFiles(std::string& error);
+    bool configureServices(std::string& error);
+    bool makeInitialView(std::string& error);
+    bb::View* createWindow(const std::string& title, int width, int height);
+    int runWindow();
+    int runHeadless();
+    void shutdown();
+
+    CommandLine m_line;
+    std::unique_ptr<bb::View> m_view;
+    std::unique_ptr<AppDelegate> m_app;
+    RunnerScript m_script;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/RunnerScript.h"
+#include "engine/core/Vec2.h"
+#include "engine/input/Event.h"
+
+namespace bb {
+class Director;
+}
+
+// Plays a runner script against the running game on the virtual clock: one frame is 1/60 s,
+// stepped as fast as the machine allows. Touches go through the same dispatcher the window
+// feeds, so the game cannot tell a script from a finger.
+class HeadlessRunner {
+public:
+    using ScreenshotFn = std::function<bool(const std::string& path)>;
+
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    HeadlessRunner(bb::Director* director, ScreenshotFn screenshot);
+
+    // Runs every command; false with `error` naming the failing line.
+    bool run(const RunnerScript& script, std::string& error);
+
+    // Called once after the first frame has been drawn (start-up measurements).
+    void setFirstFrameHook(std::function<void()> hook) { m_firstFrameHook = std::move(hook); }
+
+private:
+    bool execute(const RunnerCommand& cmd, std::string& problem);
+    void stepFrames(int frames);
+    void touch(bb::TouchPhase phase, const bb::Vec2& point);
+    bool resolvePoint(const std::string& name, bb::Vec2& point, std::string& problem);
+    bool drag(const bb::Vec2& from, const bb::Vec2& to, float seconds);
+    bool writeFile(const std::string& path, const std::string& text, std::string& problem);
+
+    bb::Director* m_director;
+    ScreenshotFn m_screenshot;
+    std::function<void()> m_firstFrameHook;
+    bool m_quit = false;
+};

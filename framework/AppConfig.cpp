@@ -1,0 +1,29 @@
+#include "framework/AppConfig.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+#include "engine/resources/FileUtils.h"
+
+AppConfig& AppConfig::current() {
+    static AppConfig config;
+    return config;
+}
+
+bool AppConfig::loadFromFile(const std::string& path) {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        bb::log("config: %s not found", path.c_str());
+        return false;
+    }
+    const bb::ValueMap map = files->getValueMapFromFile(path);
+    const std::pair<const char*, std::string*> keys[] = {
+        {"promotion_server_url", &promotionServerUrl}, {"config_server_url", &configServerUrl},
+        {"maker_web_url", &makerWebUrl},               {"maker_social_url", &makerSocialUrl},
+        {"store_page_url", &storePageUrl},
+    };
+    for (const auto& [key, field] : keys) {
+        auto it = map.find(key);
+        if (it != map.end() && !it->second.asString().empty()) *field = it->second.asString();
+    }
+    return true;
+}

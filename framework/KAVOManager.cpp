@@ -1,0 +1,120 @@
+#include "framework/KAVOManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/SettingsStore.h"
+#include "framework/AppConfig.h"
+
+namespace {
+
+// Made when the program loads, before the engine starts; never torn down.
+KAVOManager* const s_instance = KAVOManager::getInstance();
+
+// Loaded at launch in this order: the music first, then every effect.
+const char* const kMusic = "sound/game_music.mp3";
+const char* const kEffects[] = {
+    "sound/pressed.mp3",          "sound/put_down.mp3",  "sound/enemy_attack.mp3",
+    "sound/select_assemble.mp3",  "sound/select_game.mp3", "sound/counting.mp3",
+    "sound/enemy_hit.msp3",       "sound/fire.mp3",      "sound/sound03.wav",
+    "sound/sound08.wav",          "sound/sound10.wav",   "sound/sound04.wav",
+    "sound/sound05.wav",          "sound/sound06.wav",   "sound/sound07.wav",
+    "sound/sound13.wav",          "sound/sound14.wav",   "sound/sound_plane_shoot.wav",
+    "sound/sound_plane_exploded.wav",
+};
+
+const char* const kMusicSwitch = "IS_MUSIC_ENABLE";
+const char* const kSoundSwitch = "IS_SOUND_ENABLE";
+
+bb::SettingsStore* store() { return bb::SettingsStore::getInstance(); }
+bb::AudioEngine* audio() { return bb::AudioEngine::getInstance(); }
+
+void callHost(const char* method, const char* signature, const std::vector<bb::HostArg>& args = {}) {
+    bb::HostBridge::callWithArgs(KAVOManager::kHostClass, method, signature, args);
+}
+
+}  // namespace
+
+const char* const KAVOManager::kHostClass = "com.kavoplay.gearbeast.clawstorm.AppActivity";
+
+KAVOManager* KAVOManager::getInstance() {
+    static KAVOManager instance;
+    return &instance;
+}
+
+void KAVOManager::init() { preload(); }
+
+void KAVOManager::preload() {
+    audio()->preloadBackgroundMusic(kMusic);
+    for (const char* effect : kEffects) audio()->preloadEffect(effect);
+}
+
+void KAVOManager::setBoolForKey(const std::string& key, bool value) { store()->setBoolForKey(key, value); }
+bool KAVOManager::getBoolForKey(const std::string& key) { return store()->getBoolForKey(key, false); }
+bool KAVOManager::getBoolForKey(const std::string& key, bool defaultValue) {
+    return store()->getBoolForKey(key, defaultValue);
+}
+void KAVOManager::setIntegerForKey(const std::string& key, int value) { store()->setIntegerForKey(key, value); }
+int KAVOManager::getIntegerForKey(const std::string& key) { return store()->getIntegerForKey(key, 0); }
+void KAVOManager::setStringForKey(const std::string& key, const std::string& value) {
+    store()->setStringForKey(key, value);
+}
+std::string KAVOManager::getStringForKey(const std::string& key) { return store()->getStringForKey(key, ""); }
+
+bool KAVOManager::isMusicEnable() { return getBoolForKey(kMusicSwitch, true); }
+bool KAVOManager::isSoundEnable() { return getBoolForKey(kSoundSwitch, true); }
+
+void KAVOManager::setMusicEnable(bool on) {
+    setBoolForKey(kMusicSwitch, on);
+    if (!on && audio()->isBackgroundMusicPlaying()) audio()->stopBackgroundMusic(false);
+}
+
+void KAVOManager::setSoundEnable(bool on) { setBoolForKey(kSoundSwitch, on); }
+
+void KAVOManager::preloadEffect(const std::string& file) { audio()->preloadEffect(file); }
+
+void KAVOManager::playBackgroundMusic(const std::string& file) {
+    // A track that already plays is never restarted or replaced, whatever file is asked for.
+    if (!isMusicEnable() || audio()->isBackgroundMusicPlaying()) return;
+    audio()->playBackgroundMusic(file, true);
+}
+
+void KAVOManager::playEffect(const std::string& file) {
+    if (!isSoundEnable()) return;
+    audio()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void KAVOManager::analytics(const std::string& category, const std::string& action, const std::string& label,
+                            int value) {
+    callHost("analytics", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+             {bb::HostArg(category), bb::HostArg(action), bb::HostArg(label), bb::HostArg(value)});
+}
+
+void KAVOManager::openURL(const std::string& url) {
+    callHost("gotoOtherGame", "(Ljava/lang/String;)V", {bb::HostArg(url)});
+}
+
+void KAVOManager::gotoComment() { callHost("gotoComment", "()V"); }
+void KAVOManager::gotoDevelopmentWebAndroid() { callHost("gotoDevelopmentWeb", "()V"); }
+void KAVOManager::hideLoadingImage() { callHost("setLoadingHide", "()V"); }
+
+void KAVOManager::reportScore(int, const std::string&) {}
+
+void KAVOManager::requestConfigFromServer() {
+    auto* request = new bb::HttpRequest();
+    request->setUrl(AppConfig::current().configServerUrl + "request_promotion.php");
+    request->setRequestType(bb::HttpRequest::Type::POST);
+    request->setRequestData("", 0);
+    request->setResponseCallback(
+        [this](bb::HttpClient* client, bb::HttpResponse* response) { onServerResponse(client, response); });
+    bb::HttpClient::getInstance()->send(request);
+    request->release();
+}
+
+void KAVOManager::onServerResponse(bb::HttpClient*, bb::HttpResponse* response) {
+    // Whatever came back replaces the last reply, whatever its status.
+    if (!response) return;
+    const std::vector<char>& body = *response->getResponseData();
+    setStringForKey("SERVER_CONFIG_KEY", std::string(body.begin(), body.end()));
+}

@@ -1,0 +1,137 @@
+#include "scenes/HomeScene.h"
+
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+
+const char* const HomeScene::kLayoutFile = "scene_home.csb";
+
+namespace {
+
+const char* const kPressed = "sound/pressed.mp3";
+
+bb::Button* findButton(bb::Node* parent, const char* name) {
+    return parent ? dynamic_cast<bb::Button*>(parent->getChildByName(name)) : nullptr;
+}
+
+}  // namespace
+
+bb::Scene* HomeScene::createScene() {
+    bb::Scene* scene = bb::Scene::create();
+    HomeScene* layer = HomeScene::create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+HomeScene* HomeScene::create() {
+    auto* layer = new HomeScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+HomeScene::~HomeScene() {
+    if (m_timeline) m_timeline->release();
+}
+
+bool HomeScene::init() {
+    if (!bb::Layer::init()) return false;
+
+    KAVOManager::getInstance()->hideLoadingImage();
+    m_visibleSize = bb::Director::getInstance()->getVisibleSize();
+    const bb::Vec2 centre(m_visibleSize.width / 2, m_visibleSize.height / 2);
+
+    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
+        background->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+        background->setPosition(centre);
+        addChild(background);
+    }
+
+    m_timeline = bb::LayoutLoader::createTimeline(kLayoutFile);
+    if (m_timeline) m_timeline->retain();
+    m_layout = bb::LayoutLoader::createNode(kLayoutFile);
+    if (m_layout) {
+        m_layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+        m_layout->setPosition(centre);
+        addChild(m_layout);
+        placeMenu();
+        attachButtonHandlers();
+    }
+
+    bb::Node* menu = m_layout ? m_layout->getChildByName("menu") : nullptr;
+    if (bb::Button* battle = findButton(menu, "menu_battle")) {
+        // Only a player who has completed a model sees the way to the mini-games.
+        battle->setVisible(KAVOManager::getInstance()->getBoolForKey("is_assemble_completed"));
+    }
+    addFive2OneButton(menu);
+    return true;
+}
+
+void HomeScene::placeMenu() {
+    if (bb::Node* menu = m_layout->getChildByName("menu")) {
+        menu->setPosition(bb::Vec2(m_visibleSize.width / 3 + m_visibleSize.width / 3, m_visibleSize.height / 2));
+    }
+}
+
+void HomeScene::attachButtonHandlers() {
+    bb::Node* menu = m_layout->getChildByName("menu");
+    const std::pair<const char*, void (HomeScene::*)()> handlers[] = {
+        {"menu_start", &HomeScene::onStartPressed},
+        {"menu_battle", &HomeScene::onBattlePressed},
+        {"button_more_game", &HomeScene::onMoreGamePressed},
+        {"button_rate", &HomeScene::onRatePressed},
+    };
+    for (const auto& [name, handler] : handlers) {
+        bb::Button* button = findButton(menu, name);
+        if (!button) continue;  // a layout without this button simply lacks that way out
+        button->addClickEventListener([this, handler = handler](bb::Ref*) {
+            KAVOManager::getInstance()->playEffect(kPressed);
+            (this->*handler)();
+        });
+    }
+}
+
+void HomeScene::onEnterTransitionDidFinish() {
+    bb::Layer::onEnterTransitionDidFinish();
+    // Music that already plays (coming back from another screen) simply continues.
+    KAVOManager::getInstance()->playBackgroundMusic("sound/game_music.mp3");
+    if (m_timeline && m_layout) {
+        m_layout->runAction(m_timeline);
+        m_timeline->play("entering", false);
+        m_timeline->setLastFrameCallback([this] { onEntered(); });
+    }
+}
+
+void HomeScene::onEntered() {
+    if (m_timeline) m_timeline->play("looping", true);
+}
+
+void HomeScene::addFive2OneButton(bb::Node* menu) {
+    // The placeholder receives the five-into-one button once that button exists.
+    (void)menu;
+}
+
+void HomeScene::openBuildChoosing() {}
+
+void HomeScene::onStartPressed() {
+    if (!m_timeline) {
+        openBuildChoosing();
+        return;
+    }
+    // Pressed again during "leaving", the animation starts over; the scene changes at its end.
+    m_timeline->play("leaving", false);
+    m_timeline->setLastFrameCallback([] { openBuildChoosing(); });
+}
+
+// The mini-game selection and the two dialogs come with their own screens.
+void HomeScene::onBattlePressed() {}
+void HomeScene::onMoreGamePressed() {}
+void HomeScene::onRatePressed() {}
