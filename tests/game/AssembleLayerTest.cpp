@@ -109,6 +109,7 @@ TEST_F(AssembleLayerTest, TouchesOutsideEveryPartAreNotClaimed) {
     // The arm's grown box reaches 200 - 73 - 5 = 122 on the left: 121 misses, 122 grabs.
     touchDown(bb::Vec2(121, 200));
     EXPECT_EQ(layer->getSelectedSprite(), nullptr);
+    EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), 0);
     touchUp(bb::Vec2(121, 200));
     touchDown(bb::Vec2(122, 200));
     EXPECT_EQ(layer->getSelectedSprite(), sprite("part_arm"));
@@ -151,6 +152,8 @@ TEST_F(AssembleLayerTest, APlacedPartGrowsThenVanishesIntoItsMark) {
     bb::Sprite* arm = sprite("part_arm");
     arm->retain();
     drag(worldCentre(arm), worldCentre(sprite("part_arm_dest")) + bb::Vec2(30, 0));
+    EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), 1) << "picked up";
+    EXPECT_EQ(soundCalls("playEffect", "sound/put_down.mp3"), 1) << "put down";
     advance(0.2f);
     EXPECT_NEAR(arm->getScale(), 2.0f, 0.05f);
     // Grabbing it again while it vanishes does nothing.

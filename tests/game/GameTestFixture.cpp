@@ -1,49 +1,30 @@
 #include "tests/game/GameTestFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 
 #include "engine/core/Rect.h"
-#include "engine/platform/sdl/SdlImageDecoder.h"
-#include "engine/resources/ImageDecoder.h"
 #include "engine/layout/LayoutBinary.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutSourceParser.h"
 #include "engine/platform/Director.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "scenes/ChoosingScene.h"
 
 void GameTestFixture::SetUp() {
-    char pattern[] = "/tmp/boltbrawl_game_XXXXXX";
-    tempDir_ = mkdtemp(pattern);
-
-    driver_ = std::make_unique<bb::TestDriver>();
-    bb::ImageDecoder::setActive(bb::SdlImageDecoder::shared());
-    auto* files = bb::FileUtils::getInstance();
-    files->setResourceRoot(BOLTBRAWL_BINARY_DIR "/Resources");
-    files->setSearchPaths({"game", "res", "sound", "equipments", "minigame1", "minigame2", "minigame3", tempDir_});
-    files->setWritablePath(tempDir_);
+    GameFixture::SetUp();
+    tempDir_ = dataDir().string();
+    bb::FileUtils::getInstance()->addSearchPath(tempDir_);
     bb::LayoutLoader::purgeCache();
-
-    bb::SettingsStore::destroyInstance();
-    bb::SettingsStore::getInstance()->open(tempDir_ + "/settings.sqlite");
-    bb::HostBridge::clearCalls();
-
     ChoosingScene::s_AssembleIndex = 0;
     isFive2OneStart = false;
 }
 
 void GameTestFixture::TearDown() {
-    driver_.reset();
-    bb::SettingsStore::destroyInstance();
+    GameFixture::TearDown();
     bb::LayoutLoader::purgeCache();
-    std::error_code ignored;
-    std::filesystem::remove_all(tempDir_, ignored);
 }
 
 void GameTestFixture::writeFile(const std::string& name, const std::string& text) {
@@ -61,21 +42,21 @@ void GameTestFixture::writeLayout(const std::string& name, const std::string& so
 
 void GameTestFixture::runScene(bb::Scene* scene) {
     ASSERT_NE(scene, nullptr);
-    driver_->runScene(scene);
+    driver().runScene(scene);
     if (runningScene() != scene) advanceFrames(1);
 }
 
 bb::Scene* GameTestFixture::runningScene() const { return bb::Director::getInstance()->getRunningScene(); }
 
-void GameTestFixture::advanceFrames(int frames) { driver_->stepFrames(frames); }
+void GameTestFixture::advanceFrames(int frames) { driver().stepFrames(frames); }
 
-void GameTestFixture::advance(float seconds) { driver_->stepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void GameTestFixture::advance(float seconds) { driver().stepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-void GameTestFixture::touchDown(const bb::Vec2& world) { driver_->touchBegan(world); }
+void GameTestFixture::touchDown(const bb::Vec2& world) { driver().touchBegan(world); }
 
-void GameTestFixture::touchMove(const bb::Vec2& world) { driver_->touchMoved(world); }
+void GameTestFixture::touchMove(const bb::Vec2& world) { driver().touchMoved(world); }
 
-void GameTestFixture::touchUp(const bb::Vec2& world) { driver_->touchEnded(world); }
+void GameTestFixture::touchUp(const bb::Vec2& world) { driver().touchEnded(world); }
 
 void GameTestFixture::drag(const bb::Vec2& from, const bb::Vec2& to) {
     touchDown(from);

@@ -8,22 +8,22 @@
 
 #include "engine/core/Vec2.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/testing/TestDriver.h"
+#include "tests/game/GameFixture.h"
 
 namespace bb {
 class Node;
 class Scene;
 }  // namespace bb
 
-// A fresh game for every test: the built resources on the game's search paths (plus a
-// temporary folder for fixture files), an empty settings store, no recorded host calls,
-// the progress statics at their start values and a 1024 x 768 screen on a stepped clock.
-class GameTestFixture : public ::testing::Test {
+// The game fixture plus what the building tests share: the data folder also on the search
+// paths (for fixture layouts and model files), the progress statics at their start values,
+// and helpers to step, touch and find nodes.
+class GameTestFixture : public GameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::string& tempDir() const { return tempDir_; }
+    const std::string& tempDir() const { return tempDir_; }   // the data folder
     // Compiles a layout source into tempDir()/name, reachable by its bare name.
     void writeLayout(const std::string& name, const std::string& source);
     void writeFile(const std::string& name, const std::string& text);
@@ -60,11 +60,8 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    bb::TestDriver& driver() { return *driver_; }
-
 private:
     std::string tempDir_;
-    std::unique_ptr<bb::TestDriver> driver_;
 };
 
 ::std::ostream& operator<<(::std::ostream& out, const GameTestFixture::Analytics& a);

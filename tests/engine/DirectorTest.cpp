@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/testing/TestDriver.h"
+
+using namespace bb;
+
+namespace {
+std::vector<std::string> events;
+
+class LoggingScene : public Scene {
+public:
+    static LoggingScene* create(const std::string& name) {
+        auto* s = new LoggingScene();
+        s->name = name;
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override { Scene::onEnter(); events.push_back(name + ":enter"); }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        events.push_back(name + ":entered");
+    }
+    void onExit() override { events.push_back(name + ":exit"); Scene::onExit(); }
+    void cleanup() override { events.push_back(name + ":cleanup"); Scene::cleanup(); }
+    ~LoggingScene() override { events.push_back(name + ":freed"); }
+    std::string name;
+};
+}  // namespace
+
+TEST(Director, ReplaceSceneTakesEffectAtTheFramesSwitchInLifecycleOrder) {
+    events.clear();
+    {
+        TestDriver driver;
+        driver.runScene(LoggingScene::create("home"));
+        EXPECT_EQ(events, (std::vector<std::string>{"home:enter", "home:entered"}));
+        events.clear();
+
+        Director* director = Director::getInstance();
+        LoggingScene* next = LoggingScene::create("game");
+        // Replaced twice from a callback in the same frame: only the last one counts.
+        director->getRunningScene()->scheduleOnce([director, next](float) {
+            director->replaceScene(LoggingScene::create("skipped"));
+            director->replaceScene(next);
+        }, 0.0f, "go");
+        EXPECT_EQ(director->getRunningScene()->getName(), "");
+        driver.stepFrames(1);
+        EXPECT_EQ(director->getRunningScene(), next);
+        // Both old scenes are freed with the frame's pool, after the switch.
+        EXPECT_EQ(events, (std::vector<std::string>{"home:exit", "home:cleanup", "game:enter", "game:entered",
+                                                    "home:freed", "skipped:freed"}));
+        events.clear();
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"game:exit", "game:cleanup", "game:freed"}));   // reset purges
+}
+
+TEST(Director, MainLoopRunsOnTheClockAndStopsAndStartsTheFrames) {
+    Director* director = Director::getInstance();
+    director->reset();
+    NullView view(1024, 768);
+    VirtualClock clock;
+    director->setView(&view);
+    director->setClock(&clock);
+    director->runWithScene(Scene::create());
+    Scene* scene = director->getRunningScene();
+    int ticks = 0;
+    scene->schedule([&](float) {
+        if (++ticks == 5) {
+            director->stopAnimation();
+            director->getScheduler()->runOnMainThread([&] { view.requestClose(); });
+        }
+    }, 0.0f, "count");
+    director->mainLoop();
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(director->getTotalFrames(), 5u);
+    EXPECT_FALSE(director->isAnimationRunning());
+    EXPECT_NEAR(clock.now(), 6.0 / 60.0, 1e-6);   // five frames, then one idle wait before closing
+    director->reset();
+}
+
+TEST(Director, SizesComeFromTheViewOrTheDefaultDesign) {
+    Director* director = Director::getInstance();
+    director->reset();
+    EXPECT_EQ(director->getVisibleSize(), Size(1024, 768));
+    {
+        TestDriver portrait(1080, 1920);
+        EXPECT_EQ(director->getVisibleSize(), Size(1024, 1821));
+        EXPECT_EQ(director->getWinSize(), Size(1024, 1821));
+        EXPECT_EQ(director->getVisibleOrigin(), Vec2::ZERO);
+        EXPECT_EQ(Scene::create()->getContentSize(), Size(1024, 1821));
+    }
+    EXPECT_EQ(director->getVisibleSize(), Size(1024, 768));
+}
