@@ -53,6 +53,7 @@ public:
     int quadCount() const { return quadCount_; }
     int drawCallCount() const { return static_cast<int>(runs_.size()); }
     int framesDrawn() const { return framesDrawn_; }
+    const Quad* quads() const { return quads_.get(); }  // quadCount() of them, for tests and tools
     float visibleLeft() const { return left_; }
     float visibleBottom() const { return bottom_; }
     float visibleWidth() const { return width_; }

@@ -6,11 +6,6 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 
-// The plist reader lands with the file services; until then sheets cannot be read from files.
-#if __has_include("engine/resources/Plist.h")
-#define BB_HAVE_PLIST 1
-#endif
-
 namespace bb {
 namespace {
 
@@ -50,12 +45,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     if (framesOfSheet_.count(path)) return true;  // loaded once
-#ifdef BB_HAVE_PLIST
     const ValueMap sheet = files->getValueMapFromFile(path);
-#else
-    const ValueMap sheet;
-    log("SpriteFrameCache: no plist reader in this build");
-#endif
     auto textureName = sheet.find("texture");
     if (textureName == sheet.end() || textureName->second.asString().empty()) {
         log("SpriteFrameCache: sheet %s names no texture", path.c_str());

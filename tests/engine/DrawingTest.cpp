@@ -1,0 +1,285 @@
+// The CPU half of drawing, without a GPU: what the Renderer batches, and the quads that
+// sprites, colour layers and labels hand it.
+
+#include "engine/actions/Animate.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/platform/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/SpriteFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace bb;
+
+namespace {
+
+Texture2D* makeTexture(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255, uint8_t a = 255) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r; rgba[i + 1] = g; rgba[i + 2] = b; rgba[i + 3] = a;
+    }
+    return Texture2D::createWithRGBA(rgba.data(), w, h, Texture2D::Alpha::Straight);
+}
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Director::getInstance()->reset();
+        SpriteFrameCache::destroyInstance();
+        AnimationCache::destroyInstance();
+        AutoreleasePool::getInstance()->clear();
+    }
+
+    // Visits `root` into a fresh frame of the 1024 x 768 design.
+    void drawFrame(Node* root) {
+        renderer.beginFrame(0, 0, 1024, 768);
+        root->visit(renderer, AffineTransform::IDENTITY, false);
+        renderer.endFrame();
+    }
+
+    Renderer renderer;  // no device: batches and counts only
+};
+
+TEST_F(DrawingTest, RendererStartsARunOnlyWhenTextureOrBlendChanges) {
+    Texture2D* a = makeTexture(1, 1);
+    Texture2D* b = makeTexture(1, 1);
+    struct Submit {
+        Texture2D* texture;
+        BlendMode blend;
+    };
+    const BlendMode N = BlendMode::Alpha, ADD = BlendMode::Additive;
+    struct Case {
+        const char* label;
+        std::vector<Submit> submits;
+        int drawCalls;
+    } cases[] = {
+        {"nothing drawn", {}, 0},
+        {"one texture, many quads", {{a, N}, {a, N}, {a, N}, {a, N}}, 1},
+        {"alternating textures", {{a, N}, {b, N}, {a, N}, {b, N}}, 4},
+        {"two runs of one texture each", {{a, N}, {a, N}, {b, N}, {b, N}}, 2},
+        {"same texture, blend changes", {{a, N}, {a, ADD}, {a, N}}, 3},
+        {"null texture joins the white texture's run", {{nullptr, N}, {renderer.whiteTexture(), N}, {nullptr, N}}, 1},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame(0, 0, 1024, 768);
+        QuadVertex corners[4] = {};
+        for (const Submit& s : c.submits) renderer.submitQuad(s.texture, corners, s.blend);
+        renderer.endFrame();
+        EXPECT_EQ(c.drawCalls, renderer.drawCallCount()) << c.label;
+        EXPECT_EQ(static_cast<int>(c.submits.size()), renderer.quadCount()) << c.label;
+    }
+}
+
+TEST_F(DrawingTest, RendererKeepsQuadsPastItsFirstCapacity) {
+    Texture2D* a = makeTexture(1, 1);
+    renderer.beginFrame(0, 0, 1024, 768);
+    for (int i = 0; i < 5000; ++i) {
+        QuadVertex* v = renderer.allocateQuad(a);
+        for (int k = 0; k < 4; ++k) v[k] = QuadVertex{static_cast<float>(i), 0, 0, 0, 1, 2, 3, 4};
+    }
+    renderer.endFrame();
+    ASSERT_EQ(5000, renderer.quadCount());
+    EXPECT_EQ(1, renderer.drawCallCount());
+    EXPECT_EQ(0.f, renderer.quads()[0].corners[0].x);
+    EXPECT_EQ(4999.f, renderer.quads()[4999].corners[3].x);  // the early quads survived growing
+}
+
+struct Corner {
+    float x, y, u, v;
+};
+
+// The four corners (bottom-left, bottom-right, top-left, top-right) of a 40 x 20 sprite.
+TEST_F(DrawingTest, SpriteQuadFollowsPositionAnchorRotationScaleAndFlips) {
+    Texture2D* texture = makeTexture(40, 20);
+    struct Case {
+        const char* label;
+        float x, y, rotation, scale;
+        Vec2 anchor;
+        bool flipX, flipY;
+        Corner expected[4];
+    } cases[] = {
+        {"centred on its position", 100, 50, 0, 1, {0.5f, 0.5f}, false, false,
+         {{80, 40, 0, 1}, {120, 40, 1, 1}, {80, 60, 0, 0}, {120, 60, 1, 0}}},
+        {"anchor at the bottom-left", 100, 50, 0, 1, {0, 0}, false, false,
+         {{100, 50, 0, 1}, {140, 50, 1, 1}, {100, 70, 0, 0}, {140, 70, 1, 0}}},
+        {"doubled", 0, 0, 0, 2, {0.5f, 0.5f}, false, false,
+         {{-40, -20, 0, 1}, {40, -20, 1, 1}, {-40, 20, 0, 0}, {40, 20, 1, 0}}},
+        // Clockwise: the picture's right edge ends up at the bottom.
+        {"a quarter turn clockwise", 0, 0, 90, 1, {0.5f, 0.5f}, false, false,
+         {{-10, 20, 0, 1}, {-10, -20, 1, 1}, {10, 20, 0, 0}, {10, -20, 1, 0}}},
+        {"flipped horizontally", 100, 50, 0, 1, {0.5f, 0.5f}, true, false,
+         {{80, 40, 1, 1}, {120, 40, 0, 1}, {80, 60, 1, 0}, {120, 60, 0, 0}}},
+        {"flipped vertically", 100, 50, 0, 1, {0.5f, 0.5f}, false, true,
+         {{80, 40, 0, 0}, {120, 40, 1, 0}, {80, 60, 0, 1}, {120, 60, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(c.x, c.y);
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scale);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        root->addChild(sprite);
+        drawFrame(root);
+        ASSERT_EQ(1, renderer.quadCount()) << c.label;
+        for (int k = 0; k < 4; ++k) {
+            const QuadVertex& v = renderer.quads()[0].corners[k];
+            EXPECT_NEAR(c.expected[k].x, v.x, 1e-3) << c.label << " corner " << k;
+            EXPECT_NEAR(c.expected[k].y, v.y, 1e-3) << c.label << " corner " << k;
+            EXPECT_FLOAT_EQ(c.expected[k].u, v.u) << c.label << " corner " << k;
+            EXPECT_FLOAT_EQ(c.expected[k].v, v.v) << c.label << " corner " << k;
+        }
+    }
+}
+
+TEST_F(DrawingTest, SpriteColourIsDisplayedColourTimesOpacityPremultiplied) {
+    Texture2D* texture = makeTexture(4, 4);
+    Node* root = Node::create();
+    Node* parent = Node::create();
+    root->addChild(parent);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    parent->addChild(sprite);
+    sprite->setColor(Color3B(50, 50, 50));
+    parent->setOpacity(128);  // cascades: displayed opacity 128
+    drawFrame(root);
+    ASSERT_EQ(1, renderer.quadCount());
+    const QuadVertex& v = renderer.quads()[0].corners[0];
+    EXPECT_EQ(128, v.a);
+    EXPECT_EQ(25, v.r);  // 50 * 128 / 255, premultiplied
+    parent->setOpacity(0);
+    drawFrame(root);
+    EXPECT_EQ(0, renderer.quadCount()) << "a fully transparent sprite costs nothing";
+}
+
+TEST_F(DrawingTest, SpriteTextureRectCutsTheFrameAndSetsTheContentSize) {
+    Texture2D* sheet = makeTexture(100, 50);
+    Sprite* sprite = Sprite::createWithTexture(sheet, Rect(10, 5, 20, 40));  // top-left origin
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(Size(20, 40), sprite->getContentSize());
+    Node* root = Node::create();
+    root->addChild(sprite);
+    drawFrame(root);
+    const QuadVertex& bottomLeft = renderer.quads()[0].corners[0];
+    const QuadVertex& topRight = renderer.quads()[0].corners[3];
+    EXPECT_FLOAT_EQ(0.1f, bottomLeft.u);
+    EXPECT_FLOAT_EQ(0.9f, bottomLeft.v);  // (5 + 40) / 50
+    EXPECT_FLOAT_EQ(0.3f, topRight.u);
+    EXPECT_FLOAT_EQ(0.1f, topRight.v);
+}
+
+TEST_F(DrawingTest, SpritesOfOneTextureDrawInOneCallEvenAcrossParentsAndZ) {
+    Texture2D* sheet = makeTexture(64, 64);
+    Texture2D* other = makeTexture(8, 8);
+    Node* root = Node::create();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(sheet);
+    root->addChild(batch);
+    for (int i = 0; i < 10; ++i) batch->addChild(Sprite::createWithTexture(sheet, Rect(0, 0, 8, 8)), 10 - i);
+    batch->addChild(Sprite::createWithTexture(other));  // refused: another texture
+    EXPECT_EQ(10u, batch->getChildrenCount());
+    drawFrame(root);
+    EXPECT_EQ(10, renderer.quadCount());
+    EXPECT_EQ(1, renderer.drawCallCount());
+
+    Sprite* between = Sprite::createWithTexture(other);
+    root->addChild(between);
+    Sprite* after = Sprite::createWithTexture(sheet);
+    root->addChild(after);
+    drawFrame(root);
+    EXPECT_EQ(3, renderer.drawCallCount()) << "sheet, other, sheet again";
+    between->setVisible(false);
+    drawFrame(root);
+    EXPECT_EQ(1, renderer.drawCallCount()) << "an invisible sprite does not split the run";
+}
+
+TEST_F(DrawingTest, ColourLayerFillsTheVisibleSizeAndDoesNotFadeItsChildren) {
+    Scene* scene = Scene::create();
+    LayerColor* veil = LayerColor::create();
+    ASSERT_TRUE(veil);
+    EXPECT_EQ(Director::getInstance()->getVisibleSize(), veil->getContentSize());
+    veil->setOpacity(180);
+    Sprite* panel = Sprite::createWithTexture(makeTexture(10, 10));
+    veil->addChild(panel);
+    scene->addChild(veil);
+    drawFrame(scene);
+    ASSERT_EQ(2, renderer.quadCount());
+    const Quad& layer = renderer.quads()[0];
+    EXPECT_EQ(0.f, layer.corners[0].x);
+    EXPECT_EQ(1024.f, layer.corners[3].x);
+    EXPECT_EQ(768.f, layer.corners[3].y);
+    EXPECT_EQ(180, layer.corners[0].a);
+    EXPECT_EQ(0, layer.corners[0].r) << "black";
+    EXPECT_EQ(255, renderer.quads()[1].corners[0].a) << "the panel on the veil stays opaque";
+    EXPECT_EQ(2, renderer.drawCallCount()) << "the veil (white texture), then the panel's texture";
+}
+
+TEST_F(DrawingTest, AnimateShowsEachFrameInTurnAndCanRestoreTheFirst) {
+    Texture2D* sheet = makeTexture(40, 10);
+    std::vector<SpriteFrame*> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.f, 0, 10, 10)));
+    Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f, 2);
+    AnimationCache::getInstance()->addAnimation(animation, "walk");
+    ASSERT_EQ(animation, AnimationCache::getInstance()->getAnimation("walk"));
+
+    Scene* scene = Scene::create();
+    Texture2D* still = makeTexture(12, 12);
+    still->retain();  // the sprite lets go of it while it animates
+    Sprite* sprite = Sprite::createWithTexture(still);
+    scene->addChild(sprite);
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    Animate* animate = Animate::create(animation);
+    ASSERT_TRUE(animate);
+    EXPECT_FLOAT_EQ(0.8f, animate->getDuration());  // 4 frames x 0.1 s x 2 loops
+    sprite->runAction(animate);
+
+    // Frames of 0.05 s: each picture shows for two frames, twice over.
+    std::vector<float> shownX;
+    for (int step = 0; step < 16; ++step) {
+        director->stepFrame(0.05f);
+        shownX.push_back(sprite->getTextureRect().origin.x);
+    }
+    const std::vector<float> expected = {0, 10, 10, 20, 20, 30, 30, 0, 0, 10, 10, 20, 20, 30, 30, 30};
+    EXPECT_EQ(expected, shownX);
+    EXPECT_EQ(sheet, sprite->getTexture());
+
+    animation->setRestoreOriginalFrame(true);
+    sprite->setTexture(still);
+    sprite->runAction(Animate::create(animation));
+    for (int step = 0; step < 17; ++step) director->stepFrame(0.05f);
+    EXPECT_EQ(still, sprite->getTexture()) << "back to the picture it had before";
+    EXPECT_EQ(Size(12, 12), sprite->getContentSize());
+    still->release();
+}
+
+TEST_F(DrawingTest, AnimationBadInputsAreRefusedNotFatal) {
+    EXPECT_EQ(nullptr, Animate::create(nullptr));
+    EXPECT_EQ(nullptr, Animate::create(Animation::create())) << "no frames";
+    Animation* animation = Animation::create();
+    EXPECT_FALSE(animation->addSpriteFrameWithName("no such frame"));
+    EXPECT_TRUE(animation->getFrames().empty());
+    // Played on a node that is not a sprite, an animation just runs out.
+    Texture2D* sheet = makeTexture(10, 10);
+    animation->addSpriteFrame(SpriteFrame::createWithTexture(sheet));
+    Scene* scene = Scene::create();
+    Node* plain = Node::create();
+    scene->addChild(plain);
+    Director::getInstance()->runWithScene(scene);
+    plain->runAction(Animate::create(animation));
+    for (int i = 0; i < 5; ++i) Director::getInstance()->stepFrame(0.05f);
+    EXPECT_EQ(0u, plain->getNumberOfRunningActions());
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Sprite sheets read from our plist format, pictures through the texture cache, and text
+// that is rasterised only when it changes; real SDL_image and SDL_ttf, no window needed.
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/platform/sdl/SdlMediaBackends.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/TempDir.h"
+
+using namespace bb;
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+}
+
+std::string frame(const std::string& name, int x, int y, int w, int h) {
+    return "<key>" + name + "</key><dict><key>x</key><integer>" + std::to_string(x) + "</integer><key>y</key><integer>" +
+           std::to_string(y) + "</integer><key>w</key><integer>" + std::to_string(w) + "</integer><key>h</key><integer>" +
+           std::to_string(h) + "</integer></dict>";
+}
+
+class SheetAndTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installSdlMediaBackends();
+        FileUtils::destroyInstance();
+        FileUtils::getInstance()->setResourceRoot(dir.path());
+        FileUtils::getInstance()->addSearchPath("sheets");
+        // A 64 x 32 sheet: left half red, right half blue.
+        std::vector<uint8_t> rgba(64 * 32 * 4);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &rgba[(y * 64 + x) * 4];
+                p[0] = x < 32 ? 255 : 0; p[1] = 0; p[2] = x < 32 ? 0 : 255; p[3] = 255;
+            }
+        dir.write("sheets/.keep", "");
+        ASSERT_TRUE(savePng(dir / "sheets/toys.png", 64, 32, rgba.data()));
+    }
+    void TearDown() override {
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+        Director::getInstance()->reset();
+    }
+    TempDir dir;
+};
+
+TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
+    struct Case {
+        const char* label;
+        std::string content;           // "" = no file at all
+        bool loads;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"two frames", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                             frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32) + "</dict>"),
+         true, {"red", "blue"}},
+        {"a frame outside the picture is skipped",
+         plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frame("red", 0, 0, 32, 32) +
+               frame("beyond", 40, 0, 32, 32) + "</dict>"),
+         true, {"red"}},
+        {"a frame without its height is skipped",
+         plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frame("red", 0, 0, 32, 32) +
+               "<key>half</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+               "<key>w</key><integer>4</integer></dict></dict>"),
+         true, {"red"}},
+        {"no texture named", plist("<key>frames</key><dict>" + frame("red", 0, 0, 32, 32) + "</dict>"), false, {}},
+        {"texture file missing", plist("<key>texture</key><string>gone.png</string><key>frames</key><dict>" +
+                                       frame("red", 0, 0, 32, 32) + "</dict>"), false, {}},
+        {"malformed file", "<plist><dict><key>texture", false, {}},
+        {"no file", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrameCache::destroyInstance();
+        if (!c.content.empty()) dir.write("sheets/toys.plist", c.content);
+        else std::remove((dir / "sheets/toys.plist").c_str());
+        SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+        EXPECT_EQ(c.loads, cache->addSpriteFramesWithFile("toys.plist")) << c.label;
+        EXPECT_EQ(c.frames.size(), cache->count()) << c.label;
+        for (const std::string& name : c.frames) EXPECT_TRUE(cache->hasSpriteFrame(name)) << c.label << ": " << name;
+    }
+}
+
+TEST_F(SheetAndTextTest, FramesShareTheSheetTextureAndCanBeRemovedBySheet) {
+    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                         frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32) + "</dict>"));
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("toys.plist"));
+    Sprite* blue = Sprite::createWithSpriteFrameName("blue");
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(Size(32, 32), blue->getContentSize());
+    EXPECT_EQ(Rect(32, 0, 32, 32), blue->getTextureRect());
+    // The sheet's picture is the cache's, loaded once for the sheet and for a sprite of the file.
+    Sprite* whole = Sprite::create("toys.png");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(blue->getTexture(), whole->getTexture());
+    EXPECT_EQ(1u, TextureCache::getInstance()->count());
+    // The texture keeps premultiplied pixels: opaque blue stays (0, 0, 255).
+    const std::vector<uint8_t>& pixels = whole->getTexture()->getPixels();
+    EXPECT_EQ(255, pixels[(0 * 64 + 40) * 4 + 2]);
+
+    blue->setSpriteFrame("no such frame");
+    EXPECT_EQ(Rect(32, 0, 32, 32), blue->getTextureRect()) << "unknown name: unchanged";
+    EXPECT_EQ(nullptr, Sprite::createWithSpriteFrameName("no such frame"));
+    EXPECT_EQ(nullptr, Sprite::create("missing.png"));
+
+    cache->removeSpriteFramesFromFile("toys.plist");
+    EXPECT_EQ(0u, cache->count());
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("toys.plist"));
+}
+
+TEST_F(SheetAndTextTest, TextIsRasterisedOnlyWhenTextFontOrSizeChanges) {
+    Label* label = Label::createWithTTF("Score 10", kFont, 32);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(1, label->getRasterizeCount());
+    const Size first = label->getContentSize();
+    EXPECT_GT(first.width, 60);
+    EXPECT_GT(first.height, 20);
+
+    label->setString("Score 10");                     // same text
+    label->setTextColor(Color4B(255, 0, 0, 255));     // colour is a vertex colour
+    label->enableShadow();
+    label->setOpacity(100);
+    EXPECT_EQ(1, label->getRasterizeCount());
+
+    label->setString("Score 1000");
+    EXPECT_EQ(2, label->getRasterizeCount());
+    EXPECT_GT(label->getContentSize().width, first.width);
+    label->setFontSize(64);
+    EXPECT_EQ(3, label->getRasterizeCount());
+    EXPECT_GT(label->getContentSize().height, first.height * 1.5f);
+
+    label->setString("two\nlines");
+    EXPECT_GT(label->getContentSize().height, 100) << "two lines of 64";
+}
+
+TEST_F(SheetAndTextTest, TextWidgetFollowsItsLabelAndMissingFontsLeaveItEmpty) {
+    Text* text = Text::create("Go", kFont, 40);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getRenderer()->getContentSize(), text->getContentSize());
+    const float before = text->getContentSize().width;
+    text->setString("Go go go");
+    EXPECT_GT(text->getContentSize().width, before);
+    EXPECT_EQ("Go go go", text->getString());
+
+    Text* broken = Text::create("Go", "fonts/none.ttf", 40);
+    ASSERT_TRUE(broken) << "a missing font is a log line, not a null widget";
+    EXPECT_EQ(Size(0, 0), broken->getContentSize());
+    EXPECT_EQ(nullptr, broken->getRenderer()->getTexture());
+}
+
+}  // namespace
