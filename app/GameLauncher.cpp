@@ -48,13 +48,17 @@ GameLauncher::~GameLauncher() = default;
 int GameLauncher::run() {
     std::string error;
     if (!loadScript()) return 2;
-    if (!configureFiles(error) || !configureServices(error)) {
+    if (!configureFiles(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
         return 2;
     }
     if (!m_line.headless && !hasDisplay()) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 1;
+    }
+    if (!configureServices(error)) {
+        std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
+        return 2;
     }
     if (!makeInitialView(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
@@ -133,6 +137,13 @@ bb::View* GameLauncher::createWindow(const std::string& title, int width, int he
 }
 
 int GameLauncher::runWindow() {
+    bb::Director::getInstance()->getView()->setLifecycleHandler([this](bool foreground) {
+        if (foreground) {
+            m_app->applicationWillEnterForeground();
+        } else {
+            m_app->applicationDidEnterBackground();
+        }
+    });
     bb::Director::getInstance()->mainLoop();
     return 0;
 }

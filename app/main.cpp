@@ -1,13 +1,17 @@
+#include <syslog.h>
+
 #include <cstdio>
 
 #include "app/CommandLine.h"
 #include "app/GameLauncher.h"
-#include "engine/core/Log.h"
 #include "engine/core/Version.h"
 
-// The start hook: one debug line under the "main" tag, then the application takes over.
+// The start hook: one debug line in the system log under the "main" tag, then the
+// application takes over. The terminal stays quiet unless something is wrong.
 int main(int argc, char** argv) {
-    bb::log("main: Boltbrawl %s loaded", bb::engineVersion());
+    openlog("main", LOG_PID, LOG_USER);
+    syslog(LOG_DEBUG, "Boltbrawl %s loaded", bb::engineVersion());
+    closelog();
     std::string error;
     auto line = CommandLine::parse(argc, argv, error);
     if (!line) {

@@ -11,6 +11,8 @@ import sys
 import tempfile
 
 RATE = "44100"
+EFFECT_PEAK_DB = "-3"
+MUSIC_PEAK_DB = "-6"
 
 
 def sox(*args):
@@ -243,9 +245,7 @@ def game_music(w, out):
     lead = voice(w, LEAD, "pluck", "-7", 0.5)
     bass = voice(w, BASS, "triangle", "-9", 0.4)
     tick = ticks(w, 32)
-    mixed = w.f()
-    mix(mixed, lead, bass, tick)
-    sox(mixed, out, "gain", "-n", "-3")
+    mix(out, lead, bass, tick)
 
 
 RECIPES = {
@@ -284,7 +284,11 @@ def main(argv):
     with tempfile.TemporaryDirectory() as tmp:
         w = Work(tmp)
         wav = os.path.join(tmp, "result.wav")
-        RECIPES[name](w, wav)
+        raw = os.path.join(tmp, "raw.wav")
+        RECIPES[name](w, raw)
+        # Every effect peaks at the same level so no sound startles; the music sits lower so
+        # that the effects stay clear over it.
+        sox(raw, wav, "gain", "-n", MUSIC_PEAK_DB if name == "game_music.mp3" else EFFECT_PEAK_DB)
         if name.endswith((".mp3", ".msp3")):
             subprocess.run(["lame", "--quiet", "-V", "4", wav, out + ".tmp"], check=True)
             os.replace(out + ".tmp", out)

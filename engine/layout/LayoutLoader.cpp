@@ -4,15 +4,12 @@
 #include "engine/layout/LayoutBinary.h"
 #include "engine/layout/Timeline.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/scene/Node.h"
-#if __has_include("engine/ui/Button.h")
-#define BB_LAYOUT_HAS_WIDGETS 1
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#endif
 
 #include <unordered_map>
 
@@ -25,7 +22,6 @@ std::unordered_map<std::string, std::shared_ptr<const LayoutDocument>>& cache() 
     return documents;
 }
 
-#ifdef BB_LAYOUT_HAS_WIDGETS
 Widget::TextureResType textureType(const LayoutNodeData& n) {
     return n.frameSource ? Widget::TextureResType::PLIST : Widget::TextureResType::LOCAL;
 }
@@ -46,9 +42,6 @@ Node* createPicture(const LayoutNodeData& n) {
         default: return Node::create();
     }
 }
-#else
-Node* createPicture(const LayoutNodeData&) { return Node::create(); }
-#endif
 
 void applyFields(Node* node, const LayoutNodeData& n) {
     node->setName(n.name);
@@ -99,11 +92,9 @@ std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::stri
 }
 
 Node* LayoutLoader::createNodeFromDocument(const LayoutDocument& document) {
-#ifdef BB_LAYOUT_HAS_WIDGETS
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const auto& sheet : document.sheets)
         if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
-#endif
     return build(document.root);
 }
 

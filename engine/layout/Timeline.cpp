@@ -3,11 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutTrackSampler.h"
 #include "engine/scene/Node.h"
-#if __has_include("engine/scene/Sprite.h")
-#define BB_LAYOUT_HAS_SPRITES 1
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
-#endif
 
 #include <cmath>
 
@@ -42,12 +39,10 @@ void applySample(Node* node, LayoutProperty property, const LayoutSample& s) {
         }
         case LayoutProperty::Visible: node->setVisible(s.a > 0.5f); break;
         case LayoutProperty::Frame:
-#ifdef BB_LAYOUT_HAS_SPRITES
             if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && s.name) {
                 if (SpriteFrameCache::getInstance()->hasSpriteFrame(*s.name)) sprite->setSpriteFrame(*s.name);
                 else sprite->setTexture(*s.name);
             }
-#endif
             break;
         default: break;
     }

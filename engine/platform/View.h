@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Rect.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
@@ -47,6 +49,14 @@ public:
     virtual bool shouldClose() const { return closeRequested_; }
     virtual void requestClose() { closeRequested_ = true; }
 
+    // The app went to the background (false) or came back (true); backends that know it call
+    // notifyLifecycle, the application object listens.
+    using LifecycleHandler = std::function<void(bool foreground)>;
+    void setLifecycleHandler(LifecycleHandler handler) { lifecycle_ = std::move(handler); }
+    void notifyLifecycle(bool foreground) {
+        if (lifecycle_) lifecycle_(foreground);
+    }
+
 protected:
     View(float frameWidth, float frameHeight);
     void updateDesignResolution();
@@ -60,6 +70,7 @@ protected:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     bool closeRequested_ = false;
+    LifecycleHandler lifecycle_;
 };
 
 // A view with a frame size and nothing else: core tests and tools without a window.

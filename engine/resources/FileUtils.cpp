@@ -173,6 +173,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
+    fullPathCache_.clear();  // the removed file may be what a cached name resolved to
     if (::unlink(path.c_str()) == 0) return true;
     log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
     return false;

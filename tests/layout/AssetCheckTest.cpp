@@ -57,4 +57,18 @@ TEST(AssetCheck, FailsOnEachMissingName) {
     }
 }
 
+TEST(AssetCheck, FailsOnADictionaryNamingAFrameNoSheetHolds) {
+    std::string plist = ::testing::TempDir() + "asset_check_dictionary_" + std::to_string(getpid()) + ".xml";
+    std::ofstream(plist) << "<plist version=\"1.0\"><dict><key>parts</key><array>"
+                            "<string>home_gear.png</string><string>background.jpg</string>"
+                            "<string>gear_missing.png</string><string>plain words</string>"
+                            "</array></dict></plist>";
+    CheckRun run = runCheck("dictionary " + plist + "\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("names gear_missing.png, which is neither a file nor a sheet frame"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("home_gear.png"), std::string::npos) << run.output;   // a frame of home.plist
+    EXPECT_EQ(run.output.find("background.jpg"), std::string::npos) << run.output;  // a file
+}
+
 }  // namespace

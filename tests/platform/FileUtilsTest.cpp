@@ -91,10 +91,16 @@ TEST_F(FileUtilsTest, AbsolutePathsPassThroughOnlyWhenTheyExist) {
     EXPECT_FALSE(files->isDirectoryExist("game"));  // the root has no folders yet
 }
 
-TEST_F(FileUtilsTest, AFileThatAppearsLaterIsFound) {
+TEST_F(FileUtilsTest, AFileThatAppearsOrGoesLaterIsSeen) {
     EXPECT_FALSE(files->isFileExist("late.xml"));
     root.write("minigame2/late.xml", "<x/>");
     EXPECT_TRUE(files->isFileExist("late.xml"));
+    root.write("game/late.xml", "<y/>");  // an earlier folder: the cached answer stays until removed
+    EXPECT_TRUE(files->removeFile(root / "minigame2/late.xml"));
+    EXPECT_EQ(files->fullPathForFilename("late.xml"), root / "game/late.xml");
+    EXPECT_TRUE(files->removeFile(root / "game/late.xml"));
+    EXPECT_FALSE(files->isFileExist("late.xml"));
+    EXPECT_FALSE(files->removeFile(root / "game/late.xml"));
 }
 
 TEST_F(FileUtilsTest, ReadsTextAndBytesExactly) {

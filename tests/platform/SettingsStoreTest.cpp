@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -75,6 +78,26 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_EQ(store->getStringForKey("SERVER_CONFIG_KEY"), text);
     EXPECT_EQ(store->getStringForKey("empty", "default"), "");  // stored empty is not missing
     EXPECT_EQ(store->getStringForKey(awkwardKey), "data, not SQL");
+    SettingsStore::destroyInstance();
+    EXPECT_EQ(filesStartingWith("settings.sqlite").size(), 1u);  // closed: the log is folded back
+}
+
+// A process that dies right after a setter returns (no flush, no close, no destructors)
+// still leaves the value in the file.
+TEST_F(SettingsStoreTest, WritesSurviveAProcessThatDiesWithoutClosing) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore* store = SettingsStore::getInstance();
+        store->setIntegerForKey("GAME_HIGH_SCORE_1", 77);
+        store->setBoolForKey("DIFFUSE_HAS_RATE", true);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_1"), 77);
+    EXPECT_TRUE(store->getBoolForKey("DIFFUSE_HAS_RATE"));
 }
 
 TEST_F(SettingsStoreTest, ReadingAsAnotherTypeConverts) {

@@ -46,6 +46,15 @@ void SdlView::pollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                // A minimised window is the desktop's "background": the game's frames stop.
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) notifyLifecycle(false);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) notifyLifecycle(true);
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                notifyLifecycle(false);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                notifyLifecycle(true);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {

@@ -78,6 +78,12 @@ bool SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) 
         return fail("cannot open");
     sqlite3_busy_timeout(db_, 2000);  // a player's sqlite3 shell may hold the file briefly
     if (!passesQuickCheck(db_)) return fail("failed its integrity check");
+    // We chose a write-ahead log with normal sync over a rollback journal with full sync:
+    // a commit costs ~20 us instead of 1.5-5 ms of fsync on the main thread, a crash of the
+    // game still keeps every committed write, and only a power cut can drop the last few
+    // (never corrupting the file). flush() and close() fold the log back into the file.
+    execute(db_, "PRAGMA journal_mode=WAL");
+    execute(db_, "PRAGMA synchronous=NORMAL");
     if (!execute(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
         return fail("cannot create the table");
     if (sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
@@ -155,8 +161,8 @@ bool SqliteSettingsStore::write(const std::string& key, const SettingValue& valu
 }
 
 bool SqliteSettingsStore::flush() {
-    // Writes are committed as they happen; flushing only has to fold a WAL back if one exists.
-    return db_ && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_MISUSE;
+    // Writes are committed as they happen; flushing makes them durable in the main file.
+    return db_ && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 }  // namespace bb

@@ -13,8 +13,10 @@ namespace bb {
 //   CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
 // type is 'bool', 'int' or 'string'; value is an INTEGER for the first two, TEXT otherwise.
 //
-// Each write is its own transaction, committed before write() returns, so a crash loses at
-// most the write in progress. Keys and values are bound to prepared statements, never pasted
+// Each write is its own transaction, committed before write() returns, so a crash of the game
+// loses at most the write in progress. The file runs in write-ahead-log mode (a
+// "settings.sqlite-wal" and "-shm" beside it while the game runs; folded back on flush and
+// close). Keys and values are bound to prepared statements, never pasted
 // into SQL. A file that is not a database, fails its integrity check or cannot be opened is
 // renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (kept for inspection) and a fresh file started.
 class SqliteSettingsStore : public SettingsBackend {

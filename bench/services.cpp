@@ -1,0 +1,136 @@
+// Costs of the platform services the game calls while it runs: resolving a file name through
+// the search paths, reading a dictionary file, and reading and writing one setting.
+//
+// figure file_lookup_ns      resolving an already-seen bare name (the common case per frame)
+// figure file_lookup_miss_us resolving a name that exists in no folder (eight stat calls)
+// figure plist_parse_us      parsing a model-sized dictionary (80 parts with nested entries)
+// figure settings_read_us    one getIntegerForKey on the SQLite store
+// figure settings_write_us   one setIntegerForKey, committed (and synced) before it returns
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/store/SqliteSettingsStore.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Plist.h"
+
+namespace {
+
+std::string g_dir;
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string modelDictionary() {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>steps</key><array>";
+    for (int i = 0; i < 80; ++i) {
+        xml += "<dict><key>name</key><string>part_" + std::to_string(i) + "</string>"
+               "<key>x</key><real>" + std::to_string(i * 3.5) + "</real><key>y</key><integer>" + std::to_string(i) +
+               "</integer><key>visible</key><true/><key>frames</key><array><string>a.png</string>"
+               "<string>b.png</string></array></dict>";
+    }
+    return xml + "</array></dict></plist>";
+}
+
+void setUpFiles() {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    files->setResourceRoot(g_dir + "Resources");
+    for (const char* path : {"game", "res", "sound", "equipments", "minigame1", "minigame2", "minigame3"}) {
+        files->addSearchPath(path);
+        writeFile(g_dir + "Resources/" + path + "/.keep", "");
+    }
+    writeFile(g_dir + "Resources/minigame3/minigame3.xml", modelDictionary());
+}
+
+void BM_FileLookupHit(benchmark::State& state) {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    for (auto _ : state) benchmark::DoNotOptimize(files->fullPathForFilename("minigame3.xml"));
+}
+BENCHMARK(BM_FileLookupHit);
+
+void BM_FileLookupMiss(benchmark::State& state) {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    for (auto _ : state) benchmark::DoNotOptimize(files->fullPathForFilename("nowhere.png"));
+}
+BENCHMARK(BM_FileLookupMiss);
+
+void BM_PlistParse(benchmark::State& state) {
+    const std::string xml = modelDictionary();
+    for (auto _ : state) benchmark::DoNotOptimize(bb::Plist::parseMap(xml.data(), xml.size(), "bench"));
+}
+BENCHMARK(BM_PlistParse);
+
+void BM_SettingsRead(benchmark::State& state) {
+    bb::SettingsStore* store = bb::SettingsStore::getInstance();
+    store->setIntegerForKey("GAME_HIGH_SCORE_1", 1);
+    for (auto _ : state) benchmark::DoNotOptimize(store->getIntegerForKey("GAME_HIGH_SCORE_1"));
+}
+BENCHMARK(BM_SettingsRead);
+
+void BM_SettingsWrite(benchmark::State& state) {
+    bb::SettingsStore* store = bb::SettingsStore::getInstance();
+    int value = 0;
+    for (auto _ : state) store->setIntegerForKey("DIFFUSE_CALL_TIMES", ++value);
+}
+BENCHMARK(BM_SettingsWrite)->Iterations(200);
+
+// Keeps each run's mean time per iteration, in nanoseconds.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
+                                                                       toNanoseconds(run.time_unit);
+    }
+    static double toNanoseconds(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kNanosecond: return 1;
+            case benchmark::kMicrosecond: return 1e3;
+            case benchmark::kMillisecond: return 1e6;
+            case benchmark::kSecond: return 1e9;
+        }
+        return 1;
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/bb-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) return 1;
+    g_dir = std::string(pattern) + "/";
+    bb::setLogSink([](const std::string&) {});
+    setUpFiles();
+    bb::SqliteSettingsStore::install();
+    bb::SettingsStore::getInstance()->open(g_dir + "settings.sqlite");
+
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bb::SettingsStore::destroyInstance();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_dir, ignored);
+    auto figure = [&](const char* name, const char* run, double scale, const char* unit) {
+        auto found = reporter.nanoseconds.find(run);
+        if (found != reporter.nanoseconds.end()) std::printf("figure %s %.3f %s\n", name, found->second * scale, unit);
+    };
+    figure("file_lookup_ns", "BM_FileLookupHit", 1, "ns");
+    figure("file_lookup_miss_us", "BM_FileLookupMiss", 1e-3, "us");
+    figure("plist_parse_us", "BM_PlistParse", 1e-3, "us");
+    figure("settings_read_us", "BM_SettingsRead", 1e-3, "us");
+    figure("settings_write_us", "BM_SettingsWrite/iterations:200", 1e-3, "us");
+    return 0;
+}

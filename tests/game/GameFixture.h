@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/audio/RecordingAudioBackend.h"
+#include "engine/platform/host/DesktopHost.h"
+#include "engine/platform/sdl/SdlMediaBackends.h"
+#include "engine/platform/store/SqliteSettingsStore.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/testing/TestDriver.h"
+
+// The game as the runner sees it, minus the window: the built asset tree on the search
+// paths, a fresh SQLite store in a temporary data folder, recorded sound and host calls.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("boltbrawl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+
+        bb::FileUtils::destroyInstance();
+        bb::FileUtils* files = bb::FileUtils::getInstance();
+        files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
+        files->setWritablePath(dataDir_.string());
+        AppDelegate::appendSearchPaths();
+
+        bb::installSdlMediaBackends();
+        bb::SettingsStore::destroyInstance();
+        bb::SqliteSettingsStore::install();
+        bb::HostBridge::clearCalls();
+        bb::DesktopHostOptions host;
+        host.openUrls = false;
+        bb::DesktopHost::install(host);
+
+        audio_ = std::make_unique<bb::RecordingAudioBackend>();
+        bb::AudioEngine::getInstance()->setBackend(audio_.get());
+        driver_ = std::make_unique<bb::TestDriver>();
+    }
+
+    void TearDown() override {
+        driver_.reset();
+        bb::AudioEngine::getInstance()->setBackend(nullptr);
+        bb::DesktopHost::uninstall();
+        bb::SettingsStore::destroyInstance();
+        bb::FileUtils::destroyInstance();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // How often the recorded sound calls name this operation and file.
+    int soundCalls(const std::string& op, const std::string& file) const {
+        int n = 0;
+        for (const auto& call : audio_->calls()) n += call.op == op && call.file == file;
+        return n;
+    }
+
+    int hostCalls(const std::string& method) const {
+        int n = 0;
+        for (const auto& call : bb::HostBridge::getCalls()) n += call.method == method;
+        return n;
+    }
+
+    bb::TestDriver& driver() { return *driver_; }
+    bb::RecordingAudioBackend& audio() { return *audio_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<bb::RecordingAudioBackend> audio_;
+    std::unique_ptr<bb::TestDriver> driver_;
+};

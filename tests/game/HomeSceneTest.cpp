@@ -1,0 +1,74 @@
+#include "scenes/HomeScene.h"
+
+#include "GameFixture.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "framework/KAVOManager.h"
+
+namespace {
+
+class HomeSceneTest : public GameFixture {
+protected:
+    bb::Node* find(const std::string& name) { return driver().findNode(name); }
+    static constexpr const char* kMusic = "sound/game_music.mp3";
+};
+
+TEST_F(HomeSceneTest, FreshInstallHidesTheMiniGameButtonUntilAModelIsCompleted) {
+    driver().runScene(HomeScene::createScene());
+    driver().stepSeconds(2.0f);
+    EXPECT_NE(find("menu_start"), nullptr);
+    EXPECT_NE(find("button_rate"), nullptr);
+    EXPECT_NE(find("button_more_game"), nullptr);
+    EXPECT_EQ(find("menu_battle"), nullptr);
+
+    KAVOManager::getInstance()->setBoolForKey("is_assemble_completed", true);
+    driver().runScene(HomeScene::createScene());
+    driver().stepSeconds(2.0f);
+    EXPECT_NE(find("menu_battle"), nullptr);
+}
+
+TEST_F(HomeSceneTest, EveryBuildHidesTheLoadingImage) {
+    driver().runScene(HomeScene::createScene());
+    driver().stepFrames(2);
+    driver().runScene(HomeScene::createScene());
+    driver().stepFrames(2);
+    EXPECT_EQ(hostCalls("setLoadingHide"), 2);
+    EXPECT_EQ(bb::HostBridge::getCalls().back().signature, "()V");
+}
+
+TEST_F(HomeSceneTest, MusicStartsOnceAndComingBackDoesNotRestartIt) {
+    driver().runScene(HomeScene::createScene());
+    driver().stepFrames(2);
+    EXPECT_EQ(soundCalls("playMusic", kMusic), 1);
+    driver().runScene(HomeScene::createScene());
+    driver().stepFrames(2);
+    EXPECT_EQ(soundCalls("playMusic", kMusic), 1);
+    EXPECT_EQ(audio().currentMusic(), kMusic);
+}
+
+TEST_F(HomeSceneTest, MusicSwitchedOffKeepsTheSceneSilent) {
+    KAVOManager::getInstance()->setMusicEnable(false);
+    driver().runScene(HomeScene::createScene());
+    driver().stepSeconds(1.0f);
+    EXPECT_EQ(soundCalls("playMusic", kMusic), 0);
+}
+
+TEST_F(HomeSceneTest, ButtonsPlayThePressSound) {
+    driver().runScene(HomeScene::createScene());
+    driver().stepSeconds(2.0f);
+    ASSERT_TRUE(driver().tapNode("button_rate"));
+    ASSERT_TRUE(driver().tapNode("button_more_game"));
+    EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), 2);
+}
+
+TEST_F(HomeSceneTest, MenuSitsAtTwoThirdsOfTheWidthAndHalfTheHeight) {
+    driver().runScene(HomeScene::createScene());
+    driver().stepFrames(1);
+    bb::Node* menu = bb::TestDriver::findNodeIn(driver().getScene(), "menu");
+    ASSERT_NE(menu, nullptr);
+    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
+    EXPECT_FLOAT_EQ(menu->getPositionX(), visible.width / 3 + visible.width / 3);
+    EXPECT_FLOAT_EQ(menu->getPositionY(), visible.height / 2);
+}
+
+}  // namespace
