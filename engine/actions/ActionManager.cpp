@@ -14,7 +14,7 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
     auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? nullptr : const_cast<Entry*>(&entries_[it->second]);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -24,21 +24,20 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = findEntry(target);
     if (!entry) {
-        entries_.push_back(std::make_unique<Entry>());
-        entry = entries_.back().get();
+        index_[target] = entries_.size();
+        entries_.emplace_back();
+        entry = &entries_.back();
         entry->target = target;
         entry->paused = paused;
         entry->actions.reserve(4);
-        index_[target] = entry;
     }
-    entry->removed = false;
     if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
         log("ActionManager::addAction: the action already runs on this node");
         return;
     }
     action->retain();
     entry->actions.push_back(action);
-    action->startWithTarget(target);
+    action->startWithTarget(target);   // may add more actions: `entry` is not used after this
 }
 
 void ActionManager::dropAction(Entry& entry, size_t index) {
@@ -46,20 +45,31 @@ void ActionManager::dropAction(Entry& entry, size_t index) {
     if (!action) return;
     entry.actions[index] = nullptr;
     needsTidy_ = true;
-    action->release();
+    action->release();   // may free a node, which re-enters removeAllActionsFromTarget
+}
+
+// An entry with no action left stops being found (its pause state goes with it).
+void ActionManager::retireIfEmpty(Entry& entry) {
+    if (entry.removed) return;
+    for (Action* a : entry.actions)
+        if (a) return;
+    entry.removed = true;
+    needsTidy_ = true;
+    index_.erase(entry.target);
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Entry* entry = findEntry(action->getOriginalTarget());
     if (!entry) return;
+    Node* target = entry->target;
     for (size_t i = 0; i < entry->actions.size(); ++i) {
         if (entry->actions[i] == action) {
             dropAction(*entry, i);
             break;
         }
     }
-    if (!updating_) tidy();
+    if ((entry = findEntry(target))) retireIfEmpty(*entry);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -71,30 +81,41 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) tidy();
+    if ((entry = findEntry(target))) retireIfEmpty(*entry);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* entry = findEntry(target);
     if (!entry) return;
-    for (size_t i = 0; i < entry->actions.size(); ++i)
-        if (entry->actions[i] && entry->actions[i]->getTag() == tag) dropAction(*entry, i);
-    if (!updating_) tidy();
+    for (size_t i = 0; i < entry->actions.size(); ++i) {
+        Action* a = entry->actions[i];
+        if (a && a->getTag() == tag) dropAction(*entry, i);
+    }
+    if ((entry = findEntry(target))) retireIfEmpty(*entry);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* entry = findEntry(target);
-    if (!entry) return;
-    for (size_t i = 0; i < entry->actions.size(); ++i) dropAction(*entry, i);
-    entry->removed = true;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    size_t position = it->second;
+    // Retire first: releasing an action can free nodes that come back here.
+    entries_[position].removed = true;
+    index_.erase(it);
     needsTidy_ = true;
-    if (!updating_) tidy();
+    std::vector<Action*> dropped;
+    dropped.swap(entries_[position].actions);
+    for (Action* a : dropped)
+        if (a) a->release();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& entry : entries_) {
-        for (size_t i = 0; i < entry->actions.size(); ++i) dropAction(*entry, i);
-        entry->removed = true;
+    index_.clear();
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        entries_[e].removed = true;
+        std::vector<Action*> dropped;
+        dropped.swap(entries_[e].actions);
+        for (Action* a : dropped)
+            if (a) a->release();
     }
     needsTidy_ = true;
     if (!updating_) tidy();
@@ -117,7 +138,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
-    for (auto& entry : entries_) count += getNumberOfRunningActionsInTarget(entry->target);
+    for (const Entry& entry : entries_)
+        if (!entry.removed) count += getNumberOfRunningActionsInTarget(entry.target);
     return count;
 }
 
@@ -135,47 +157,51 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    tidy();
     updating_ = true;
     const size_t entryCount = entries_.size();   // entries added now start next frame
     for (size_t e = 0; e < entryCount; ++e) {
-        Entry* entry = entries_[e].get();
-        if (entry->paused || entry->removed) continue;
-        Node* target = entry->target;
+        if (entries_[e].paused || entries_[e].removed) continue;
+        Node* target = entries_[e].target;
         target->retain();
-        // Index loop: the vector may grow while an action runs (the node starts another).
-        for (size_t i = 0; i < entry->actions.size(); ++i) {
-            Action* action = entry->actions[i];
+        // Index loops, re-reading entries_[e]: an action may add actions (growing either vector).
+        for (size_t i = 0; i < entries_[e].actions.size(); ++i) {
+            Action* action = entries_[e].actions[i];
             if (!action) continue;
             action->retain();
             action->step(dt);
+            std::vector<Action*>& actions = entries_[e].actions;
             // Still ours (not removed by its own callback) and finished: stop and drop it.
-            if (i < entry->actions.size() && entry->actions[i] == action && action->isDone()) {
+            if (i < actions.size() && actions[i] == action && action->isDone()) {
                 action->stop();
-                if (entry->actions[i] == action) dropAction(*entry, i);
+                std::vector<Action*>& now = entries_[e].actions;
+                if (i < now.size() && now[i] == action) dropAction(entries_[e], i);
             }
             action->release();
-            if (entry->paused || entry->removed) break;
+            if (entries_[e].paused || entries_[e].removed) break;
         }
-        target->release();   // may free the node, which removes its entry (marked, not erased)
+        if (!entries_[e].removed) retireIfEmpty(entries_[e]);
+        target->release();   // may free the node, which retires its entry
     }
     updating_ = false;
-    tidy();
 }
 
 void ActionManager::tidy() {
-    if (!needsTidy_) return;
+    if (!needsTidy_ || updating_) return;
     needsTidy_ = false;
-    for (auto& entry : entries_) {
-        auto& actions = entry->actions;
+    size_t kept = 0;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        Entry& entry = entries_[e];
+        if (entry.removed) continue;
+        auto& actions = entry.actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-        if (actions.empty()) entry->removed = true;
+        if (kept != e) {
+            entries_[kept] = std::move(entry);
+            index_[entries_[kept].target] = kept;
+        }
+        ++kept;
     }
-    auto gone = [this](const std::unique_ptr<Entry>& entry) {
-        if (!entry->removed) return false;
-        index_.erase(entry->target);
-        return true;
-    };
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
+    entries_.resize(kept);
 }
 
 }  // namespace bb

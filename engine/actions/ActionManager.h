@@ -35,6 +35,8 @@ public:
     void update(float dt);
 
 private:
+    // Entries are stored by value and walked in order each frame, so the walk streams through
+    // memory. A removed entry leaves the index at once and the vector at the next tidy.
     struct Entry {
         Node* target = nullptr;
         std::vector<Action*> actions;   // retained; null = removed while stepping
@@ -43,10 +45,11 @@ private:
     };
     Entry* findEntry(const Node* target) const;
     void dropAction(Entry& entry, size_t index);
+    void retireIfEmpty(Entry& entry);
     void tidy();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, Entry*> index_;
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, size_t> index_;   // target -> position in entries_
     bool updating_ = false;
     bool needsTidy_ = false;
 };

@@ -19,7 +19,7 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
         if (!a) continue;
         a->retain();
         actions_.push_back(a);
-        starts_.push_back(total);
+        steps_.push_back({a, total});
         total += a->getDuration();
     }
     if (actions_.empty()) {
@@ -59,15 +59,16 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::update(float t) {
     if (!target_) return;
     const float now = t * duration_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_];
+    while (current_ < steps_.size()) {
+        const Step& step = steps_[current_];
+        FiniteTimeAction* action = step.action;
         if (!currentStarted_) {
-            if (t < 1.0f && now + kBoundaryEpsilon < starts_[current_]) break;
+            if (t < 1.0f && now + kBoundaryEpsilon < step.start) break;
             action->startWithTarget(target_);
             currentStarted_ = true;
         }
         const float d = action->getDuration();
-        const float end = starts_[current_] + d;
+        const float end = step.start + d;
         if (t >= 1.0f || now + kBoundaryEpsilon >= end) {
             action->update(1.0f);
             action->stop();
@@ -76,7 +77,7 @@ void Sequence::update(float t) {
             if (!target_) return;   // the last step stopped this sequence
             continue;
         }
-        float local = d > 0.0f ? (now - starts_[current_]) / d : 1.0f;
+        float local = d > 0.0f ? (now - step.start) / d : 1.0f;
         action->update(local < 0.0f ? 0.0f : local);
         break;
     }

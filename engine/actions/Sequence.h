@@ -31,8 +31,12 @@ private:
     Sequence() = default;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
-    std::vector<FiniteTimeAction*> actions_;   // retained
-    std::vector<float> starts_;                // start time of each action, seconds
+    struct Step {
+        FiniteTimeAction* action;   // retained
+        float start;                // seconds from the start of the sequence
+    };
+    std::vector<Step> steps_;
+    std::vector<FiniteTimeAction*> actions_;   // the same actions, for getActions()
     size_t current_ = 0;                       // the action running now (or next to start)
     bool currentStarted_ = false;
 };

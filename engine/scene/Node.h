@@ -192,6 +192,17 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
 
+    // Fields that actions touch every frame come first, next to the reference count.
+    Vec2 position_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    mutable bool nodeToParentDirty_ = true;   // nodeToParent_ must be recomputed
+    bool worldDirty_ = true;                  // worldTransform_ must be recomputed at the next visit
+    bool visible_ = true;
+    bool running_ = false;
+    uint8_t realOpacity_ = 255;
+    uint8_t displayedOpacity_ = 255;
     Node* parent_ = nullptr;
     RefVector<Node> children_;
     std::string name_;
@@ -200,28 +211,18 @@ protected:
     uint64_t orderOfArrival_ = 0;
     Ref* userObject_ = nullptr;
 
-    Vec2 position_;
     Vec2 anchorPoint_;
     Vec2 anchorInPoints_;
     Size contentSize_;
-    float scaleX_ = 1.0f;
-    float scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
     bool ignoreAnchorForPosition_ = false;
     mutable AffineTransform nodeToParent_;
-    mutable bool nodeToParentDirty_ = true;   // nodeToParent_ must be recomputed
-    bool worldDirty_ = true;                  // worldTransform_ must be recomputed at the next visit
     AffineTransform worldTransform_;
 
-    bool visible_ = true;
-    uint8_t realOpacity_ = 255;
-    uint8_t displayedOpacity_ = 255;
     Color3B realColor_ = Color3B::WHITE;
     Color3B displayedColor_ = Color3B::WHITE;
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
 
-    bool running_ = false;
     bool transitionFinished_ = false;
 
     Scheduler* scheduler_ = nullptr;
