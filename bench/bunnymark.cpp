@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -261,33 +262,44 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
-void BM_BunnymarkRaw(benchmark::State& state) {
+// Raw and engine frames alternate within one benchmark, each timed on its own, so that a
+// change in the machine's load (other builds, the GPU threads of Mesa) hits both alike.
+void BM_Bunnymark(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
-    window();
+    bb::SdlGlWindow& w = window();
     RawBunnies raw;
     if (!raw.init(n)) {
         state.SkipWithError("raw OpenGL setup failed");
         return;
     }
-    std::vector<Bunny> bunnies = makeBunnies(n);
-    for (int warm = 0; warm < 5; ++warm) raw.frame(bunnies);
-    for (auto _ : state) raw.frame(bunnies);
-}
-
-void BM_BunnymarkEngine(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    bb::SdlGlWindow& w = window();
     bb::Renderer renderer;
     renderer.setDevice(w.device());
     renderer.setFramebufferSize(w.drawableWidth(), w.drawableHeight());
     EngineBunnies engine(n);
-    std::vector<Bunny> bunnies = makeBunnies(n);
-    auto frame = [&] {
-        engine.frame(bunnies, renderer);
+    std::vector<Bunny> rawBunnies = makeBunnies(n), engineBunnies = makeBunnies(n);
+    auto engineFrame = [&] {
+        engine.frame(engineBunnies, renderer);
         w.finish();
     };
-    for (int warm = 0; warm < 5; ++warm) frame();
-    for (auto _ : state) frame();
+    for (int warm = 0; warm < 5; ++warm) {
+        raw.frame(rawBunnies);
+        engineFrame();
+    }
+    double rawSeconds = 0, engineSeconds = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        raw.frame(rawBunnies);
+        const auto t1 = Clock::now();
+        engineFrame();
+        const auto t2 = Clock::now();
+        rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+        engineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        ++frames;
+    }
+    state.counters["raw_ms"] = rawSeconds * 1e3 / frames;
+    state.counters["engine_ms"] = engineSeconds * 1e3 / frames;
     state.counters["draw_calls"] = renderer.drawCallCount();
 }
 
@@ -310,10 +322,12 @@ public:
             if (run.error_occurred || run.iterations == 0) continue;
             realNs[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the run's time unit
             units[run.benchmark_name()] = run.time_unit;
+            for (const auto& counter : run.counters) counters[run.benchmark_name() + "#" + counter.first] = counter.second.value;
         }
     }
     std::map<std::string, double> realNs;
     std::map<std::string, benchmark::TimeUnit> units;
+    std::map<std::string, double> counters;
 };
 
 double toMs(double value, benchmark::TimeUnit unit) {
@@ -330,13 +344,9 @@ double toMs(double value, benchmark::TimeUnit unit) {
 
 int main(int argc, char** argv) {
     const int sizes[] = {1000, 5000, 10000, 20000};
-    for (int n : sizes) {
-        // Raw before engine at each size, back to back, so both see the same machine state.
-        benchmark::RegisterBenchmark("bunnymark_raw", BM_BunnymarkRaw)->Arg(n)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark("bunnymark_engine", BM_BunnymarkEngine)->Arg(n)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-    }
+    for (int n : sizes)
+        benchmark::RegisterBenchmark("bunnymark", BM_Bunnymark)->Arg(n)->Unit(benchmark::kMillisecond)
+            ->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("sprite_submit", BM_SpriteSubmit)->Arg(10000)
         ->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
@@ -349,11 +359,11 @@ int main(int argc, char** argv) {
                 std::strcmp(driver, "offscreen") == 0 ? "EGL offscreen" : "X11 / Xvfb",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (int n : sizes) {
+        const std::string name = "bunnymark/" + std::to_string(n) + "/min_time:2.000/real_time";
         for (const char* path : {"raw", "engine"}) {
-            const std::string name = std::string("bunnymark_") + path + "/" + std::to_string(n) + "/min_time:1.000/real_time";
-            auto found = reporter.realNs.find(name);
-            if (found == reporter.realNs.end()) continue;
-            std::printf("figure bunnymark_%s_ms_n%d %.3f ms\n", path, n, toMs(found->second, reporter.units[name]));
+            auto found = reporter.counters.find(name + "#" + path + "_ms");
+            if (found != reporter.counters.end())
+                std::printf("figure bunnymark_%s_ms_n%d %.3f ms\n", path, n, found->second);
         }
     }
     const std::string submit = "sprite_submit/10000/min_time:1.000";

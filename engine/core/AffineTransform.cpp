@@ -24,12 +24,6 @@ AffineTransform AffineTransform::inverted() const {
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& t1, const AffineTransform& t2) {
-    return {t1.a * t2.a + t1.b * t2.c,  t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c,  t1.c * t2.b + t1.d * t2.d,
-            t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
-}
-
 AffineTransform AffineTransform::rotationClockwise(float degrees) {
     float radians = degrees * 3.14159265358979f / 180.0f;
     float cs = std::cos(radians), sn = std::sin(radians);

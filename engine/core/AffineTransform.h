@@ -18,7 +18,12 @@ struct AffineTransform {
     }
 
     // `first` applied, then `then`: concat(first, then).apply(p) == then.apply(first.apply(p)).
-    static AffineTransform concat(const AffineTransform& first, const AffineTransform& then);
+    // Inline: it runs once per moving node per frame.
+    static AffineTransform concat(const AffineTransform& first, const AffineTransform& then) {
+        return {first.a * then.a + first.b * then.c,  first.a * then.b + first.b * then.d,
+                first.c * then.a + first.d * then.c,  first.c * then.b + first.d * then.d,
+                first.tx * then.a + first.ty * then.c + then.tx, first.tx * then.b + first.ty * then.d + then.ty};
+    }
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     static AffineTransform rotationClockwise(float degrees);

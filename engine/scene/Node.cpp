@@ -7,6 +7,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trig.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -263,11 +264,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (!nodeToParentDirty_) return nodeToParent_;
     float cs = 1.0f, sn = 0.0f;
-    if (rotation_ != 0.0f) {
-        float radians = rotation_ * 3.14159265358979f / 180.0f;
-        cs = std::cos(radians);
-        sn = std::sin(radians);
-    }
+    if (rotation_ != 0.0f) sinCosDegrees(rotation_, sn, cs);
     // Clockwise rotation: +x turns towards -y.
     AffineTransform& t = nodeToParent_;
     t.a = cs * scaleX_;

@@ -3,6 +3,7 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Trig.h"
 #include "engine/platform/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace bb;
@@ -92,6 +95,26 @@ TEST_F(DrawingTest, RendererKeepsQuadsPastItsFirstCapacity) {
     EXPECT_EQ(1, renderer.drawCallCount());
     EXPECT_EQ(0.f, renderer.quads()[0].corners[0].x);
     EXPECT_EQ(4999.f, renderer.quads()[4999].corners[3].x);  // the early quads survived growing
+}
+
+TEST(TrigTest, SineAndCosineOfDegreesAreExactAtQuarterTurnsAndCloseElsewhere) {
+    struct Case {
+        float degrees, sine, cosine;
+    } exact[] = {{0, 0, 1}, {90, 1, 0}, {180, 0, -1}, {270, -1, 0}, {-90, -1, 0}, {360, 0, 1}, {-720, 0, 1}, {450, 1, 0}};
+    for (const Case& c : exact) {
+        float s = 2, co = 2;
+        sinCosDegrees(c.degrees, s, co);
+        EXPECT_EQ(c.sine, s) << c.degrees;
+        EXPECT_EQ(c.cosine, co) << c.degrees;
+    }
+    double worst = 0;
+    for (float d = -1000.f; d <= 1000.f; d += 0.37f) {
+        float s = 0, co = 0;
+        sinCosDegrees(d, s, co);
+        const double r = d * 3.14159265358979323846 / 180.0;
+        worst = std::max({worst, std::fabs(s - std::sin(r)), std::fabs(co - std::cos(r))});
+    }
+    EXPECT_LT(worst, 1e-6);
 }
 
 struct Corner {
