@@ -1,5 +1,6 @@
 #include "scenes/HomeScene.h"
 
+#include "engine/core/Create.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/platform/Director.h"
@@ -20,23 +21,9 @@ bb::Button* findButton(bb::Node* parent, const char* name) {
 
 }  // namespace
 
-bb::Scene* HomeScene::createScene() {
-    bb::Scene* scene = bb::Scene::create();
-    HomeScene* layer = HomeScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+bb::Scene* HomeScene::createScene() { return bb::Scene::createWith(HomeScene::create()); }
 
-HomeScene* HomeScene::create() {
-    auto* layer = new HomeScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+HomeScene* HomeScene::create() { return bb::initAndAutorelease(new HomeScene()); }
 
 HomeScene::~HomeScene() {
     if (m_timeline) m_timeline->release();

@@ -11,6 +11,13 @@ Scene* Scene::create() {
     return nullptr;
 }
 
+Scene* Scene::createWith(Node* screen) {
+    if (!screen) return nullptr;
+    Scene* scene = create();
+    if (scene) scene->addChild(screen);
+    return scene;
+}
+
 bool Scene::init() {
     if (!Node::init()) return false;
     setIgnoreAnchorPointForPosition(true);

@@ -8,6 +8,9 @@ namespace bb {
 class Scene : public Node {
 public:
     static Scene* create();
+    // A scene holding one screen: each game screen is a layer inside its own scene. Null when
+    // the screen could not be made, so a failed screen never becomes an empty scene.
+    static Scene* createWith(Node* screen);
     bool init() override;
 
 protected:

@@ -131,3 +131,27 @@ TEST_F(NodeTest, BadInputIsIgnored) {
     EXPECT_EQ(child->getParent(), nullptr);
     child->release();
 }
+
+// The cached world transform follows moves of any ancestor, also for a node that was hidden
+// while its parent moved.
+TEST_F(NodeTest, CachedWorldTransformsCatchUpAfterMovesAndHiding) {
+    Node* root = Node::create();
+    Node* mid = named("mid", root);
+    Node* leaf = named("leaf", mid);
+    mid->setPosition(10, 0);
+    leaf->setPosition(1, 1);
+    root->updateWorldTransforms(AffineTransform::IDENTITY, false);
+    EXPECT_EQ(leaf->getCachedWorldTransform().apply({0, 0}), Vec2(11, 1));
+
+    root->setPosition(100, 0);
+    root->updateWorldTransforms(AffineTransform::IDENTITY, false);
+    EXPECT_EQ(leaf->getCachedWorldTransform().apply({0, 0}), Vec2(111, 1));
+
+    mid->setVisible(false);
+    root->setPosition(200, 0);
+    root->updateWorldTransforms(AffineTransform::IDENTITY, false);
+    mid->setVisible(true);
+    root->updateWorldTransforms(AffineTransform::IDENTITY, false);   // nothing moved this time
+    EXPECT_EQ(leaf->getCachedWorldTransform().apply({0, 0}), Vec2(211, 1));
+    EXPECT_EQ(leaf->getNodeToWorldTransform().apply({0, 0}), Vec2(211, 1));
+}
