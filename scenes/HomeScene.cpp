@@ -8,6 +8,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/Five2OneButton.h"
 
 const char* const HomeScene::kLayoutFile = "scene_home.csb";
 
@@ -102,11 +104,14 @@ void HomeScene::onEntered() {
 }
 
 void HomeScene::addFive2OneButton(bb::Node* menu) {
-    // The placeholder receives the five-into-one button once that button exists.
-    (void)menu;
+    bb::Node* placeholder = menu ? menu->getChildByName("node_five2one") : nullptr;
+    if (!placeholder) return;
+    if (Five2OneButton* button = Five2OneButton::create()) placeholder->addChild(button);
 }
 
-void HomeScene::openBuildChoosing() {}
+void HomeScene::openBuildChoosing() {
+    if (bb::Scene* scene = ChoosingScene::createScene()) bb::Director::getInstance()->replaceScene(scene);
+}
 
 void HomeScene::onStartPressed() {
     if (!m_timeline) {

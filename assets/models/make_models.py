@@ -40,28 +40,71 @@ def part_svg(box, drawing):
 
 
 def tray_places(model, step):
-    """Place and scale of every loose part of a step: {part: (x, y, scale, side)}."""
+    """Place and scale of every loose part of a step: {part: (x, y, scale, side)}.
+
+    A part waits on the side away from its mark, so it never starts on it and every part
+    travels across; a side with two more parts than the other gives away the part whose
+    mark is nearest the middle, when that part fits there without touching its mark."""
     boxes = {name: box for name, box, _ in model.PARTS}
     sides = {"left": [], "right": []}
-    # The part whose mark lies further right waits on the left, so every part travels across.
-    ordered = sorted(step, key=lambda p: -centre(boxes[p])[0])
-    for i, name in enumerate(ordered):
-        sides["left" if i % 2 == 0 else "right"].append(name)
+    central = [p for p in step if abs(centre(boxes[p])[0] - DESIGN_W / 2) < 60]
+    for name in step:
+        if name not in central:
+            sides["right" if centre(boxes[name])[0] < DESIGN_W / 2 else "left"].append(name)
+    # A part in the middle of the model goes where the column is shortest.
+    for name in sorted(central, key=lambda p: -boxes[p][3]):
+        height = {side: sum(boxes[p][3] for p in names) for side, names in sides.items()}
+        sides[min(("left", "right"), key=lambda side: (height[side], side))].append(name)
+    while abs(len(sides["left"]) - len(sides["right"])) > 1:
+        full, empty = ("left", "right") if len(sides["left"]) > len(sides["right"]) else ("right", "left")
+        mover = min(sides[full], key=lambda p: abs(centre(boxes[p])[0] - DESIGN_W / 2))
+        sides[full].remove(mover)
+        sides[empty].append(mover)
+        if any(touches_mark(model, p, place) for p, place in column_places(model, sides).items()):
+            sides[empty].remove(mover)
+            sides[full].append(mover)
+            break
+    places = column_places(model, sides)
+    for name, place in places.items():
+        if touches_mark(model, name, place):
+            print(f"warning: {model.NAME} {name} starts on its mark", file=sys.stderr)
+    return places
+
+
+def column_places(model, sides):
+    boxes = {name: box for name, box, _ in model.PARTS}
     places = {}
     for side, names in sides.items():
         if not names:
             continue
         x0, x1 = COLUMNS[side]
-        cell_h = (COLUMN_TOP - COLUMN_BOTTOM) / len(names)
-        for k, name in enumerate(names):
-            _, _, w, h = boxes[name]
-            scale = min(1.0, (x1 - x0) / w, (cell_h - 16) / h)
+        # Top to bottom in the order of the marks, so the tray reads like the model.
+        names = sorted(names, key=lambda p: -centre(boxes[p])[1])
+        gap = 16
+        room = COLUMN_TOP - COLUMN_BOTTOM - gap * len(names)
+        shrink = min(1.0, room / sum(boxes[p][3] for p in names))
+        scales = [round(min(1.0, (x1 - x0) / boxes[p][2], shrink), 3) for p in names]
+        used = sum(boxes[p][3] * s for p, s in zip(names, scales))
+        spare = (COLUMN_TOP - COLUMN_BOTTOM - used) / len(names)
+        top = COLUMN_TOP
+        for name, scale in zip(names, scales):
+            w, h = boxes[name][2], boxes[name][3]
             if min(w, h) * scale < MIN_TOUCH:
                 print(f"warning: {model.NAME} {name} is only {min(w, h) * scale:.0f} units at "
                       f"scale {scale:.2f}", file=sys.stderr)
-            cy = COLUMN_TOP - cell_h * (k + 0.5)
-            places[name] = ((x0 + x1) / 2, cy, round(scale, 3), side)
+            cy = top - spare / 2 - h * scale / 2
+            top -= spare + h * scale
+            places[name] = ((x0 + x1) / 2, round(cy, 1), scale, side)
     return places
+
+
+def touches_mark(model, name, place):
+    """Whether a loose part at its tray place would already count as dropped on its mark."""
+    box = {n: b for n, b, _ in model.PARTS}[name]
+    mx, my = centre(box)
+    x, y, scale, _ = place
+    w, h = box[2], box[3]
+    return abs(x - mx) <= (w * scale + w) / 2 + 10 and abs(y - my) <= (h * scale + h) / 2 + 10
 
 
 def fmt(v):

@@ -59,5 +59,5 @@ PARTS = [
     ("missiler", (624, 464, 114, 182), lambda: mirror(missile())),
 ]
 
-# Body and wings first, then the tail and the cockpit, then the missiles.
-STEPS = [["fuselage", "wingl", "wingr"], ["taill", "tailr", "cockpit"], ["missilel", "missiler"]]
+# The body with its cockpit first, then wings and tail, then the missiles.
+STEPS = [["fuselage", "cockpit"], ["wingl", "wingr", "taill", "tailr"], ["missilel", "missiler"]]

@@ -2,9 +2,20 @@
 # run_script.sh BOLTBRAWL SCRIPT OUTDIR: plays one runner script headless (1024x768 unless
 # RUNNER_SIZE says otherwise) in a fresh data
 # directory; screenshots and dumps land in OUTDIR, which the script's relative paths use.
+# A script may end with lines "# expect-setting KEY VALUE": after a successful run each
+# stored setting must read VALUE (bools read 0 or 1), or the run fails naming the key.
 set -eu
 exe=$1 script=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out/data"
 cd "$out"
-exec "$exe" --headless --script "$script" --data-dir "$out/data" --size "${RUNNER_SIZE:-1024x768}"
+"$exe" --headless --script "$script" --data-dir "$out/data" --size "${RUNNER_SIZE:-1024x768}"
+status=0
+grep '^# expect-setting ' "$script" | while read -r _ _ key want; do
+    got=$(sqlite3 "$out/data/settings.sqlite" "SELECT value FROM settings WHERE key = '$key'")
+    if [ "$got" != "$want" ]; then
+        echo "$script: setting $key is '$got', expected '$want'" >&2
+        exit 1
+    fi
+done || status=1
+exit $status

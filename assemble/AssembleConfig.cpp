@@ -1,0 +1,72 @@
+#include "assemble/AssembleConfig.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+#include "engine/resources/FileUtils.h"
+
+AssembleConfig* AssembleConfig::initConfig(const char* file) {
+    auto* config = new AssembleConfig();
+    if (config->init(file)) return config;
+    delete config;
+    return nullptr;
+}
+
+bool AssembleConfig::init(const char* file) {
+    if (!file) return false;
+    bb::ValueMap model = bb::FileUtils::getInstance()->getValueMapFromFile(file);
+    if (model.empty()) {
+        bb::log("assemble: model file %s is missing, empty or unreadable", file);
+        return false;
+    }
+    auto preview = model.find("preview_layer");
+    if (preview == model.end() || preview->second.getType() != bb::Value::Type::String ||
+        preview->second.asString().empty()) {
+        bb::log("assemble: model file %s names no preview_layer", file);
+        return false;
+    }
+    auto steps = model.find("assemble_layer");
+    if (steps == model.end() || steps->second.getType() != bb::Value::Type::Vector) {
+        bb::log("assemble: model file %s has no assemble_layer array", file);
+        return false;
+    }
+    std::vector<std::string> stepList;
+    for (const bb::Value& entry : steps->second.asValueVector()) {
+        if (entry.getType() != bb::Value::Type::Map) {
+            bb::log("assemble: model file %s has a step that is not a dictionary", file);
+            return false;
+        }
+        const bb::ValueMap& step = entry.asValueMap();
+        if (step.empty()) continue;   // an empty entry makes no step
+        auto name = step.find("name");
+        if (name == step.end() || name->second.getType() != bb::Value::Type::String ||
+            name->second.asString().empty()) {
+            bb::log("assemble: model file %s has a step without a name", file);
+            return false;
+        }
+        stepList.push_back(name->second.asString());
+    }
+    if (stepList.empty()) {
+        bb::log("assemble: model file %s has no steps", file);
+        return false;
+    }
+    setPreview(preview->second.asString());
+    setStep(std::move(stepList));
+    return true;
+}
+
+bool AssembleConfig::hasMoreStep() { return m_curStepIndex < static_cast<int>(m_steps.size()); }
+
+const char* AssembleConfig::getNextStep() {
+    if (!hasMoreStep()) return nullptr;
+    return m_steps[m_curStepIndex++].c_str();
+}
+
+int AssembleConfig::getCurStepIndex() { return m_curStepIndex; }
+
+std::string AssembleConfig::getPreview() const { return m_preview; }
+
+void AssembleConfig::setPreview(std::string preview) { m_preview = std::move(preview); }
+
+const std::vector<std::string>& AssembleConfig::getStep() const { return m_steps; }
+
+void AssembleConfig::setStep(std::vector<std::string> steps) { m_steps = std::move(steps); }

@@ -1,0 +1,199 @@
+#include "assemble/AssembleLayer.h"
+
+#include "assemble/AssembleDelegator.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Sprite.h"
+#include "framework/KAVOManager.h"
+
+namespace {
+// A part is a whole name of "part_" and one or more letters or digits; a mark adds "_dest".
+const char* const kPartPrefix = "part_";
+const char* const kMarkSuffix = "_dest";
+const char* const kMarkHolder = "node_dest";
+// The placed part's farewell (seconds): it grows to twice its size, then shrinks into its
+// mark while sliding onto it.
+constexpr float kGrowTime = 0.2f;
+constexpr float kShrinkTime = 0.3f;
+constexpr float kSlideTime = 0.2f;
+}  // namespace
+
+AssembleLayer* AssembleLayer::create() {
+    auto* layer = new AssembleLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+AssembleLayer* AssembleLayer::create(const char* file, AssembleDelegator* delegator) {
+    AssembleLayer* layer = create();
+    if (!layer) return nullptr;
+    layer->loadLayer(file);
+    layer->setDelegator(delegator);
+    return layer;
+}
+
+AssembleLayer::~AssembleLayer() {
+    if (m_timeline) m_timeline->release();
+}
+
+bool AssembleLayer::init() {
+    if (!bb::Layer::init()) return false;
+    auto* director = bb::Director::getInstance();
+    m_visibleSize = director->getVisibleSize();
+    m_visibleOrigin = director->getVisibleOrigin();
+
+    auto* listener = bb::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void AssembleLayer::loadLayer(const char* file) {
+    bb::Node* root = file ? bb::LayoutLoader::createNode(file) : nullptr;
+    if (!root) {
+        // Nothing to place and nothing to wait for: the step ends as soon as it is shown.
+        bb::log("assemble: step layout %s cannot be loaded; skipping the step", file ? file : "(null)");
+        m_loadFailed = true;
+        return;
+    }
+    m_rootNode = root;
+    root->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+    root->setPosition(m_visibleOrigin + bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height / 2));
+    addChild(root);
+
+    m_timeline = bb::LayoutLoader::createTimeline(file);
+    if (m_timeline) {
+        m_timeline->retain();
+        root->runAction(m_timeline);
+    }
+
+    char pattern[64];
+    std::snprintf(pattern, sizeof pattern, "//%s[[:alnum:]]+", kPartPrefix);
+    root->enumerateChildren(pattern, [this](bb::Node* node) { return onEnumarateParts(node); });
+}
+
+bool AssembleLayer::onEnumarateParts(bb::Node* node) {
+    auto* part = dynamic_cast<bb::Sprite*>(node);
+    if (!part) {
+        bb::log("assemble: %s is named like a part but is not a sprite", node->getName().c_str());
+        return false;
+    }
+    m_movableParts.pushBack(part);
+    if (bb::Sprite* mark = getTargetPart(part->getName())) mark->setOpacity(kMarkFaintOpacity);
+    return false;
+}
+
+void AssembleLayer::onEnterTransitionDidFinish() {
+    bb::Layer::onEnterTransitionDidFinish();
+    if (m_loadFailed) {
+        // Next frame rather than now: the scene is still adding this layer.
+        scheduleOnce([this](float) { assembleCompleted(); }, 0.0f, "skip_broken_step");
+        return;
+    }
+    if (m_timeline) m_timeline->play("entering", false);
+}
+
+bb::Sprite* AssembleLayer::getTargetPart(std::string name) {
+    if (!m_rootNode) return nullptr;
+    bb::Node* holder = m_rootNode->getChildByName(kMarkHolder);
+    if (!holder) return nullptr;
+    return dynamic_cast<bb::Sprite*>(holder->getChildByName(name + kMarkSuffix));
+}
+
+bb::Rect AssembleLayer::getExpandBoundingBox(bb::Sprite* sprite) {
+    // Only the immediate parent's (uniform) scale counts, as the layouts never nest scales.
+    float scale = sprite->getParent() ? sprite->getParent()->getScale() : 1.0f;
+    bb::Vec2 origin = sprite->convertToWorldSpace(bb::Vec2(0, 0));
+    bb::Size size = sprite->getBoundingBox().size;
+    return bb::Rect(origin.x - kHitMargin, origin.y - kHitMargin, size.width * scale + 2 * kHitMargin,
+                    size.height * scale + 2 * kHitMargin);
+}
+
+bb::Sprite* AssembleLayer::getSelectedPart(bb::Touch* touch) {
+    bb::Vec2 point = touch->getLocation();
+    for (bb::Sprite* part : m_movableParts) {
+        bb::Rect box = getExpandBoundingBox(part);
+        // Edges count: a finger on the very rim still grabs.
+        if (point.x >= box.getMinX() && point.x <= box.getMaxX() && point.y >= box.getMinY() &&
+            point.y <= box.getMaxY())
+            return part;
+    }
+    return nullptr;
+}
+
+bool AssembleLayer::onTouchBegan(bb::Touch* touch, bb::Event*) {
+    bb::Sprite* part = getSelectedPart(touch);
+    if (!part) return false;
+    KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+    m_selectedPart = part;
+    bb::Vec2 local = part->convertToNodeSpaceAR(touch->getLocation());
+    m_grabOffset = bb::Vec2(local.x * part->getScaleX(), local.y * part->getScaleY());
+    if (bb::Sprite* mark = getTargetPart(part->getName())) mark->setOpacity(255);
+    return true;
+}
+
+void AssembleLayer::onTouchMoved(bb::Touch* touch, bb::Event*) {
+    if (!m_selectedPart || !m_selectedPart->getParent()) return;
+    bb::Vec2 point = m_selectedPart->getParent()->convertToNodeSpace(touch->getLocation());
+    m_selectedPart->setPosition(point - m_grabOffset);
+}
+
+bool AssembleLayer::boxesTouch(const bb::Rect& a, const bb::Rect& b) {
+    return !(a.getMaxX() < b.getMinX() || b.getMaxX() < a.getMinX() || a.getMaxY() < b.getMinY() ||
+             b.getMaxY() < a.getMinY());
+}
+
+void AssembleLayer::onTouchEnded(bb::Touch*, bb::Event*) {
+    bb::Sprite* part = m_selectedPart;
+    if (!part) return;
+    m_selectedPart = nullptr;
+    bb::Sprite* mark = getTargetPart(part->getName());
+    if (!mark) return;
+    if (boxesTouch(getExpandBoundingBox(part), getExpandBoundingBox(mark))) {
+        placePart(part, mark);
+    } else {
+        mark->setOpacity(kMarkFaintOpacity);   // the part stays where it was dropped
+    }
+}
+
+void AssembleLayer::placePart(bb::Sprite* part, bb::Sprite* mark) {
+    mark->setOpacity(255);   // the mark now stands for the placed part
+    bb::Rect a = getExpandBoundingBox(part);
+    bb::Rect b = getExpandBoundingBox(mark);
+    bb::Vec2 towardsMark(b.getMidX() - a.getMidX(), b.getMidY() - a.getMidY());
+    float scale = part->getScaleX();
+    part->runAction(bb::Sequence::create({
+        bb::ScaleTo::create(kGrowTime, 2 * scale),
+        bb::Spawn::create({bb::ScaleTo::create(kShrinkTime, 0.0f), bb::MoveBy::create(kSlideTime, towardsMark)}),
+        bb::RemoveSelf::create(),
+        bb::CallFunc::create([this]() { checkMovableParts(); }),
+    }));
+    // Out of the list at once, so it cannot be picked again while it vanishes.
+    m_movableParts.eraseObject(part);
+    KAVOManager::getInstance()->playEffect("sound/put_down.mp3");
+}
+
+void AssembleLayer::checkMovableParts() {
+    if (!m_movableParts.empty() || !m_timeline) return;
+    // Two parts placed close together both get here; playing "leaving" again only restarts
+    // it, and the callback fires once, when a run reaches its last frame.
+    m_timeline->play("leaving", false);
+    m_timeline->setLastFrameCallback([this]() { assembleCompleted(); });
+}
+
+void AssembleLayer::assembleCompleted() {
+    if (m_delegator) m_delegator->nextStep();
+}

@@ -1,0 +1,104 @@
+#include "assemble/AssemblePreviewLayer.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "assemble/AssembleDelegator.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Director.h"
+
+AssemblePreviewLayer* AssemblePreviewLayer::create() {
+    auto* layer = new AssemblePreviewLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+AssemblePreviewLayer* AssemblePreviewLayer::create(const char* file, AssembleDelegator* delegator) {
+    AssemblePreviewLayer* layer = create();
+    if (!layer) return nullptr;
+    layer->loadLayer(file);
+    layer->setDelegator(delegator);
+    return layer;
+}
+
+void AssemblePreviewLayer::loadLayer(const char* file) {
+    bb::Node* root = file ? bb::LayoutLoader::createNode(file) : nullptr;
+    if (!root) {
+        bb::log("assemble: preview layout %s cannot be loaded", file ? file : "(null)");
+        return;
+    }
+    auto* director = bb::Director::getInstance();
+    bb::Size visible = director->getVisibleSize();
+    m_rootNode = root;
+    root->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+    root->setPosition(director->getVisibleOrigin() + bb::Vec2(visible.width / 2, visible.height / 2));
+    addChild(root);
+
+    char pattern[64];
+    std::snprintf(pattern, sizeof pattern, "//%s[[:alnum:]]+%s", "part_", "_dest");
+    root->enumerateChildren(pattern, [this](bb::Node* node) { return onChildrenEnumarate(node); });
+}
+
+bool AssemblePreviewLayer::onChildrenEnumarate(bb::Node* node) {
+    m_pieces.pushBack(node);
+    return false;
+}
+
+void AssemblePreviewLayer::onEnterTransitionDidFinish() {
+    bb::Layer::onEnterTransitionDidFinish();
+    bb::seedRandom(static_cast<long>(std::time(nullptr)));
+    for (size_t i = 0; i < m_pieces.size(); ++i) burstPiece(m_pieces.at(i), i == 0);
+}
+
+void AssemblePreviewLayer::burstPiece(bb::Node* piece, bool first) {
+    // Drawn in this order, so that a seeded run repeats exactly.
+    float shake = 10 * bb::random01() - 5;     // units up and down
+    float angle = 10 * bb::random01() - 5;     // degrees
+    float dx = 400 * bb::random01() - 200;     // scatter, in the piece's parent's units
+    float dy = 400 * bb::random01() - 200;
+
+    bb::Node* parent = piece->getParent();
+    bb::Vec2 scattered = piece->getPosition() + bb::Vec2(dx, dy);
+    bb::Vec2 world = parent ? parent->convertToWorldSpace(scattered) : scattered;
+    bb::Vec2 ground = bb::Vec2(world.x, kGroundY);
+    if (parent) ground = parent->convertToNodeSpace(ground);
+    float fallTime = world.y / kFallSpeed;
+
+    std::vector<bb::FiniteTimeAction*> steps;
+    steps.push_back(bb::DelayTime::create(kPauseBefore));
+    for (int i = 0; i < kShakes; ++i) {
+        steps.push_back(bb::MoveBy::create(kShakeMoveTime, bb::Vec2(0, shake)));
+        steps.push_back(bb::RotateBy::create(kShakeMoveTime, angle));
+        steps.push_back(bb::MoveBy::create(kShakeMoveTime, bb::Vec2(0, -shake)));
+        steps.push_back(bb::RotateBy::create(kShakeMoveTime, -angle));
+    }
+    steps.push_back(bb::MoveBy::create(kScatterTime, bb::Vec2(dx, dy)));
+    steps.push_back(bb::DelayTime::create(kPauseScattered));
+    steps.push_back(bb::EaseSineIn::create(bb::MoveTo::create(fallTime, ground)));
+    if (first) {
+        steps.push_back(bb::DelayTime::create(kPauseLanded));
+        steps.push_back(bb::CallFunc::create([this]() { leavingStart(); }));
+    }
+    piece->runAction(bb::Sequence::create(steps));
+}
+
+void AssemblePreviewLayer::leavingStart() {
+    if (!m_rootNode) return;
+    float width = bb::Director::getInstance()->getVisibleSize().width;
+    m_rootNode->runAction(bb::Sequence::create({
+        bb::MoveBy::create(kSlideTime, bb::Vec2(-width, 0)),
+        bb::CallFunc::create([this]() { leave(); }),
+    }));
+}
+
+void AssemblePreviewLayer::leave() {
+    // The promotion module has its turn here once it exists; the scene then moves on.
+    if (m_delegator) m_delegator->nextStep();
+}

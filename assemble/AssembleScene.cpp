@@ -1,0 +1,126 @@
+#include "assemble/AssembleScene.h"
+
+#include "assemble/AssembleConfig.h"
+#include "assemble/AssembleLayer.h"
+#include "assemble/AssemblePreviewLayer.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/ConfirmLayer.h"
+#include "scenes/Five2OneButton.h"
+#include "scenes/HomeScene.h"
+
+namespace {
+const char* const kAnalyticsCategory = "ASSEMBLE";
+}
+
+bb::Scene* AssembleScene::createScene(const char* file) {
+    bb::Scene* scene = bb::Scene::create();
+    AssembleScene* layer = create();
+    if (!scene || !layer || !layer->initConfig(file)) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+AssembleScene* AssembleScene::create() {
+    auto* layer = new AssembleScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+AssembleScene::~AssembleScene() { delete m_model; }
+
+bool AssembleScene::init() {
+    if (!bb::Layer::init()) return false;
+    auto* director = bb::Director::getInstance();
+    bb::Size visible = director->getVisibleSize();
+    m_visibleOrigin = director->getVisibleOrigin();
+
+    if (bb::Sprite* background = bb::Sprite::create("bg_equipments.jpg")) {
+        background->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+        background->setPosition(visible.width / 2, visible.height / 2);
+        addChild(background);
+    }
+
+    if (bb::Node* backNode = bb::LayoutLoader::createNode("node_back_button.csb")) {
+        addChild(backNode);
+        if (auto* back = backNode->getChildByName<bb::Button*>("back_btn")) {
+            back->setPosition(80, visible.height - 80);
+            back->addClickEventListener([](bb::Ref*) {
+                KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+                bb::Director::getInstance()->replaceScene(HomeScene::createScene());
+            });
+        }
+    }
+
+    if (!isFive2OneStart) {
+        if (Five2OneButton* five2one = Five2OneButton::create()) {
+            addChild(five2one);
+            five2one->setPosition(visible.width - 80, visible.height - 80);
+        }
+    }
+    return true;
+}
+
+bool AssembleScene::initConfig(const char* file) {
+    m_model = AssembleConfig::initConfig(file);
+    return m_model != nullptr;
+}
+
+void AssembleScene::onEnterTransitionDidFinish() {
+    bb::Layer::onEnterTransitionDidFinish();
+    if (m_currentLayer || !m_model) return;   // entered again: the preview has already run
+    AssemblePreviewLayer* preview = AssemblePreviewLayer::create(m_model->getPreview().c_str(), this);
+    if (!preview) return;
+    preview->setAnchorPoint(bb::Vec2(0, 0));
+    preview->setPosition(m_visibleOrigin);
+    replaceCurrentLayer(preview);
+    KAVOManager::getInstance()->analytics(kAnalyticsCategory, "ASSEMBLEBEGIN", m_model->getPreview(), 0);
+}
+
+void AssembleScene::nextStep() {
+    if (m_model->hasMoreStep())
+        showNextStepLayer();
+    else
+        completeModel();
+}
+
+void AssembleScene::showNextStepLayer() {
+    std::string name = m_model->getNextStep();
+    AssembleLayer* step = AssembleLayer::create(name.c_str(), this);
+    replaceCurrentLayer(step);
+    KAVOManager::getInstance()->analytics(kAnalyticsCategory, "ASSEMBLESTEP", name, m_model->getCurStepIndex());
+}
+
+void AssembleScene::replaceCurrentLayer(bb::Node* layer) {
+    if (m_currentLayer) {
+        // The old layer usually asked for this from inside its own action or timeline
+        // callback, so it must outlive the call: released at the end of the frame.
+        m_currentLayer->retain();
+        m_currentLayer->autorelease();
+        removeChild(m_currentLayer, true);
+    }
+    m_currentLayer = layer;
+    if (layer) addChild(layer);
+}
+
+void AssembleScene::completeModel() {
+    // The last step layer stays on screen, showing the end of its "leaving".
+    if (!isFive2OneStart) {
+        KAVOManager* manager = KAVOManager::getInstance();
+        manager->setBoolForKey("is_assemble_completed", true);
+        if (ConfirmLayer* dialog = ConfirmLayer::create()) addChild(dialog);
+        // Progress only ever grows: rebuilding an earlier model changes nothing.
+        if (manager->getIntegerForKey("assemble_completed_index") < ChoosingScene::s_AssembleIndex)
+            manager->setIntegerForKey("assemble_completed_index", ChoosingScene::s_AssembleIndex);
+    }
+    KAVOManager::getInstance()->analytics(kAnalyticsCategory, "ASSEMBLEEND", "END", 0);
+}

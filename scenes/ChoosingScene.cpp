@@ -1,0 +1,149 @@
+#include "scenes/ChoosingScene.h"
+
+#include "assemble/AssembleScene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+#include "scenes/Five2OneButton.h"
+#include "scenes/HomeScene.h"
+#include "scenes/PromptLayer.h"
+
+int ChoosingScene::s_AssembleIndex = 0;
+bool isFive2OneStart = false;
+
+namespace {
+
+struct ModelEntry {
+    int index;
+    const char* file;
+    const char* button;
+    bb::Vec2 zoomAnchor;   // the picture's focus while it zooms to the centre
+    int progressNeeded;    // open once this many models are built
+};
+
+const ModelEntry kModels[] = {
+    {1, "equipments/sjl.xml", "button_dino", bb::Vec2(0.65f, 0.5f), 0},
+    {2, "equipments/sjlr.xml", "button_robot", bb::Vec2(0.5f, 0.5f), 1},
+    {3, "equipments/sjlp.xml", "button_fighter", bb::Vec2(0.45f, 0.5f), 2},
+};
+
+void startModel(const ModelEntry& model, bb::Button* button, const bb::Size& visible) {
+    KAVOManager::getInstance()->playEffect("sound/select_assemble.mp3");
+    button->setLocalZOrder(10);   // above its sibling cards while it grows
+    button->setAnchorPoint(model.zoomAnchor);
+    bb::Vec2 centre(visible.width / 2, visible.height / 2);
+    if (bb::Node* parent = button->getParent()) centre = parent->convertToNodeSpace(centre);
+    const char* file = model.file;
+    int index = model.index;
+    button->runAction(bb::Sequence::create({
+        bb::Spawn::create({bb::ScaleTo::create(ChoosingScene::kZoomTime, ChoosingScene::kZoomScale),
+                           bb::MoveTo::create(ChoosingScene::kZoomTime, centre)}),
+        bb::CallFunc::create([file, index]() {
+            ChoosingScene::s_AssembleIndex = index;
+            isFive2OneStart = false;
+            if (bb::Scene* scene = AssembleScene::createScene(file))
+                bb::Director::getInstance()->replaceScene(scene);
+        }),
+    }));
+}
+
+}  // namespace
+
+bb::Scene* ChoosingScene::createScene() {
+    bb::Scene* scene = bb::Scene::create();
+    ChoosingScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+ChoosingScene* ChoosingScene::create() {
+    auto* layer = new ChoosingScene();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+ChoosingScene::~ChoosingScene() = default;
+
+bool ChoosingScene::init() {
+    if (!bb::Layer::init()) return false;
+    bb::Size visible = bb::Director::getInstance()->getVisibleSize();
+
+    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        addChild(background);
+    }
+
+    bb::Node* layout = bb::LayoutLoader::createNode("scene_choose_build.csb");
+    int progress = KAVOManager::getInstance()->getIntegerForKey("assemble_completed_index");
+    bb::Button* buttons[3] = {nullptr, nullptr, nullptr};
+    if (layout) {
+        addChild(layout);
+        layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+        layout->setPosition(visible.width / 2, visible.height / 2);
+        for (int i = 0; i < 3; ++i) {
+            const ModelEntry& model = kModels[i];
+            buttons[i] = layout->getChildByName<bb::Button*>(model.button);
+            if (!buttons[i]) {
+                bb::log("choosing: %s has no button %s", "scene_choose_build.csb", model.button);
+                continue;
+            }
+            bb::Button* button = buttons[i];
+            bool locked = progress < model.progressNeeded;
+            button->addClickEventListener([this, model, button, visible, locked](bb::Ref*) {
+                if (!locked) {
+                    startModel(model, button, visible);
+                    return;
+                }
+                KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+                if (PromptLayer* prompt = PromptLayer::create()) addChild(prompt);
+            });
+        }
+        if (bb::Timeline* timeline = bb::LayoutLoader::createTimeline("scene_choose_build.csb")) {
+            layout->runAction(timeline);
+            timeline->play("entering", false);
+            bb::Button* robot = buttons[1];
+            bb::Button* fighter = buttons[2];
+            timeline->setLastFrameCallback([progress, robot, fighter]() {
+                const bb::Color3B shade(kLockedShade, kLockedShade, kLockedShade);
+                if (progress == 0) {
+                    if (robot) robot->setColor(shade);
+                    if (fighter) fighter->setColor(shade);
+                } else if (progress == 1) {
+                    if (fighter) fighter->setColor(shade);
+                }
+            });
+        }
+    }
+
+    if (Five2OneButton* five2one = Five2OneButton::create()) {
+        addChild(five2one);
+        five2one->setPosition(visible.width - 80, visible.height - 80);
+    }
+
+    if (bb::Node* backNode = bb::LayoutLoader::createNode("node_back_button.csb")) {
+        addChild(backNode);
+        if (auto* back = backNode->getChildByName<bb::Button*>("back_btn")) {
+            back->retain();
+            back->removeFromParentAndCleanup(false);
+            addChild(back);
+            back->release();
+            back->setPosition(80, visible.height - 80);
+            back->addClickEventListener([](bb::Ref*) {
+                KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+                bb::Director::getInstance()->replaceScene(HomeScene::createScene());
+            });
+        }
+    }
+    return true;
+}

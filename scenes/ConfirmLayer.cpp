@@ -1,0 +1,52 @@
+#include "scenes/ConfirmLayer.h"
+
+#include "assemble/AssembleScene.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/HomeScene.h"
+
+namespace {
+
+void openModel(int index, const char* file) {
+    if (bb::Scene* scene = AssembleScene::createScene(file)) {
+        ChoosingScene::s_AssembleIndex = index;
+        bb::Director::getInstance()->replaceScene(scene);
+    }
+}
+
+void onNextModel() {
+    KAVOManager::getInstance()->playEffect("sound/select_assemble.mp3");
+    switch (ChoosingScene::s_AssembleIndex) {
+    case 1: openModel(2, "equipments/sjlr.xml"); break;
+    case 2: openModel(3, "equipments/sjlp.xml"); break;
+    case 3: bb::Director::getInstance()->replaceScene(HomeScene::createScene()); break;   // no fourth model
+    default: break;
+    }
+}
+
+}  // namespace
+
+ConfirmLayer* ConfirmLayer::create() {
+    auto* layer = new ConfirmLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+ConfirmLayer::~ConfirmLayer() = default;
+
+bool ConfirmLayer::init() {
+    if (!initWithLayout("dialog_confirm.csb")) return false;
+    if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
+    if (bb::Button* play = findPanelButton("battle_btn")) {
+        // The mini-games are not in the game yet: the button only answers with its sound.
+        play->addClickEventListener([](bb::Ref*) { KAVOManager::getInstance()->playEffect("sound/select_game.mp3"); });
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+#include "scenes/Five2OneButton.h"
+
+#include "assemble/AssembleScene.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+#include "scenes/ChoosingScene.h"
+
+const char* const Five2OneButton::kModelFile = "equipments/five2one.xml";
+
+Five2OneButton* Five2OneButton::create() {
+    auto* layer = new Five2OneButton();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+Five2OneButton::~Five2OneButton() = default;
+
+bool Five2OneButton::init() {
+    if (!bb::Layer::init()) return false;
+    m_layout = bb::LayoutLoader::createNode("node_combine_character.csb");
+    if (!m_layout) {
+        bb::log("five2one: %s cannot be loaded", "node_combine_character.csb");
+        return true;
+    }
+    addChild(m_layout);
+    if (bb::Timeline* timeline = bb::LayoutLoader::createTimeline("node_combine_character.csb")) {
+        m_layout->runAction(timeline);
+        timeline->play("looping", true);
+    }
+    if (auto* button = m_layout->getChildByName<bb::Button*>("button_five2one")) {
+        button->addClickEventListener([](bb::Ref*) {
+            KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+            bool wasFive2One = isFive2OneStart;
+            isFive2OneStart = true;
+            if (bb::Scene* scene = AssembleScene::createScene(kModelFile))
+                bb::Director::getInstance()->replaceScene(scene);
+            else
+                isFive2OneStart = wasFive2One;   // stay where we are, as we were
+        });
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#include "scenes/PromptLayer.h"
+
+#include "assemble/AssembleScene.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+#include "scenes/ChoosingScene.h"
+
+namespace {
+
+const char* const kModelFiles[] = {"equipments/sjl.xml", "equipments/sjlr.xml", "equipments/sjlp.xml"};
+
+void onGo() {
+    KAVOManager* manager = KAVOManager::getInstance();
+    manager->playEffect("sound/select_assemble.mp3");
+    int progress = manager->getIntegerForKey("assemble_completed_index");
+    if (progress < 0 || progress > 2) return;   // nothing is locked any more
+    int next = progress + 1;
+    ChoosingScene::s_AssembleIndex = next;
+    isFive2OneStart = false;
+    if (bb::Scene* scene = AssembleScene::createScene(kModelFiles[next - 1]))
+        bb::Director::getInstance()->replaceScene(scene);
+}
+
+}  // namespace
+
+PromptLayer* PromptLayer::create() {
+    auto* layer = new PromptLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+PromptLayer::~PromptLayer() = default;
+
+bool PromptLayer::init() {
+    if (!initWithLayout("dialog_prompt.csb")) return false;
+    if (bb::Button* go = findPanelButton("go_btn")) go->addClickEventListener([](bb::Ref*) { onGo(); });
+    return true;
+}

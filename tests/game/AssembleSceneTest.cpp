@@ -1,0 +1,179 @@
+// A whole assembly: preview, steps, stored progress, the completion dialog and analytics.
+#include <gtest/gtest.h>
+
+#include "assemble/AssembleLayer.h"
+#include "assemble/AssemblePreviewLayer.h"
+#include "assemble/AssembleScene.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "framework/KAVOManager.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/ConfirmLayer.h"
+#include "scenes/Five2OneButton.h"
+#include "tests/game/GameTestFixture.h"
+
+namespace {
+
+const char* const kPreview = R"(<layout size="1024,768">
+  <sheet file="sjl.plist"/>
+  <sprite name="part_arm_dest" image="sjl_arm.png" source="frame" position="512,300"/>
+</layout>)";
+
+const char* const kStep = R"(<layout size="1024,768">
+  <sheet file="sjl.plist"/>
+  <node name="node_dest">
+    <sprite name="part_arm_dest" image="sjl_arm.png" source="frame" position="700,400"/>
+  </node>
+  <sprite name="part_arm" image="sjl_arm.png" source="frame" position="200,200"/>
+  <timeline>
+    <animation name="entering" from="0" to="6"/>
+    <animation name="leaving" from="7" to="19"/>
+  </timeline>
+</layout>)";
+
+std::string model(int steps) {
+    std::string list;
+    for (int i = 0; i < steps; ++i) list += "<dict><key>name</key><string>tiny_step.csb</string></dict>";
+    return "<plist version=\"1.0\"><dict><key>preview_layer</key><string>tiny_preview.csb</string>"
+           "<key>assemble_layer</key><array>" + list + "</array></dict></plist>";
+}
+
+class AssembleSceneTest : public GameTestFixture {
+protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        writeLayout("tiny_preview.csb", kPreview);
+        writeLayout("tiny_step.csb", kStep);
+        writeFile("one_step.xml", model(1));
+        writeFile("two_steps.xml", model(2));
+    }
+    AssembleScene* open(const std::string& file) {
+        bb::Scene* scene = AssembleScene::createScene(file.c_str());
+        if (!scene) return nullptr;
+        runScene(scene);
+        return dynamic_cast<AssembleScene*>(scene->getChildren().at(0));
+    }
+    // Waits out the preview (at most about 5.3 s) and the entrance of the first step.
+    void skipPreview() { advance(6.5f); }
+    // Puts every loose part of the step on screen onto its mark and waits for the next one.
+    void finishStep(AssembleScene* scene) {
+        auto* step = dynamic_cast<AssembleLayer*>(scene->getCurrentLayer());
+        ASSERT_NE(step, nullptr);
+        while (!step->getMovableParts().empty()) {
+            bb::Sprite* part = step->getMovableParts().at(0);
+            drag(worldCentre(part), worldCentre(step->getTargetPart(part->getName())));
+        }
+        advance(2.0f);   // vanishing 0.5 s, "leaving" and the next entrance
+    }
+    bool hasConfirm(AssembleScene* scene) {
+        for (bb::Node* child : scene->getChildren())
+            if (dynamic_cast<ConfirmLayer*>(child)) return true;
+        return false;
+    }
+};
+
+TEST_F(AssembleSceneTest, UnusableModelFilesMakeNoScene) {
+    writeFile("empty.xml", "");
+    writeFile("no_steps.xml", "<plist><dict><key>preview_layer</key><string>p.csb</string></dict></plist>");
+    for (const char* file : {"missing.xml", "empty.xml", "no_steps.xml"})
+        EXPECT_EQ(AssembleScene::createScene(file), nullptr) << file;
+}
+
+TEST_F(AssembleSceneTest, PreviewThenEachStepWithItsAnalytics) {
+    AssembleScene* scene = open("two_steps.xml");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<AssemblePreviewLayer*>(scene->getCurrentLayer()), nullptr);
+    skipPreview();
+    finishStep(scene);
+    finishStep(scene);
+    using A = Analytics;
+    EXPECT_EQ(analyticsCalls(), (std::vector<A>{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0},
+                                                {"ASSEMBLESTEP", "tiny_step.csb", 1},
+                                                {"ASSEMBLESTEP", "tiny_step.csb", 2},
+                                                {"ASSEMBLEEND", "END", 0}}));
+    EXPECT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the last step stays on screen";
+}
+
+TEST_F(AssembleSceneTest, CompletionStoresProgressThatNeverDecreases) {
+    struct Case {
+        int storedBefore;
+        int building;
+        bool five2one;
+        int storedAfter;
+        bool completed;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {0, 1, false, 1, true, true},
+        {1, 2, false, 2, true, true},
+        {3, 2, false, 3, true, true},    // rebuilding an earlier model changes nothing
+        {1, 3, false, 3, true, true},
+        {0, 1, true, 0, false, false},   // the five-into-one model records nothing
+        {2, 3, true, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.storedBefore << ", building " << c.building
+                                        << (c.five2one ? ", five-into-one" : ""));
+        KAVOManager* manager = KAVOManager::getInstance();
+        manager->setIntegerForKey("assemble_completed_index", c.storedBefore);
+        manager->setBoolForKey("is_assemble_completed", false);
+        ChoosingScene::s_AssembleIndex = c.building;
+        isFive2OneStart = c.five2one;
+        bb::HostBridge::clearCalls();
+
+        AssembleScene* scene = open("one_step.xml");
+        ASSERT_NE(scene, nullptr);
+        skipPreview();
+        finishStep(scene);
+        EXPECT_EQ(manager->getIntegerForKey("assemble_completed_index"), c.storedAfter);
+        EXPECT_EQ(manager->getBoolForKey("is_assemble_completed"), c.completed);
+        EXPECT_EQ(hasConfirm(scene), c.dialog);
+        ASSERT_FALSE(analyticsCalls().empty());
+        EXPECT_EQ(analyticsCalls().back(), (Analytics{"ASSEMBLEEND", "END", 0}));
+    }
+}
+
+TEST_F(AssembleSceneTest, TheFiveIntoOneButtonIsOfferedOnlyWhileBuildingARegularModel) {
+    for (bool five2one : {false, true}) {
+        isFive2OneStart = five2one;
+        AssembleScene* scene = open("one_step.xml");
+        ASSERT_NE(scene, nullptr);
+        bool offered = false;
+        for (bb::Node* child : scene->getChildren()) offered |= dynamic_cast<Five2OneButton*>(child) != nullptr;
+        EXPECT_EQ(offered, !five2one);
+        ASSERT_NE(find("back_btn"), nullptr);
+        EXPECT_FLOAT_EQ(find("back_btn")->getPositionX(), 80);
+        EXPECT_FLOAT_EQ(find("back_btn")->getPositionY(), 768 - 80);
+    }
+}
+
+TEST_F(AssembleSceneTest, TheGameModelsCanBeBuiltStepByStep) {
+    for (const char* file : {"equipments/sjl.xml", "equipments/sjlr.xml", "equipments/sjlp.xml", "equipments/five2one.xml"}) {
+        SCOPED_TRACE(file);
+        ChoosingScene::s_AssembleIndex = 1;
+        bb::HostBridge::clearCalls();
+        AssembleScene* scene = open(file);
+        ASSERT_NE(scene, nullptr);
+        skipPreview();
+        int steps = 0;
+        while (!analyticsCalls().empty() && analyticsCalls().back().action == "ASSEMBLESTEP") {
+            auto* step = dynamic_cast<AssembleLayer*>(scene->getCurrentLayer());
+            ASSERT_NE(step, nullptr);
+            // Every loose part has a mark, and none starts on it.
+            for (bb::Sprite* part : step->getMovableParts()) {
+                bb::Sprite* mark = step->getTargetPart(part->getName());
+                ASSERT_NE(mark, nullptr) << part->getName();
+                EXPECT_FALSE(step->getExpandBoundingBox(part).intersectsRect(step->getExpandBoundingBox(mark)))
+                    << part->getName() << " starts on its mark";
+            }
+            finishStep(scene);
+            ++steps;
+            ASSERT_LE(steps, 8);
+        }
+        EXPECT_GE(steps, 3);
+        EXPECT_EQ(analyticsCalls().back(), (Analytics{"ASSEMBLEEND", "END", 0}));
+    }
+}
+
+}  // namespace
