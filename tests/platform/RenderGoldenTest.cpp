@@ -201,6 +201,13 @@ TEST_F(RenderGoldenTest, BlackVeilAtOpacity180OverAPicture) {
     expectNear(at(528, 16), {12, 35, 59, 255}, 3, "veiled dark square");
     expectNear(at(560, 16), {71, 65, 18, 255}, 3, "veiled light square");
     expectGolden("veil_opacity_180");
+
+    // The same frame saved as a PNG file reads back unchanged.
+    ASSERT_TRUE(view->saveScreenshot(dir / "shot.png"));
+    DecodedImage shot = loadImageFile(dir / "shot.png");
+    ASSERT_EQ(kFrameW, shot.width);
+    ASSERT_EQ(kFrameH, shot.height);
+    EXPECT_EQ(pixels, shot.rgba);
 }
 
 TEST_F(RenderGoldenTest, TrueTypeText) {

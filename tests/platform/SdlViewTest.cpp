@@ -1,0 +1,86 @@
+// The desktop view under SDL's offscreen driver: the same window and GL code as on a desktop,
+// with the mouse events pushed into SDL's queue as a person's clicks would arrive.
+
+#include "engine/platform/Director.h"
+#include "engine/platform/sdl/SdlView.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/ui/Button.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace bb;
+
+namespace {
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&event);
+}
+
+TEST(SdlViewTest, MouseIsTheFingerAndClosingTheWindowEndsTheLoop) {
+    // The start-up window: 512 x 384 pixels showing the 1024 x 768 design at half size.
+    auto view = SdlView::create("Boltbrawl", 512, 384);
+    ASSERT_TRUE(view) << "no SDL window (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+    EXPECT_EQ(Size(512, 384), view->getFrameSize());
+    EXPECT_EQ(Size(1024, 768), view->getVisibleSize());
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setView(view.get());
+    director->setRenderer(view->getRenderer());
+
+    std::vector<uint8_t> rgba(100 * 60 * 4, 255);
+    Texture2D* picture = Texture2D::createWithRGBA(rgba.data(), 100, 60, Texture2D::Alpha::Straight);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(picture), "ok");
+    Scene* scene = Scene::create();
+    Button* button = Button::create("ok", "", "", Widget::TextureResType::PLIST);
+    ASSERT_TRUE(button);
+    button->setPosition(300, 300);  // world 250..350 x 270..330 = pixels 125..175 x 219..249
+    int clicks = 0;
+    button->addClickEventListener([&](Ref*) { ++clicks; });
+    scene->addChild(button);
+    director->runWithScene(scene);
+    director->stepFrame(1.0f / 60);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 150, 234);
+    pushMouse(SDL_MOUSEMOTION, 160, 240);
+    view->pollEvents();
+    EXPECT_TRUE(button->isHighlighted()) << "the held button is the touched one";
+    pushMouse(SDL_MOUSEBUTTONUP, 160, 240);
+    view->pollEvents();
+    EXPECT_EQ(1, clicks);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 150, 234);
+    pushMouse(SDL_MOUSEBUTTONUP, 400, 100);  // released elsewhere
+    pushMouse(SDL_MOUSEBUTTONUP, 150, 234);  // a second release without a press is ignored
+    view->pollEvents();
+    EXPECT_EQ(1, clicks);
+
+    EXPECT_FALSE(view->shouldClose());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    view->pollEvents();
+    EXPECT_TRUE(view->shouldClose());
+
+    director->reset();
+    SpriteFrameCache::destroyInstance();
+}
+
+}  // namespace
