@@ -110,7 +110,8 @@ def go_icons(cx, cy):
 
 
 def panel():
-    w, h = 640, 460
+    # Small enough that the finished model still shows around the completion dialog.
+    w, h = 560, 320
     return svg(w, h, "".join([
         rrect(12, 16, w - 20, h - 22, 50, "shade"),
         rrect(6, 6, w - 20, h - 22, 50, "f-sky outline"),

@@ -7,8 +7,6 @@ namespace bb {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
-
 void Ref::release() {
     if (referenceCount_ == 0) {
         log("Ref::release on an object that is already released (%p)", static_cast<void*>(this));

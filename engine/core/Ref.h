@@ -11,7 +11,7 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();                                       // +1
+    void retain() { ++referenceCount_; }                 // +1
     void release();                                      // -1; deletes at zero
     Ref* autorelease();                                  // release at the end of this frame
     unsigned getReferenceCount() const { return referenceCount_; }
