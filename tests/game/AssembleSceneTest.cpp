@@ -95,6 +95,21 @@ TEST_F(AssembleSceneTest, PreviewThenEachStepWithItsAnalytics) {
     EXPECT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the last step stays on screen";
 }
 
+TEST_F(AssembleSceneTest, AStepThatCannotBeLoadedIsSkipped) {
+    writeFile("broken_step.xml",
+              "<plist version=\"1.0\"><dict><key>preview_layer</key><string>tiny_preview.csb</string>"
+              "<key>assemble_layer</key><array><dict><key>name</key><string>missing_step.csb</string></dict>"
+              "<dict><key>name</key><string>tiny_step.csb</string></dict></array></dict></plist>");
+    AssembleScene* scene = open("broken_step.xml");
+    ASSERT_NE(scene, nullptr);
+    skipPreview();
+    ASSERT_EQ(analyticsCalls().size(), 3u);
+    EXPECT_EQ(analyticsCalls()[1], (Analytics{"ASSEMBLESTEP", "missing_step.csb", 1}));
+    EXPECT_EQ(analyticsCalls()[2], (Analytics{"ASSEMBLESTEP", "tiny_step.csb", 2}));
+    finishStep(scene);
+    EXPECT_EQ(analyticsCalls().back(), (Analytics{"ASSEMBLEEND", "END", 0}));
+}
+
 TEST_F(AssembleSceneTest, CompletionStoresProgressThatNeverDecreases) {
     struct Case {
         int storedBefore;
