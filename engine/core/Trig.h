@@ -4,11 +4,11 @@
 
 namespace bb {
 
-// Sine and cosine of an angle in degrees, for transforms (rotation changes every frame for
-// spinning sprites, so this runs once per moving node per frame). About four times faster than
-// the library's sincosf, within 2e-7 of it, and exact at every multiple of 90 degrees: the
-// angle is reduced to the nearest quarter turn plus a remainder of at most 45 degrees, where
-// short polynomials are accurate to float precision.
+// Sine and cosine of an angle in degrees, for node transforms. Within 2e-7 of the library's
+// sincosf and as fast here, but exact at every multiple of 90 degrees (the library gives
+// cos 90 = -4e-8), so a picture turned a quarter stays on whole pixels. The angle is reduced to
+// the nearest quarter turn plus a remainder of at most 45 degrees, where short polynomials are
+// accurate to float precision.
 inline void sinCosDegrees(float degrees, float& sine, float& cosine) {
     // Nearest whole number of quarter turns. Everything below is branch-free: spinning sprites
     // have angles in every quadrant, and a mispredicted branch per node costs more than the
