@@ -1,5 +1,7 @@
 #include "assemble/AssembleLayer.h"
 
+#include <cstdio>
+
 #include "assemble/AssembleDelegator.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
