@@ -44,9 +44,6 @@ ConfirmLayer::~ConfirmLayer() = default;
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    if (bb::Button* play = findPanelButton("battle_btn")) {
-        // The mini-games are not in the game yet: the button only answers with its sound.
-        play->addClickEventListener([](bb::Ref*) { KAVOManager::getInstance()->playEffect("sound/select_game.mp3"); });
-    }
+    // "battle_btn" opens the model's own game; until the games are in, it does nothing.
     return true;
 }
