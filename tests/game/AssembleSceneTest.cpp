@@ -81,18 +81,22 @@ TEST_F(AssembleSceneTest, UnusableModelFilesMakeNoScene) {
 }
 
 TEST_F(AssembleSceneTest, PreviewThenEachStepWithItsAnalytics) {
-    AssembleScene* scene = open("two_steps.xml");
-    ASSERT_NE(scene, nullptr);
-    EXPECT_NE(dynamic_cast<AssemblePreviewLayer*>(scene->getCurrentLayer()), nullptr);
-    skipPreview();
-    finishStep(scene);
-    finishStep(scene);
     using A = Analytics;
-    EXPECT_EQ(analyticsCalls(), (std::vector<A>{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0},
-                                                {"ASSEMBLESTEP", "tiny_step.csb", 1},
-                                                {"ASSEMBLESTEP", "tiny_step.csb", 2},
-                                                {"ASSEMBLEEND", "END", 0}}));
-    EXPECT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the last step stays on screen";
+    for (int steps : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << steps << " step(s)");
+        bb::HostBridge::clearCalls();
+        AssembleScene* scene = open(steps == 1 ? "one_step.xml" : "two_steps.xml");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(dynamic_cast<AssemblePreviewLayer*>(scene->getCurrentLayer()), nullptr);
+        EXPECT_EQ(analyticsCalls(), (std::vector<A>{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0}}));
+        skipPreview();
+        for (int k = 0; k < steps; ++k) finishStep(scene);
+        std::vector<A> expected{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0}};
+        for (int k = 1; k <= steps; ++k) expected.push_back({"ASSEMBLESTEP", "tiny_step.csb", k});
+        expected.push_back({"ASSEMBLEEND", "END", 0});
+        EXPECT_EQ(analyticsCalls(), expected);
+        EXPECT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the last step stays on screen";
+    }
 }
 
 TEST_F(AssembleSceneTest, AStepThatCannotBeLoadedIsSkipped) {
