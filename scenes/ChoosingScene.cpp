@@ -1,6 +1,7 @@
 #include "scenes/ChoosingScene.h"
 
 #include "assemble/AssembleScene.h"
+#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
@@ -63,23 +64,9 @@ void lockButton(bb::Button* button, bb::Node* lock, bool locked) {
 
 }  // namespace
 
-bb::Scene* ChoosingScene::createScene() {
-    bb::Scene* scene = bb::Scene::create();
-    ChoosingScene* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+bb::Scene* ChoosingScene::createScene() { return bb::Scene::createWith(create()); }
 
-ChoosingScene* ChoosingScene::create() {
-    auto* layer = new ChoosingScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ChoosingScene* ChoosingScene::create() { return bb::initAndAutorelease(new ChoosingScene()); }
 
 ChoosingScene::~ChoosingScene() = default;
 

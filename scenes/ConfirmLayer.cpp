@@ -1,6 +1,7 @@
 #include "scenes/ConfirmLayer.h"
 
 #include "assemble/AssembleScene.h"
+#include "engine/core/Create.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -29,15 +30,7 @@ void onNextModel() {
 
 }  // namespace
 
-ConfirmLayer* ConfirmLayer::create() {
-    auto* layer = new ConfirmLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ConfirmLayer* ConfirmLayer::create() { return bb::initAndAutorelease(new ConfirmLayer()); }
 
 ConfirmLayer::~ConfirmLayer() = default;
 
