@@ -255,6 +255,9 @@ void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 void Node::setRotation(float degrees) {
     if (degrees == rotation_) return;  // spares the sine and cosine of an unchanged angle
     rotation_ = degrees;
+    // Sine and cosine now rather than at the next visit: the updates of many nodes overlap
+    // in the processor, where the visit would wait for each result before it can draw.
+    sinCosDegrees(degrees, rotationSine_, rotationCosine_);
     markTransformDirty();
 }
 
@@ -263,11 +266,11 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     markTransformDirty();
 }
 
-const AffineTransform& Node::recomputeNodeToParent() const {
+// Shared by visit() and getNodeToParentTransform(); runs for every moving node in every frame.
+inline void Node::computeNodeToParent() const {
     AffineTransform& t = nodeToParent_;
     if (linearPartDirty_) {
-        float cs = 1.0f, sn = 0.0f;
-        if (rotation_ != 0.0f) sinCosDegrees(rotation_, sn, cs);
+        const float cs = rotationCosine_, sn = rotationSine_;
         // Clockwise rotation: +x turns towards -y.
         t.a = cs * scaleX_;
         t.b = -sn * scaleX_;
@@ -283,6 +286,10 @@ const AffineTransform& Node::recomputeNodeToParent() const {
     t.tx = x - (t.a * anchorInPoints_.x + t.c * anchorInPoints_.y);
     t.ty = y - (t.b * anchorInPoints_.x + t.d * anchorInPoints_.y);
     nodeToParentDirty_ = false;
+}
+
+const AffineTransform& Node::recomputeNodeToParent() const {
+    computeNodeToParent();
     return nodeToParent_;
 }
 
@@ -450,7 +457,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, bool pa
     }
     const bool dirty = parentDirty || worldDirty_;
     if (dirty) {
-        worldTransform_ = AffineTransform::concat(getNodeToParentTransform(), parentWorld);
+        if (nodeToParentDirty_) computeNodeToParent();
+        worldTransform_ = AffineTransform::concat(nodeToParent_, parentWorld);
         worldDirty_ = false;
     }
     // Leaves (most sprites) draw straight away, without the walk over the children.

@@ -192,6 +192,7 @@ protected:
         nodeToParentDirty_ = true;
         worldDirty_ = true;
     }
+    void computeNodeToParent() const;
     const AffineTransform& recomputeNodeToParent() const;
     void visitChildren(Renderer& renderer, bool dirty);
     // Called after the displayed colour or opacity changed (sprites refresh vertex colours).
@@ -205,7 +206,9 @@ protected:
     Vec2 position_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
+    float rotation_ = 0.0f;                   // degrees, clockwise
+    float rotationSine_ = 0.0f;               // of rotation_, kept with it
+    float rotationCosine_ = 1.0f;
     mutable bool nodeToParentDirty_ = true;   // nodeToParent_ must be recomputed (at least tx, ty)
     mutable bool linearPartDirty_ = true;     // ... and its a, b, c, d too (rotation, scale, anchor)
     bool worldDirty_ = true;                  // worldTransform_ must be recomputed at the next visit
