@@ -14,4 +14,5 @@ for b in build-release/bench/bench_*; do
   "$b" | tee -a "$figures"
 done
 echo "== figures"
-grep '^figure ' "$figures" || true
+# The benchmark console colours its lines; the figures are read without the escapes.
+sed 's/\x1b\[[0-9;]*m//g' "$figures" | grep '^figure ' || true

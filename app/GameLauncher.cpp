@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,9 +40,21 @@ const char* const kNoDisplay =
     "boltbrawl: no display found; to play without one run: boltbrawl --headless --script FILE "
     "(see --help)";
 
+// Paths on the command line are the caller's, relative to the folder it started us in; the
+// file utilities would otherwise resolve them against the asset tree.
+std::string absolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).string();
+}
+
 }  // namespace
 
-GameLauncher::GameLauncher(CommandLine commandLine) : m_line(std::move(commandLine)) {}
+GameLauncher::GameLauncher(CommandLine commandLine) : m_line(std::move(commandLine)) {
+    m_line.dataDir = absolutePath(m_line.dataDir);
+    m_line.configPath = absolutePath(m_line.configPath);
+    m_line.assetRoot = absolutePath(m_line.assetRoot);
+}
 
 GameLauncher::~GameLauncher() = default;
 

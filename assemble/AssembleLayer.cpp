@@ -1,6 +1,9 @@
 #include "assemble/AssembleLayer.h"
 
+#include <cstdio>
+
 #include "assemble/AssembleDelegator.h"
+#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -24,15 +27,7 @@ constexpr float kShrinkTime = 0.3f;
 constexpr float kSlideTime = 0.2f;
 }  // namespace
 
-AssembleLayer* AssembleLayer::create() {
-    auto* layer = new AssembleLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+AssembleLayer* AssembleLayer::create() { return bb::initAndAutorelease(new AssembleLayer()); }
 
 AssembleLayer* AssembleLayer::create(const char* file, AssembleDelegator* delegator) {
     AssembleLayer* layer = create();

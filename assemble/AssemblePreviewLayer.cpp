@@ -4,21 +4,14 @@
 #include <ctime>
 
 #include "assemble/AssembleDelegator.h"
+#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 
-AssemblePreviewLayer* AssemblePreviewLayer::create() {
-    auto* layer = new AssemblePreviewLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+AssemblePreviewLayer* AssemblePreviewLayer::create() { return bb::initAndAutorelease(new AssemblePreviewLayer()); }
 
 AssemblePreviewLayer* AssemblePreviewLayer::create(const char* file, AssembleDelegator* delegator) {
     AssemblePreviewLayer* layer = create();

@@ -3,6 +3,7 @@
 #include "assemble/AssembleConfig.h"
 #include "assemble/AssembleLayer.h"
 #include "assemble/AssemblePreviewLayer.h"
+#include "engine/core/Create.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
@@ -26,15 +27,7 @@ bb::Scene* AssembleScene::createScene(const char* file) {
     return scene;
 }
 
-AssembleScene* AssembleScene::create() {
-    auto* layer = new AssembleScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+AssembleScene* AssembleScene::create() { return bb::initAndAutorelease(new AssembleScene()); }
 
 AssembleScene::~AssembleScene() { delete m_model; }
 

@@ -21,7 +21,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +33,19 @@
 #include <string>
 #include <vector>
 
+// Every heap allocation of the program, counted so the steady frames can show they make none.
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
+
+long allocationsPerFrame = -1;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -309,7 +324,9 @@ void BM_SpriteSubmit(benchmark::State& state) {
     EngineBunnies engine(n);
     std::vector<Bunny> bunnies = makeBunnies(n);
     for (int warm = 0; warm < 5; ++warm) engine.frame(bunnies, renderer);
+    const long before = allocations.load();
     for (auto _ : state) engine.frame(bunnies, renderer);
+    allocationsPerFrame = (allocations.load() - before) / static_cast<long>(state.iterations());
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -370,5 +387,6 @@ int main(int argc, char** argv) {
     auto found = reporter.realNs.find(submit);
     if (found != reporter.realNs.end())
         std::printf("figure sprite_submit_ns %.2f ns\n", toMs(found->second, reporter.units[submit]) * 1e6 / 10000);
+    if (allocationsPerFrame >= 0) std::printf("figure sprite_submit_allocations_per_frame %ld count\n", allocationsPerFrame);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "framework/AppConfig.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/resources/FileUtils.h"
 
@@ -11,10 +10,7 @@ AppConfig& AppConfig::current() {
 
 bool AppConfig::loadFromFile(const std::string& path) {
     bb::FileUtils* files = bb::FileUtils::getInstance();
-    if (!files->isFileExist(path)) {
-        bb::log("config: %s not found", path.c_str());
-        return false;
-    }
+    if (!files->isFileExist(path)) return false;  // the caller says so, once
     const bb::ValueMap map = files->getValueMapFromFile(path);
     const std::pair<const char*, std::string*> keys[] = {
         {"promotion_server_url", &promotionServerUrl}, {"config_server_url", &configServerUrl},

@@ -14,6 +14,6 @@ struct AppConfig {
 
     static AppConfig& current();
 
-    // Overlays the keys found in `path`; false (and one log line) when the file cannot be read.
+    // Overlays the keys found in `path`; false when the file does not exist.
     bool loadFromFile(const std::string& path);
 };

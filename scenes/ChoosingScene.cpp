@@ -1,6 +1,7 @@
 #include "scenes/ChoosingScene.h"
 
 #include "assemble/AssembleScene.h"
+#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
@@ -53,25 +54,19 @@ void startModel(const ModelEntry& model, bb::Button* button, const bb::Size& vis
     }));
 }
 
+// A locked card turns dark and shows its lock (the lock is a sibling, so it stays bright).
+void lockButton(bb::Button* button, bb::Node* lock, bool locked) {
+    if (!locked) return;
+    const uint8_t shade = ChoosingScene::kLockedShade;
+    if (button) button->setColor(bb::Color3B(shade, shade, shade));
+    if (lock) lock->setVisible(true);
+}
+
 }  // namespace
 
-bb::Scene* ChoosingScene::createScene() {
-    bb::Scene* scene = bb::Scene::create();
-    ChoosingScene* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+bb::Scene* ChoosingScene::createScene() { return bb::Scene::createWith(create()); }
 
-ChoosingScene* ChoosingScene::create() {
-    auto* layer = new ChoosingScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ChoosingScene* ChoosingScene::create() { return bb::initAndAutorelease(new ChoosingScene()); }
 
 ChoosingScene::~ChoosingScene() = default;
 
@@ -114,14 +109,11 @@ bool ChoosingScene::init() {
             timeline->play("entering", false);
             bb::Button* robot = buttons[1];
             bb::Button* fighter = buttons[2];
-            timeline->setLastFrameCallback([progress, robot, fighter]() {
-                const bb::Color3B shade(kLockedShade, kLockedShade, kLockedShade);
-                if (progress == 0) {
-                    if (robot) robot->setColor(shade);
-                    if (fighter) fighter->setColor(shade);
-                } else if (progress == 1) {
-                    if (fighter) fighter->setColor(shade);
-                }
+            bb::Node* robotLock = layout->getChildByName("lock_robot");
+            bb::Node* fighterLock = layout->getChildByName("lock_fighter");
+            timeline->setLastFrameCallback([progress, robot, fighter, robotLock, fighterLock]() {
+                lockButton(robot, robotLock, progress == 0);
+                lockButton(fighter, fighterLock, progress == 0 || progress == 1);
             });
         }
     }

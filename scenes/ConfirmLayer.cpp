@@ -1,6 +1,7 @@
 #include "scenes/ConfirmLayer.h"
 
 #include "assemble/AssembleScene.h"
+#include "engine/core/Create.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -29,24 +30,13 @@ void onNextModel() {
 
 }  // namespace
 
-ConfirmLayer* ConfirmLayer::create() {
-    auto* layer = new ConfirmLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ConfirmLayer* ConfirmLayer::create() { return bb::initAndAutorelease(new ConfirmLayer()); }
 
 ConfirmLayer::~ConfirmLayer() = default;
 
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    if (bb::Button* play = findPanelButton("battle_btn")) {
-        // The mini-games are not in the game yet: the button only answers with its sound.
-        play->addClickEventListener([](bb::Ref*) { KAVOManager::getInstance()->playEffect("sound/select_game.mp3"); });
-    }
+    // "battle_btn" opens the model's own game; until the games are in, it does nothing.
     return true;
 }

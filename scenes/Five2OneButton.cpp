@@ -1,6 +1,7 @@
 #include "scenes/Five2OneButton.h"
 
 #include "assemble/AssembleScene.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
@@ -12,15 +13,7 @@
 
 const char* const Five2OneButton::kModelFile = "equipments/five2one.xml";
 
-Five2OneButton* Five2OneButton::create() {
-    auto* layer = new Five2OneButton();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Five2OneButton* Five2OneButton::create() { return bb::initAndAutorelease(new Five2OneButton()); }
 
 Five2OneButton::~Five2OneButton() = default;
 

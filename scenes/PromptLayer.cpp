@@ -1,6 +1,7 @@
 #include "scenes/PromptLayer.h"
 
 #include "assemble/AssembleScene.h"
+#include "engine/core/Create.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -25,15 +26,7 @@ void onGo() {
 
 }  // namespace
 
-PromptLayer* PromptLayer::create() {
-    auto* layer = new PromptLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+PromptLayer* PromptLayer::create() { return bb::initAndAutorelease(new PromptLayer()); }
 
 PromptLayer::~PromptLayer() = default;
 

@@ -169,36 +169,44 @@ def finish_stars():
 
 def background():
     """The workshop: a soft blueprint wall with faint gears and a cream workbench floor.
-    1400 x 1024 so that, centred, it covers 4:3 and 16:9 screens; the design spans
-    x 188..1212, y 128..896, and the models stand at design height 68 (y 828 here)."""
-    gears = [(230, 260, 2.2, 0.10), (1180, 220, 1.6, 0.12), (960, 520, 1.0, 0.08),
-             (330, 640, 1.2, 0.08), (700, 170, 0.9, 0.07)]
+    1400 x 1824 so that, centred, it covers landscape and portrait screens; the design spans
+    x 188..1212, y 528..1296, and the models stand at design height 68 (y 1228 here)."""
+    w, h = 1400, 1824
+    floor = 1220
+    gears = [(230, 660, 2.2, 0.10), (1180, 620, 1.6, 0.12), (960, 920, 1.0, 0.08),
+             (330, 1040, 1.2, 0.08), (700, 570, 0.9, 0.07), (420, 220, 1.8, 0.08),
+             (1050, 300, 1.3, 0.09), (160, 1500, 1.5, 0.06), (1200, 1600, 1.9, 0.06)]
     gear_path = ("M29.8,-8.5 L39.5,-6.5 L39.5,6.5 L29.8,8.5 L27.1,15.1 L32.5,23.3 L23.3,32.5 "
                  "L15.1,27.1 L8.5,29.8 L6.5,39.5 L-6.5,39.5 L-8.5,29.8 L-15.1,27.1 L-23.3,32.5 "
                  "L-32.5,23.3 L-27.1,15.1 L-29.8,8.5 L-39.5,6.5 L-39.5,-6.5 L-29.8,-8.5 L-27.1,-15.1 "
                  "L-32.5,-23.3 L-23.3,-32.5 L-15.1,-27.1 L-8.5,-29.8 L-6.5,-39.5 L6.5,-39.5 L8.5,-29.8 "
                  "L15.1,-27.1 L23.3,-32.5 L32.5,-23.3 L27.1,-15.1 Z M0,-14 A14,14 0 1,0 0,14 "
                  "A14,14 0 1,0 0,-14 Z")
-    grid = "".join(f'<path d="M{x},0 V840" stroke="#FFFFFF" stroke-opacity="0.18" stroke-width="3"/>'
-                   for x in range(0, 1401, 70))
-    grid += "".join(f'<path d="M0,{y} H1400" stroke="#FFFFFF" stroke-opacity="0.18" stroke-width="3"/>'
-                    for y in range(0, 841, 70))
-    body = "".join([
+    grid = "".join(f'<path d="M{x},0 V{floor}" stroke="#FFFFFF" stroke-opacity="0.18" stroke-width="3"/>'
+                   for x in range(0, w + 1, 70))
+    grid += "".join(f'<path d="M0,{y} H{w}" stroke="#FFFFFF" stroke-opacity="0.18" stroke-width="3"/>'
+                    for y in range(floor % 70, floor, 70))
+    wall = [
         '<defs><linearGradient id="wall" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="#6CC6EE"/><stop offset="1" stop-color="#B9E9FB"/>'
+        '<stop offset="0" stop-color="#5BBCE8"/><stop offset="0.33" stop-color="#6CC6EE"/>'
+        '<stop offset="1" stop-color="#B9E9FB"/>'
         '</linearGradient><linearGradient id="floor" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="#FFE2A8"/><stop offset="1" stop-color="#F5C77E"/>'
-        '</linearGradient></defs>',
-        '<rect width="1400" height="1024" fill="url(#wall)"/>', grid,
-        "".join(f'<path transform="translate({x} {y}) scale({s})" fill-rule="evenodd" d="{gear_path}" '
-                f'fill="#FFFFFF" fill-opacity="{o}"/>' for x, y, s, o in gears),
-        '<rect y="820" width="1400" height="204" fill="url(#floor)"/>',
-        '<rect y="820" width="1400" height="14" fill="#E8B56A"/>',
-        "".join(f'<rect x="{x}" y="870" width="120" height="12" rx="6" fill="#FFFFFF" fill-opacity="0.35"/>'
-                for x in range(40, 1400, 260)),
-        '<ellipse cx="700" cy="832" rx="330" ry="26" fill="#000000" fill-opacity="0.10"/>',
-    ])
-    return svg(1400, 1024, body)
+        '<stop offset="0" stop-color="#FFE2A8"/><stop offset="0.4" stop-color="#F5C77E"/>'
+        '<stop offset="1" stop-color="#E9B56A"/></linearGradient></defs>',
+        f'<rect width="{w}" height="{floor}" fill="url(#wall)"/>', grid,
+        "".join(f'<path transform="translate({x} {y}) scale({sc})" fill-rule="evenodd" d="{gear_path}" '
+                f'fill="#FFFFFF" fill-opacity="{o}"/>' for x, y, sc, o in gears if y < floor),
+    ]
+    ground = [
+        f'<rect y="{floor}" width="{w}" height="{h - floor}" fill="url(#floor)"/>',
+        f'<rect y="{floor}" width="{w}" height="14" fill="#E8B56A"/>',
+        "".join(f'<rect x="{x}" y="{floor + 50}" width="120" height="12" rx="6" fill="#FFFFFF" fill-opacity="0.35"/>'
+                for x in range(40, w, 260)),
+        "".join(f'<rect x="{x}" y="{floor + 260}" width="160" height="12" rx="6" fill="#FFFFFF" fill-opacity="0.25"/>'
+                for x in range(150, w, 320)),
+        f'<ellipse cx="700" cy="{floor + 12}" rx="330" ry="26" fill="#000000" fill-opacity="0.10"/>',
+    ]
+    return svg(w, h, "".join(wall + ground))
 
 
 def write(path, text):

@@ -2,8 +2,12 @@
 """Writes the font's licence file: the package's copyright notice followed by the licence.
 
 usage: font_licence.py COPYRIGHT LICENCE(.gz) OUT
+
+Trimmed Debian images keep only each package's copyright file under /usr/share/doc. The
+font's copyright file carries the whole licence text too, so a missing LICENCE is not fatal.
 """
 import gzip
+import os
 import sys
 
 
@@ -20,8 +24,16 @@ def main(argv):
     header = ("Coalition.ttf is the font Comfortaa Bold from Debian's fonts-comfortaa package,\n"
               "installed under the file name the game opens. It is free software under the\n"
               "SIL Open Font License 1.1 below.\n\n")
-    with open(argv[3], "w", encoding="utf-8") as out:
-        out.write(header + read_text(argv[1]) + "\n\n" + read_text(argv[2]))
+    copyright_path, licence_path, out_path = argv[1:]
+    if not os.path.exists(copyright_path):
+        print(f"font_licence.py: {copyright_path} is missing: reinstall fonts-comfortaa",
+              file=sys.stderr)
+        return 1
+    text = header + read_text(copyright_path)
+    if os.path.exists(licence_path):
+        text += "\n\n" + read_text(licence_path)
+    with open(out_path, "w", encoding="utf-8") as out:
+        out.write(text)
     return 0
 
 

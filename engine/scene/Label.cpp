@@ -1,6 +1,8 @@
 #include "engine/scene/Label.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/View.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -73,6 +75,12 @@ void Label::disableEffects() {
     }
 }
 
+float Label::rasterScale() {
+    const View* view = Director::getInstance()->getView();
+    const float scale = view ? view->getScaleY() : 1.f;
+    return scale > 1.f ? scale : 1.f;
+}
+
 void Label::rasterize() {
     FontRasterizer* rasterizer = FontRasterizer::active();
     if (!rasterizer) {
@@ -84,7 +92,10 @@ void Label::rasterize() {
         log("Label: font not found: '%s'", fontFile_.c_str());
         return;
     }
-    const int pixels = static_cast<int>(std::lround(fontSize_));
+    // On a frame larger than the design the text is drawn at the frame's pixel size and shown
+    // at its design size, so it stays sharp; on smaller frames it is drawn at the design size.
+    const float scale = rasterScale();
+    const int pixels = static_cast<int>(std::lround(fontSize_ * scale));
     ++rasterizeCount_;
     TextBitmap glyphs = rasterizer->rasterize(text_, path, pixels, 0);
     if (glyphs.empty()) return;
@@ -93,10 +104,10 @@ void Label::rasterize() {
     else
         assignRetained(texture_, Texture2D::createWithRGBA(glyphs.rgba.data(), glyphs.width, glyphs.height,
                                                            Texture2D::Alpha::Premultiplied));
-    setContentSize(Size(static_cast<float>(glyphs.width), static_cast<float>(glyphs.height)));
+    setContentSize(Size(glyphs.width / scale, glyphs.height / scale));
 
     if (outlineWidth_ > 0) {
-        TextBitmap outline = rasterizer->rasterize(text_, path, pixels, outlineWidth_);
+        TextBitmap outline = rasterizer->rasterize(text_, path, pixels, static_cast<int>(std::lround(outlineWidth_ * scale)));
         if (!outline.empty()) {
             if (outlineTexture_)
                 outlineTexture_->updateWithRGBA(outline.rgba.data(), outline.width, outline.height,
@@ -104,7 +115,7 @@ void Label::rasterize() {
             else
                 assignRetained(outlineTexture_, Texture2D::createWithRGBA(outline.rgba.data(), outline.width,
                                                                           outline.height, Texture2D::Alpha::Premultiplied));
-            outlineSize_ = Size(static_cast<float>(outline.width), static_cast<float>(outline.height));
+            outlineSize_ = Size(outline.width / scale, outline.height / scale);
         }
     }
 }

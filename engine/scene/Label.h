@@ -11,7 +11,8 @@ class Texture2D;
 // A line (or lines, split at '\n') of TrueType text. The text is rasterised through the active
 // FontRasterizer when the text, font, size or outline changes, never per frame; colour, shadow
 // colour and opacity are vertex colours, so changing them costs nothing. Content size = the
-// bitmap's size in design units; anchor (0.5, 0.5).
+// bitmap's size in design units (on a frame larger than the design the bitmap has the frame's
+// resolution, so text stays sharp); anchor (0.5, 0.5).
 //
 // Drawn as up to three quads of the same texture family: shadow (offset, tinted), outline
 // (its own bitmap), then the glyphs.
@@ -32,7 +33,7 @@ public:
     const Color4B& getTextColor() const { return textColor_; }
     // A copy of the text behind it, moved by `offset` (design units, y up), in `color`.
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2));
-    void enableOutline(const Color4B& color, int width);  // width in pixels
+    void enableOutline(const Color4B& color, int width);  // width in design units
     void disableEffects();
     bool isShadowEnabled() const { return shadow_; }
     bool isOutlineEnabled() const { return outlineWidth_ > 0; }
@@ -49,6 +50,7 @@ protected:
 
 private:
     void rasterize();
+    static float rasterScale();  // frame pixels per design unit, at least 1
     void drawTextQuad(Renderer& renderer, const AffineTransform& m, Texture2D* texture, float x, float y,
                       float w, float h, const Color4B& color) const;
 

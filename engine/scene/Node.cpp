@@ -219,13 +219,14 @@ void Node::setUserObject(Ref* object) { assignRetained(userObject_, object); }
 
 void Node::markTransformDirty() {
     nodeToParentDirty_ = true;
+    linearPartDirty_ = true;
     worldDirty_ = true;
 }
 
 void Node::setPosition(const Vec2& position) {
     if (position == position_) return;
     position_ = position;
-    markTransformDirty();
+    markPositionDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -252,6 +253,7 @@ void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
 void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;  // spares the sine and cosine of an unchanged angle
     rotation_ = degrees;
     markTransformDirty();
 }
@@ -261,16 +263,18 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!nodeToParentDirty_) return nodeToParent_;
-    float cs = 1.0f, sn = 0.0f;
-    if (rotation_ != 0.0f) sinCosDegrees(rotation_, sn, cs);
-    // Clockwise rotation: +x turns towards -y.
+const AffineTransform& Node::recomputeNodeToParent() const {
     AffineTransform& t = nodeToParent_;
-    t.a = cs * scaleX_;
-    t.b = -sn * scaleX_;
-    t.c = sn * scaleY_;
-    t.d = cs * scaleY_;
+    if (linearPartDirty_) {
+        float cs = 1.0f, sn = 0.0f;
+        if (rotation_ != 0.0f) sinCosDegrees(rotation_, sn, cs);
+        // Clockwise rotation: +x turns towards -y.
+        t.a = cs * scaleX_;
+        t.b = -sn * scaleX_;
+        t.c = sn * scaleY_;
+        t.d = cs * scaleY_;
+        linearPartDirty_ = false;
+    }
     float x = position_.x, y = position_.y;
     if (ignoreAnchorForPosition_) {
         x += anchorInPoints_.x;
@@ -444,18 +448,30 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld, bool pa
         if (parentDirty) worldDirty_ = true;   // catch up when shown again
         return;
     }
-    bool dirty = parentDirty || worldDirty_;
-    if (dirty) worldTransform_ = AffineTransform::concat(getNodeToParentTransform(), parentWorld);
-    worldDirty_ = false;
+    const bool dirty = parentDirty || worldDirty_;
+    if (dirty) {
+        worldTransform_ = AffineTransform::concat(getNodeToParentTransform(), parentWorld);
+        worldDirty_ = false;
+    }
+    // Leaves (most sprites) draw straight away, without the walk over the children.
+    if (children_.empty()) {
+        draw(renderer, worldTransform_);
+        return;
+    }
+    visitChildren(renderer, dirty);
+}
+
+void Node::visitChildren(Renderer& renderer, bool dirty) {
+    // Indices and a fresh size on every step: a child's visit or draw may add or remove nodes.
+    const std::vector<Node*>& children = children_.raw();
     size_t i = 0;
-    const size_t count = children_.size();
-    for (; i < count; ++i) {
-        Node* child = children_.at(i);
+    for (; i < children.size(); ++i) {
+        Node* child = children[i];
         if (child->localZOrder_ >= 0) break;
         child->visit(renderer, worldTransform_, dirty);
     }
     draw(renderer, worldTransform_);
-    for (; i < children_.size(); ++i) children_.at(i)->visit(renderer, worldTransform_, dirty);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, worldTransform_, dirty);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -108,7 +108,9 @@ public:
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
     Rect getBoundingBox() const;                             // content rect in the parent's space
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        return nodeToParentDirty_ ? recomputeNodeToParent() : nodeToParent_;
+    }
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
     AffineTransform getNodeToWorldTransform() const;         // walks the parents now
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
@@ -185,6 +187,13 @@ protected:
     ~Node() override;
 
     void markTransformDirty();
+    // Only the position moved: the rotation and scale part of nodeToParent_ stays valid.
+    void markPositionDirty() {
+        nodeToParentDirty_ = true;
+        worldDirty_ = true;
+    }
+    const AffineTransform& recomputeNodeToParent() const;
+    void visitChildren(Renderer& renderer, bool dirty);
     // Called after the displayed colour or opacity changed (sprites refresh vertex colours).
     virtual void displayedColorChanged() {}
     // Where a new child goes so that children stay sorted by (z, arrival).
@@ -197,7 +206,8 @@ protected:
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-    mutable bool nodeToParentDirty_ = true;   // nodeToParent_ must be recomputed
+    mutable bool nodeToParentDirty_ = true;   // nodeToParent_ must be recomputed (at least tx, ty)
+    mutable bool linearPartDirty_ = true;     // ... and its a, b, c, d too (rotation, scale, anchor)
     bool worldDirty_ = true;                  // worldTransform_ must be recomputed at the next visit
     bool visible_ = true;
     bool running_ = false;

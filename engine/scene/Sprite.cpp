@@ -7,6 +7,8 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 
+#include <cstring>
+
 namespace bb {
 namespace {
 
@@ -153,31 +155,45 @@ void Sprite::updateTextureCoordinates() {
     float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.height) / h;
     if (flippedX_) std::swap(left, right);
     if (flippedY_) std::swap(top, bottom);
-    uLeft_ = left;
-    uRight_ = right;
-    vTop_ = top;
-    vBottom_ = bottom;
+    // Corners in the renderer's order: bottom-left, bottom-right, top-left, top-right.
+    const float u[4] = {left, right, left, right};
+    const float v[4] = {bottom, bottom, top, top};
+    for (int i = 0; i < 4; ++i) {
+        quad_.corners[i].u = u[i];
+        quad_.corners[i].v = v[i];
+    }
 }
 
 void Sprite::displayedColorChanged() {
     const unsigned a = displayedOpacity_;
-    r_ = static_cast<uint8_t>((displayedColor_.r * a + 127) / 255);
-    g_ = static_cast<uint8_t>((displayedColor_.g * a + 127) / 255);
-    b_ = static_cast<uint8_t>((displayedColor_.b * a + 127) / 255);
-    a_ = static_cast<uint8_t>(a);
+    const uint8_t r = static_cast<uint8_t>((displayedColor_.r * a + 127) / 255);
+    const uint8_t g = static_cast<uint8_t>((displayedColor_.g * a + 127) / 255);
+    const uint8_t b = static_cast<uint8_t>((displayedColor_.b * a + 127) / 255);
+    for (QuadVertex& corner : quad_.corners) {
+        corner.r = r;
+        corner.g = g;
+        corner.b = b;
+        corner.a = static_cast<uint8_t>(a);
+    }
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
-    if (!texture_ || a_ == 0) return;
+    if (!texture_ || quad_.corners[0].a == 0) return;
+    // Texture coordinates and colour come ready; only the positions change from frame to frame.
+    QuadVertex* v = renderer.allocateQuad(texture_, blend_);
+    std::memcpy(v, quad_.corners, sizeof(Quad));
     // The quad spans the content rectangle (0, 0)-(w, h) of this node, mapped to the world.
     const float w = contentSize_.width, h = contentSize_.height;
     const float ax = m.a * w, ay = m.b * w;  // the content's x edge in world units
     const float cx = m.c * h, cy = m.d * h;  // its y edge
-    QuadVertex* v = renderer.allocateQuad(texture_, blend_);
-    v[0] = QuadVertex{m.tx, m.ty, uLeft_, vBottom_, r_, g_, b_, a_};
-    v[1] = QuadVertex{m.tx + ax, m.ty + ay, uRight_, vBottom_, r_, g_, b_, a_};
-    v[2] = QuadVertex{m.tx + cx, m.ty + cy, uLeft_, vTop_, r_, g_, b_, a_};
-    v[3] = QuadVertex{m.tx + ax + cx, m.ty + ay + cy, uRight_, vTop_, r_, g_, b_, a_};
+    v[0].x = m.tx;
+    v[0].y = m.ty;
+    v[1].x = m.tx + ax;
+    v[1].y = m.ty + ay;
+    v[2].x = m.tx + cx;
+    v[2].y = m.ty + cy;
+    v[3].x = m.tx + ax + cx;
+    v[3].y = m.ty + ay + cy;
 }
 
 }  // namespace bb

@@ -63,10 +63,11 @@ private:
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
-    // Cached for draw(): texture coordinates of the left/right/top/bottom edges, and the
-    // displayed colour premultiplied by the displayed opacity.
-    float uLeft_ = 0, uRight_ = 1, vTop_ = 0, vBottom_ = 1;
-    uint8_t r_ = 255, g_ = 255, b_ = 255, a_ = 255;
+    // The quad draw() hands the renderer, kept ready between frames: texture coordinates and
+    // the displayed colour premultiplied by the displayed opacity are filled in when they
+    // change, so a frame only copies it and writes the four world positions.
+    Quad quad_ = {{{0, 0, 0, 1, 255, 255, 255, 255}, {0, 0, 1, 1, 255, 255, 255, 255},
+                   {0, 0, 0, 0, 255, 255, 255, 255}, {0, 0, 1, 0, 255, 255, 255, 255}}};
 };
 
 }  // namespace bb

@@ -155,3 +155,49 @@ TEST_F(NodeTest, CachedWorldTransformsCatchUpAfterMovesAndHiding) {
     EXPECT_EQ(leaf->getCachedWorldTransform().apply({0, 0}), Vec2(211, 1));
     EXPECT_EQ(leaf->getNodeToWorldTransform().apply({0, 0}), Vec2(211, 1));
 }
+
+// The node-to-parent transform is cached in parts (a move keeps the rotation and scale part).
+// Whatever one setter changes between two reads, the cached transform must equal the one of a
+// fresh node built with the final values.
+TEST_F(NodeTest, CachedTransformAfterAnyChangeMatchesAFreshNode) {
+    struct State {
+        Vec2 position{30, 40};
+        float rotation = 30, scaleX = 2, scaleY = 0.5f;
+        Vec2 anchor{0.25f, 0.75f};
+        Size content{40, 20};
+    };
+    auto build = [](const State& s) {
+        Node* n = Node::create();
+        n->setContentSize(s.content);
+        n->setAnchorPoint(s.anchor);
+        n->setScale(s.scaleX, s.scaleY);
+        n->setRotation(s.rotation);
+        n->setPosition(s.position);
+        return n;
+    };
+    struct Change {
+        const char* label;
+        void (*change)(Node*, State&);   // calls only the setters of what changes
+    } changes[] = {
+        {"move", [](Node* n, State& s) { n->setPosition(s.position = {-7, 12}); }},
+        {"turn", [](Node* n, State& s) { n->setRotation(s.rotation = 123); }},
+        {"same angle", [](Node* n, State& s) { n->setRotation(s.rotation); }},
+        {"scale", [](Node* n, State& s) { n->setScaleX(s.scaleX = 3); }},
+        {"anchor", [](Node* n, State& s) { n->setAnchorPoint(s.anchor = {1, 0}); }},
+        {"content size", [](Node* n, State& s) { n->setContentSize(s.content = {8, 6}); }},
+        {"ignore anchor", [](Node* n, State&) { n->setIgnoreAnchorPointForPosition(true); }},
+        {"move and turn", [](Node* n, State& s) {
+             n->setPosition(s.position = {5, 5});
+             n->setRotation(s.rotation = -45);
+         }},
+    };
+    for (const Change& c : changes) {
+        State state;
+        Node* cached = build(state);
+        cached->getNodeToParentTransform();   // fills the cache before the change
+        c.change(cached, state);
+        Node* fresh = build(state);
+        fresh->setIgnoreAnchorPointForPosition(cached->isIgnoreAnchorPointForPosition());
+        EXPECT_EQ(cached->getNodeToParentTransform(), fresh->getNodeToParentTransform()) << c.label;
+    }
+}

@@ -81,18 +81,37 @@ TEST_F(AssembleSceneTest, UnusableModelFilesMakeNoScene) {
 }
 
 TEST_F(AssembleSceneTest, PreviewThenEachStepWithItsAnalytics) {
-    AssembleScene* scene = open("two_steps.xml");
-    ASSERT_NE(scene, nullptr);
-    EXPECT_NE(dynamic_cast<AssemblePreviewLayer*>(scene->getCurrentLayer()), nullptr);
-    skipPreview();
-    finishStep(scene);
-    finishStep(scene);
     using A = Analytics;
-    EXPECT_EQ(analyticsCalls(), (std::vector<A>{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0},
-                                                {"ASSEMBLESTEP", "tiny_step.csb", 1},
-                                                {"ASSEMBLESTEP", "tiny_step.csb", 2},
-                                                {"ASSEMBLEEND", "END", 0}}));
-    EXPECT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the last step stays on screen";
+    for (int steps : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << steps << " step(s)");
+        bb::HostBridge::clearCalls();
+        AssembleScene* scene = open(steps == 1 ? "one_step.xml" : "two_steps.xml");
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(dynamic_cast<AssemblePreviewLayer*>(scene->getCurrentLayer()), nullptr);
+        EXPECT_EQ(analyticsCalls(), (std::vector<A>{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0}}));
+        skipPreview();
+        for (int k = 0; k < steps; ++k) finishStep(scene);
+        std::vector<A> expected{{"ASSEMBLEBEGIN", "tiny_preview.csb", 0}};
+        for (int k = 1; k <= steps; ++k) expected.push_back({"ASSEMBLESTEP", "tiny_step.csb", k});
+        expected.push_back({"ASSEMBLEEND", "END", 0});
+        EXPECT_EQ(analyticsCalls(), expected);
+        EXPECT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the last step stays on screen";
+    }
+}
+
+TEST_F(AssembleSceneTest, AStepThatCannotBeLoadedIsSkipped) {
+    writeFile("broken_step.xml",
+              "<plist version=\"1.0\"><dict><key>preview_layer</key><string>tiny_preview.csb</string>"
+              "<key>assemble_layer</key><array><dict><key>name</key><string>missing_step.csb</string></dict>"
+              "<dict><key>name</key><string>tiny_step.csb</string></dict></array></dict></plist>");
+    AssembleScene* scene = open("broken_step.xml");
+    ASSERT_NE(scene, nullptr);
+    skipPreview();
+    ASSERT_EQ(analyticsCalls().size(), 3u);
+    EXPECT_EQ(analyticsCalls()[1], (Analytics{"ASSEMBLESTEP", "missing_step.csb", 1}));
+    EXPECT_EQ(analyticsCalls()[2], (Analytics{"ASSEMBLESTEP", "tiny_step.csb", 2}));
+    finishStep(scene);
+    EXPECT_EQ(analyticsCalls().back(), (Analytics{"ASSEMBLEEND", "END", 0}));
 }
 
 TEST_F(AssembleSceneTest, CompletionStoresProgressThatNeverDecreases) {

@@ -43,10 +43,13 @@ TEST_F(ChoosingSceneTest, LockedModelsTurnGreyWhenTheEntranceEnds) {
         open(c.progress);
         EXPECT_FALSE(grey("button_robot")) << "every card shows its colour during the entrance";
         EXPECT_FALSE(grey("button_fighter"));
+        EXPECT_FALSE(find("lock_fighter")->isVisible());
         advance(1.0f);
         EXPECT_FALSE(grey("button_dino"));
         EXPECT_EQ(grey("button_robot"), c.robotLocked);
         EXPECT_EQ(grey("button_fighter"), c.fighterLocked);
+        EXPECT_EQ(find("lock_robot")->isVisible(), c.robotLocked);
+        EXPECT_EQ(find("lock_fighter")->isVisible(), c.fighterLocked);
     }
 }
 

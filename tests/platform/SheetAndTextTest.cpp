@@ -3,6 +3,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/View.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlMediaBackends.h"
 #include "engine/render/Texture2D.h"
@@ -147,6 +148,18 @@ TEST_F(SheetAndTextTest, TextIsRasterisedOnlyWhenTextFontOrSizeChanges) {
 
     label->setString("two\nlines");
     EXPECT_GT(label->getContentSize().height, 100) << "two lines of 64";
+}
+
+TEST_F(SheetAndTextTest, TextOnALargerFrameIsSharperButKeepsItsDesignSize) {
+    Label* designSized = Label::createWithTTF("Sharp", kFont, 40);
+    NullView doubled(2048, 1536);  // two frame pixels per design unit
+    Director::getInstance()->setView(&doubled);
+    Label* sharp = Label::createWithTTF("Sharp", kFont, 40);
+    ASSERT_TRUE(designSized && sharp && sharp->getTexture());
+    EXPECT_NEAR(designSized->getContentSize().width, sharp->getContentSize().width, 2);
+    EXPECT_NEAR(designSized->getContentSize().height, sharp->getContentSize().height, 2);
+    EXPECT_NEAR(2.0 * designSized->getTexture()->getPixelsWide(), sharp->getTexture()->getPixelsWide(), 4);
+    Director::getInstance()->setView(nullptr);
 }
 
 TEST_F(SheetAndTextTest, TextWidgetFollowsItsLabelAndMissingFontsLeaveItEmpty) {

@@ -27,12 +27,12 @@ HostState& state() {
     return instance;
 }
 
-struct MethodSpec {
+struct HostMethod {
     const char* name;
     const char* signature;
 };
 
-constexpr MethodSpec kMethods[] = {
+constexpr HostMethod kMethods[] = {
     {"analytics", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
     {"gotoOtherGame", "(Ljava/lang/String;)V"},
     {"gotoComment", "()V"},
@@ -69,9 +69,9 @@ void handle(const std::string& method, const std::string& signature, const std::
 
 void DesktopHost::install(const DesktopHostOptions& options) {
     state().options = options;
-    for (const MethodSpec& spec : kMethods) {
-        const std::string method = spec.name;
-        const std::string signature = spec.signature;
+    for (const HostMethod& entry : kMethods) {
+        const std::string method = entry.name;
+        const std::string signature = entry.signature;
         HostBridge::registerMethod(kActivityClass, method, signature,
                                    [method, signature](const std::vector<HostArg>& args) { handle(method, signature, args); });
     }

@@ -1,0 +1,112 @@
+// Building a model: how long the screens of an assembly take to make and to draw.
+//
+// assemble_scene_build_ms: AssembleScene::createScene for the dinosaur, caches warm (model
+//   file read and checked each time, layouts and sheets cached).
+// assemble_step_build_ms: one step layer (the dinosaur's last step: the whole model as marks
+//   and parts, 8 sprites) built from its layout, caches warm.
+// assemble_step_frame_ms: one frame of that step on screen (update and drawing through the
+//   offscreen renderer).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "assemble/AssembleLayer.h"
+#include "assemble/AssembleScene.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/headless/HeadlessView.h"
+#include "engine/platform/services/PlatformServices.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_AssembleSceneBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        bb::Scene* scene = AssembleScene::createScene("equipments/sjl.xml");
+        benchmark::DoNotOptimize(scene);
+        bb::AutoreleasePool::getInstance()->clear();
+    }
+}
+
+void BM_AssembleStepBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        AssembleLayer* layer = AssembleLayer::create("sjl_step3.csb", nullptr);
+        benchmark::DoNotOptimize(layer);
+        bb::AutoreleasePool::getInstance()->clear();
+    }
+}
+
+void BM_AssembleStepFrame(benchmark::State& state) {
+    bb::Director* director = bb::Director::getInstance();
+    bb::Scene* scene = bb::Scene::create();
+    scene->addChild(AssembleLayer::create("sjl_step3.csb", nullptr));
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    for (int i = 0; i < 60; ++i) director->stepFrame(1.0f / 60);   // past the entrance
+    for (auto _ : state) director->stepFrame(1.0f / 60);
+}
+
+struct LastTime : benchmark::ConsoleReporter {
+    std::vector<std::pair<std::string, double>> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+    }
+    double of(const std::string& name) const {
+        for (const auto& [n, ms] : times)
+            if (n == name) return ms;
+        return -1;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
+    const fs::path data = fs::temp_directory_path() / ("boltbrawl-bench-assembly-" + std::to_string(getpid()));
+    fs::create_directories(data);
+    files->setWritablePath(data.string());
+    bb::PlatformServicesOptions options;
+    options.headless = true;
+    bb::PlatformServices::install(options);
+    auto view = bb::HeadlessView::create(1024, 768);
+    if (!view) {
+        std::fprintf(stderr, "no offscreen view\n");
+        return 1;
+    }
+    bb::Director* director = bb::Director::getInstance();
+    director->setView(view.get());
+    director->setRenderer(view->getRenderer());
+    AppDelegate::fitDesignResolution(view.get());
+    AppDelegate::appendSearchPaths();
+    AssembleScene::createScene("equipments/sjl.xml");   // warm every cache once
+    AssembleLayer::create("sjl_step3.csb", nullptr);
+    bb::AutoreleasePool::getInstance()->clear();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("AssembleSceneBuild", BM_AssembleSceneBuild)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AssembleStepBuild", BM_AssembleStepBuild)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AssembleStepFrame", BM_AssembleStepFrame)->Unit(benchmark::kMillisecond);
+    LastTime reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    director->reset();
+    bb::PlatformServices::shutdown();
+    fs::remove_all(data);
+    std::printf("figure assemble_scene_build_ms %.3f ms\n", reporter.of("AssembleSceneBuild"));
+    std::printf("figure assemble_step_build_ms %.3f ms\n", reporter.of("AssembleStepBuild"));
+    std::printf("figure assemble_step_frame_ms %.3f ms\n", reporter.of("AssembleStepFrame"));
+    return 0;
+}
