@@ -1,7 +1,9 @@
 #include "engine/core/Value.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace bb {
 
@@ -15,6 +17,21 @@ std::string printNumber(double v, int digits) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
+}
+
+// Numbers read from files and the network may not fit an int; converting one that does not
+// is undefined, so it reads as the nearest int (NaN as 0), dropping the fraction as before.
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+int saturatedInt(long v) {
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
 }
 }  // namespace
 
@@ -89,11 +106,11 @@ int Value::asInt() const {
     switch (type_) {
         case Type::Bool: return number_.b ? 1 : 0;
         case Type::Int: return number_.i;
-        case Type::Float: return static_cast<int>(number_.f);
-        case Type::Double: return static_cast<int>(number_.d);
+        case Type::Float: return saturatedInt(static_cast<double>(number_.f));
+        case Type::Double: return saturatedInt(number_.d);
         case Type::String:
             if (string_ == "true") return 1;
-            return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
+            return saturatedInt(std::strtol(string_.c_str(), nullptr, 10));
         default: return 0;
     }
 }

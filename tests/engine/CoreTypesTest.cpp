@@ -8,7 +8,9 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Value.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace bb;
 
@@ -60,6 +62,29 @@ TEST(Value, ConversionsTheDictionariesUse) {
         EXPECT_EQ(c.value.asInt(), c.i);
         EXPECT_FLOAT_EQ(c.value.asFloat(), c.f);
         EXPECT_EQ(c.value.asString(), c.s);
+    }
+}
+
+// Dictionaries and catalogues come from files and the network: an out-of-range number
+// reads as the nearest int, not as whatever the conversion happens to produce.
+TEST(Value, IntReadingsOfOutOfRangeNumbersSaturate) {
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    struct Case { Value value; int i; };
+    const Case cases[] = {
+        {Value(1e20), most},
+        {Value(-1e20), least},
+        {Value(3e9f), most},
+        {Value(-2147483648.0), least},
+        {Value(2147483647.9), most},
+        {Value(-7.9), -7},
+        {Value(std::nan("")), 0},
+        {Value(std::numeric_limits<float>::infinity()), most},
+        {Value("99999999999"), most},
+        {Value("-99999999999"), least},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.asString());
+        EXPECT_EQ(c.value.asInt(), c.i);
     }
 }
 

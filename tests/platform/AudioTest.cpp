@@ -21,7 +21,11 @@ std::string tinyWave(int samples, int rate = 22050) {
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string pcm;
-    for (int i = 0; i < samples; ++i) pcm += u16(static_cast<uint16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate)));
+    for (int i = 0; i < samples; ++i) {
+        // Through int16_t: a negative double converted straight to an unsigned type is undefined.
+        const auto sample = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+        pcm += u16(static_cast<uint16_t>(sample));
+    }
     return "RIFF" + u32(36 + pcm.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
            u32(rate * 2) + u16(2) + u16(16) + "data" + u32(pcm.size()) + pcm;
 }
