@@ -42,6 +42,13 @@ public:
         if (quadCount_ == quadCapacity_) grow();
         return quads_[quadCount_++].corners;
     }
+    // The same without any call: null when the quad would start a new run or needs a larger
+    // array, and then allocateQuad() does that. Lets a caller keep its own fast path free of
+    // calls (a sprite's draw runs for every sprite in every frame).
+    QuadVertex* allocateQuadInRun(Texture2D* texture, BlendMode blend) {
+        if (texture != runTexture_ || blend != runBlend_ || quadCount_ == quadCapacity_) return nullptr;
+        return quads_[quadCount_++].corners;
+    }
     void submitQuad(Texture2D* texture, const QuadVertex corners[4], BlendMode blend = BlendMode::Alpha);
     // A solid colour rectangle from four corners (same order), colour straight (not premultiplied).
     void submitSolidQuad(const float xy[8], uint8_t r, uint8_t g, uint8_t b, uint8_t a,

@@ -177,13 +177,12 @@ void Sprite::displayedColorChanged() {
     }
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
-    if (!texture_ || quad_.corners[0].a == 0) return;
-    // Texture coordinates and colour come ready; only the positions change from frame to frame.
-    QuadVertex* v = renderer.allocateQuad(texture_, blend_);
-    std::memcpy(v, quad_.corners, sizeof(Quad));
-    // The quad spans the content rectangle (0, 0)-(w, h) of this node, mapped to the world.
-    const float w = contentSize_.width, h = contentSize_.height;
+namespace {
+
+// Writes a sprite's quad: `ready` holds its texture coordinates and colour; the positions span
+// the content rectangle (0, 0)-(w, h) of the node, mapped to the world by `m`.
+inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m, float w, float h) {
+    std::memcpy(v, ready.corners, sizeof(Quad));
     const float ax = m.a * w, ay = m.b * w;  // the content's x edge in world units
     const float cx = m.c * h, cy = m.d * h;  // its y edge
     v[0].x = m.tx;
@@ -194,6 +193,24 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     v[2].y = m.ty + cy;
     v[3].x = m.tx + ax + cx;
     v[3].y = m.ty + ay + cy;
+}
+
+}  // namespace
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
+    if (!texture_ || quad_.corners[0].a == 0) return;
+    // Usually the quad continues the current run: that path makes no call, so it saves no
+    // registers either. Otherwise the renderer starts a run or grows first.
+    QuadVertex* v = renderer.allocateQuadInRun(texture_, blend_);
+    if (!v) {
+        drawStartingRun(renderer, m);
+        return;
+    }
+    writeQuad(v, quad_, m, contentSize_.width, contentSize_.height);
+}
+
+void Sprite::drawStartingRun(Renderer& renderer, const AffineTransform& m) {
+    writeQuad(renderer.allocateQuad(texture_, blend_), quad_, m, contentSize_.width, contentSize_.height);
 }
 
 }  // namespace bb

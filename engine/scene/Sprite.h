@@ -56,6 +56,7 @@ protected:
 
 private:
     void updateTextureCoordinates();
+    void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any

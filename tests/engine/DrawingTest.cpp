@@ -227,6 +227,33 @@ TEST_F(DrawingTest, SpritesOfOneTextureDrawInOneCallEvenAcrossParentsAndZ) {
     EXPECT_EQ(1, renderer.drawCallCount()) << "an invisible sprite does not split the run";
 }
 
+// Sprites append to the current run without a call and only step aside to start a run or grow
+// the renderer's array: many sprites in blocks of two textures, past the first capacity, must
+// each land in their own slot with their own position and the runs must follow the blocks.
+TEST_F(DrawingTest, ManySpritesKeepTheirQuadsAcrossRunsAndGrowing) {
+    Texture2D* sheets[2] = {makeTexture(4, 4), makeTexture(2, 2)};
+    Node* root = Node::create();
+    constexpr int kCount = 3000, kBlock = 700;   // more than the renderer first holds
+    for (int i = 0; i < kCount; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(sheets[(i / kBlock) % 2]);
+        sprite->setAnchorPoint(Vec2::ZERO);
+        sprite->setPosition(static_cast<float>(i), 1.0f);
+        root->addChild(sprite);
+    }
+    for (int frame = 0; frame < 2; ++frame) {   // the second frame starts with room to spare
+        drawFrame(root);
+        ASSERT_EQ(kCount, renderer.quadCount());
+        EXPECT_EQ((kCount + kBlock - 1) / kBlock, renderer.drawCallCount());
+        int wrong = 0;
+        for (int i = 0; i < kCount; ++i) {
+            const QuadVertex* v = renderer.quads()[i].corners;
+            const float size = (i / kBlock) % 2 ? 2.0f : 4.0f;
+            wrong += v[0].x != i || v[0].y != 1 || v[3].x != i + size || v[3].y != 1 + size;
+        }
+        EXPECT_EQ(0, wrong) << "frame " << frame;
+    }
+}
+
 TEST_F(DrawingTest, ColourLayerFillsTheVisibleSizeAndDoesNotFadeItsChildren) {
     Scene* scene = Scene::create();
     LayerColor* veil = LayerColor::create();
