@@ -6,6 +6,9 @@
 
 namespace {
 
+// Longer waits are typos: an hour of virtual time is already 216,000 frames.
+constexpr float kMaxSeconds = 3600.0f;
+
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -41,7 +44,7 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
 
     if (verb == "wait") {
         cmd.kind = K::Wait;
-        if (args != 1 || !numeric || n[0] < 0) return "wait wants SECONDS (0 or more)";
+        if (args != 1 || !numeric || n[0] < 0 || n[0] > kMaxSeconds) return "wait wants SECONDS from 0 to 3600";
         cmd.seconds = n[0];
     } else if (verb == "tap") {
         cmd.kind = K::Tap;
@@ -68,7 +71,7 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         } else {
             return "drag wants X1 Y1 X2 Y2 SECONDS or NAME1 NAME2 SECONDS";
         }
-        if (cmd.seconds < 0) return "drag wants SECONDS of 0 or more";
+        if (cmd.seconds < 0 || cmd.seconds > kMaxSeconds) return "drag wants SECONDS from 0 to 3600";
     } else if (verb == "screenshot" || verb == "dump") {
         cmd.kind = verb == "screenshot" ? K::Screenshot : K::Dump;
         if (args != 1) return verb + " wants FILE";

@@ -55,6 +55,8 @@ TEST(RunnerScript, ErrorsNameTheLine) {
         {"screenshot\n", "line 1"},
         {"quit now\n", "line 1"},
         {"wait nan\n", "line 1"},
+        {"wait 1e9\n", "line 1"},
+        {"drag 1 2 3 4 1e9\n", "line 1"},
     };
     for (const auto& [source, expected] : cases) {
         RunnerScript script;
