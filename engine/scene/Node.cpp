@@ -217,16 +217,10 @@ void Node::setUserObject(Ref* object) { assignRetained(userObject_, object); }
 
 // ---------- geometry ----------
 
-void Node::markTransformDirty() {
-    nodeToParentDirty_ = true;
-    linearPartDirty_ = true;
-    worldDirty_ = true;
-}
-
 void Node::setPosition(const Vec2& position) {
     if (position == position_) return;
     position_ = position;
-    markPositionDirty();
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -246,6 +240,7 @@ void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    updateLinearPart();
     markTransformDirty();
 }
 
@@ -255,10 +250,20 @@ void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 void Node::setRotation(float degrees) {
     if (degrees == rotation_) return;  // spares the sine and cosine of an unchanged angle
     rotation_ = degrees;
-    // Sine and cosine now rather than at the next visit: the updates of many nodes overlap
-    // in the processor, where the visit would wait for each result before it can draw.
+    // Sine and cosine, and with them the rotation and scale part of the transform, now rather
+    // than at the next visit: the updates of many nodes overlap in the processor, where the
+    // visit would wait for each result before it can draw.
     sinCosDegrees(degrees, rotationSine_, rotationCosine_);
+    updateLinearPart();
     markTransformDirty();
+}
+
+void Node::updateLinearPart() {
+    // Clockwise rotation: +x turns towards -y.
+    nodeToParent_.a = rotationCosine_ * scaleX_;
+    nodeToParent_.b = -rotationSine_ * scaleX_;
+    nodeToParent_.c = rotationSine_ * scaleY_;
+    nodeToParent_.d = rotationCosine_ * scaleY_;
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
@@ -268,16 +273,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 // Shared by visit() and getNodeToParentTransform(); runs for every moving node in every frame.
 inline void Node::computeNodeToParent() const {
-    AffineTransform& t = nodeToParent_;
-    if (linearPartDirty_) {
-        const float cs = rotationCosine_, sn = rotationSine_;
-        // Clockwise rotation: +x turns towards -y.
-        t.a = cs * scaleX_;
-        t.b = -sn * scaleX_;
-        t.c = sn * scaleY_;
-        t.d = cs * scaleY_;
-        linearPartDirty_ = false;
-    }
+    AffineTransform& t = nodeToParent_;   // a, b, c, d are current: only the translation here
     float x = position_.x, y = position_.y;
     if (ignoreAnchorForPosition_) {
         x += anchorInPoints_.x;

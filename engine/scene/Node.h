@@ -186,12 +186,14 @@ protected:
     Node();
     ~Node() override;
 
-    void markTransformDirty();
-    // Only the position moved: the rotation and scale part of nodeToParent_ stays valid.
-    void markPositionDirty() {
+    // The position, anchor or an ancestor changed: the translation of nodeToParent_ and the
+    // world transform are recomputed at the next visit or read. (Rotation and scale keep the
+    // a, b, c, d of nodeToParent_ current themselves.)
+    void markTransformDirty() {
         nodeToParentDirty_ = true;
         worldDirty_ = true;
     }
+    void updateLinearPart();
     void computeNodeToParent() const;
     const AffineTransform& recomputeNodeToParent() const;
     void visitChildren(Renderer& renderer, bool dirty);
@@ -209,8 +211,7 @@ protected:
     float rotation_ = 0.0f;                   // degrees, clockwise
     float rotationSine_ = 0.0f;               // of rotation_, kept with it
     float rotationCosine_ = 1.0f;
-    mutable bool nodeToParentDirty_ = true;   // nodeToParent_ must be recomputed (at least tx, ty)
-    mutable bool linearPartDirty_ = true;     // ... and its a, b, c, d too (rotation, scale, anchor)
+    mutable bool nodeToParentDirty_ = true;   // tx, ty of nodeToParent_ must be recomputed
     bool worldDirty_ = true;                  // worldTransform_ must be recomputed at the next visit
     bool visible_ = true;
     bool running_ = false;
@@ -228,6 +229,7 @@ protected:
     Vec2 anchorInPoints_;
     Size contentSize_;
     bool ignoreAnchorForPosition_ = false;
+    // a, b, c, d always current (set with the rotation and scale); tx, ty when not dirty.
     mutable AffineTransform nodeToParent_;
     AffineTransform worldTransform_;
 
