@@ -8,6 +8,8 @@
 //   offscreen renderer).
 
 #include <benchmark/benchmark.h>
+
+#include "HeadlessGame.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,40 +59,11 @@ void BM_AssembleStepFrame(benchmark::State& state) {
     for (auto _ : state) director->stepFrame(1.0f / 60);
 }
 
-struct LastTime : benchmark::ConsoleReporter {
-    std::vector<std::pair<std::string, double>> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
-    }
-    double of(const std::string& name) const {
-        for (const auto& [n, ms] : times)
-            if (n == name) return ms;
-        return -1;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bb::FileUtils* files = bb::FileUtils::getInstance();
-    files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
-    const fs::path data = fs::temp_directory_path() / ("boltbrawl-bench-assembly-" + std::to_string(getpid()));
-    fs::create_directories(data);
-    files->setWritablePath(data.string());
-    bb::PlatformServicesOptions options;
-    options.headless = true;
-    bb::PlatformServices::install(options);
-    auto view = bb::HeadlessView::create(1024, 768);
-    if (!view) {
-        std::fprintf(stderr, "no offscreen view\n");
-        return 1;
-    }
-    bb::Director* director = bb::Director::getInstance();
-    director->setView(view.get());
-    director->setRenderer(view->getRenderer());
-    AppDelegate::fitDesignResolution(view.get());
-    AppDelegate::appendSearchPaths();
+    HeadlessGame game;
+    if (!game.start("assembly")) return 1;
     AssembleScene::createScene("equipments/sjl.xml");   // warm every cache once
     AssembleLayer::create("sjl_step3.csb", nullptr);
     bb::AutoreleasePool::getInstance()->clear();
@@ -99,12 +72,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("AssembleSceneBuild", BM_AssembleSceneBuild)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("AssembleStepBuild", BM_AssembleStepBuild)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("AssembleStepFrame", BM_AssembleStepFrame)->Unit(benchmark::kMillisecond);
-    LastTime reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    director->reset();
-    bb::PlatformServices::shutdown();
-    fs::remove_all(data);
     std::printf("figure assemble_scene_build_ms %.3f ms\n", reporter.of("AssembleSceneBuild"));
     std::printf("figure assemble_step_build_ms %.3f ms\n", reporter.of("AssembleStepBuild"));
     std::printf("figure assemble_step_frame_ms %.3f ms\n", reporter.of("AssembleStepFrame"));

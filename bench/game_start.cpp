@@ -27,6 +27,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "scenes/HomeScene.h"
+#include "HeadlessGame.h"
 
 extern char** environ;
 
@@ -106,43 +107,17 @@ void BM_HomeBuild(benchmark::State& state) {
 int main(int argc, char** argv) {
     const double cold = coldStartMedian();
 
-    bb::FileUtils* files = bb::FileUtils::getInstance();
-    files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
-    const fs::path data = fs::temp_directory_path() / ("boltbrawl-bench-data-" + std::to_string(getpid()));
-    fs::create_directories(data);
-    files->setWritablePath(data.string());
-    bb::PlatformServicesOptions options;
-    options.headless = true;
-    bb::PlatformServices::install(options);
-    auto view = bb::HeadlessView::create(1024, 768);
-    if (!view) {
-        std::fprintf(stderr, "no offscreen view\n");
-        return 1;
-    }
-    bb::Director* director = bb::Director::getInstance();
-    director->setView(view.get());
-    director->setRenderer(view->getRenderer());
-    AppDelegate::fitDesignResolution(view.get());
-    AppDelegate::appendSearchPaths();
+    HeadlessGame game;
+    if (!game.start("home")) return 1;
     HomeScene::createScene();  // warm every cache once
     bb::AutoreleasePool::getInstance()->clear();
 
     benchmark::Initialize(&argc, argv);
-    auto* bench = benchmark::RegisterBenchmark("HomeBuild", BM_HomeBuild)->Unit(benchmark::kMillisecond);
-    (void)bench;
-    struct Reporter : benchmark::ConsoleReporter {
-        double ms = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& run : runs) ms = run.GetAdjustedRealTime();
-        }
-    } reporter;
+    benchmark::RegisterBenchmark("HomeBuild", BM_HomeBuild)->Unit(benchmark::kMillisecond);
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    director->reset();
-    bb::PlatformServices::shutdown();
-    fs::remove_all(data);
     std::printf("figure cold_start_ms %.1f ms\n", cold);
-    std::printf("figure home_build_ms %.3f ms\n", reporter.ms);
+    std::printf("figure home_build_ms %.3f ms\n", reporter.of("HomeBuild"));
     return 0;
 }
