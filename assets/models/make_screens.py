@@ -230,11 +230,13 @@ def main():
         "button_next_model": wide_button(220, 150, "f-green", next_model_icons),
         "button_play_game": wide_button(220, 150, "f-orange", battle_icons),
         "button_go_build": wide_button(240, 150, "f-green", go_icons),
-        "five2one_badge": five2one_badge(),
         "assemble_stars": finish_stars(),
     }
     for name, text in pictures.items():
         write(os.path.join(sheet, name + ".svg"), text)
+    # The badge shows on the home screen too: a sheet of its own keeps the home screen from
+    # decoding every building picture at start-up.
+    write(os.path.join(assets, "sheets", "game", "combine", "five2one_badge.svg"), five2one_badge())
     write(os.path.join(assets, "pictures", "game", "bg_equipments.jpg.svg"), background())
     return 0
 
