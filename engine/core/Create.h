@@ -5,8 +5,9 @@
 namespace bb {
 
 // The second phase of two-phase construction, shared by every create(): runs init(args...)
-// on a freshly allocated object and hands it to the autorelease pool, or deletes it and
-// returns null when init fails (so callers only ever test for null).
+// on a freshly allocated object and hands it to the autorelease pool, or drops the one
+// reference it was born with (which deletes it) and returns null when init fails, so callers
+// only ever test for null.
 //
 //   HomeScene* HomeScene::create() { return initAndAutorelease(new HomeScene()); }
 template <typename T, typename... Args>
@@ -15,7 +16,7 @@ T* initAndAutorelease(T* object, Args&&... args) {
         object->autorelease();
         return object;
     }
-    delete object;
+    if (object) object->release();
     return nullptr;
 }
 

@@ -1,21 +1,15 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/core/Create.h"
 #include "engine/platform/Director.h"
 
 namespace bb {
 
-Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (layer->init()) return static_cast<Layer*>(layer->autorelease());
-    delete layer;
-    return nullptr;
-}
+Layer* Layer::create() { return initAndAutorelease(new Layer()); }
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getVisibleSize());
+    coverVisibleArea();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trig.h"
 #include "engine/input/EventDispatcher.h"
@@ -53,11 +54,12 @@ bool enumerateRecursive(const Node* node, const NameMatcher& matcher, const std:
 }
 }  // namespace
 
-Node* Node::create() {
-    auto* node = new Node();
-    if (node->init()) return static_cast<Node*>(node->autorelease());
-    delete node;
-    return nullptr;
+Node* Node::create() { return initAndAutorelease(new Node()); }
+
+void Node::coverVisibleArea() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getVisibleSize());
 }
 
 Node::Node() : orderOfArrival_(nextOrderOfArrival()) {

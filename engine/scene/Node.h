@@ -183,6 +183,8 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
 protected:
+    // Screens (scenes and layers): the visible size, bottom-left corner at the position.
+    void coverVisibleArea();
     Node();
     ~Node() override;
 

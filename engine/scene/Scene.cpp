@@ -1,15 +1,11 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Create.h"
 #include "engine/platform/Director.h"
 
 namespace bb {
 
-Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (scene->init()) return static_cast<Scene*>(scene->autorelease());
-    delete scene;
-    return nullptr;
-}
+Scene* Scene::create() { return initAndAutorelease(new Scene()); }
 
 Scene* Scene::createWith(Node* screen) {
     if (!screen) return nullptr;
@@ -20,9 +16,7 @@ Scene* Scene::createWith(Node* screen) {
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getVisibleSize());
+    coverVisibleArea();
     return true;
 }
 
