@@ -69,10 +69,7 @@ int GameLauncher::run() {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 1;
     }
-    if (!configureServices(error)) {
-        std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
-        return 2;
-    }
+    configureServices();
     if (!makeInitialView(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
         return 1;
@@ -106,21 +103,20 @@ bool GameLauncher::configureFiles(std::string& error) {
         }
         files->setWritablePath(m_line.dataDir);
     }
-    return true;
-}
-
-bool GameLauncher::configureServices(std::string& error) {
     if (!m_line.configPath.empty() && !AppConfig::current().loadFromFile(m_line.configPath)) {
         error = "cannot read the settings file " + m_line.configPath;
         return false;
     }
+    return true;
+}
+
+void GameLauncher::configureServices() {
     bb::PlatformServicesOptions services;
     services.headless = m_line.headless;
     services.storePageUrl = AppConfig::current().storePageUrl;
     services.makerPageUrl = AppConfig::current().makerWebUrl;
     services.language = m_line.language;
     bb::PlatformServices::install(services);
-    return true;
 }
 
 bool GameLauncher::makeInitialView(std::string& error) {

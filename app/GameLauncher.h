@@ -26,7 +26,7 @@ public:
 private:
     bool loadScript();
     bool configureFiles(std::string& error);
-    bool configureServices(std::string& error);
+    void configureServices();
     bool makeInitialView(std::string& error);
     bb::View* createWindow(const std::string& title, int width, int height);
     int runWindow();
