@@ -34,7 +34,7 @@ public:
     }
     void i32(int32_t v) { u32(uint32_t(v)); }
     void f32(float v) {
-        uint32_t u;
+        uint32_t u = 0;
         std::memcpy(&u, &v, 4);
         u32(u);
     }
@@ -98,20 +98,20 @@ public:
         return true;
     }
     bool i32(int32_t& v) {
-        uint32_t u;
+        uint32_t u = 0;
         if (!u32(u)) return false;
         v = int32_t(u);
         return true;
     }
     bool f32(float& v) {
-        uint32_t u;
+        uint32_t u = 0;
         if (!u32(u)) return false;
         std::memcpy(&v, &u, 4);
         return v == v || fail("a number is NaN");
     }
     bool rgb(LayoutRgb& c) { return u8(c.r) && u8(c.g) && u8(c.b); }
     bool str(std::string& s, bool allowNone) {
-        uint32_t i;
+        uint32_t i = 0;
         if (!u32(i)) return false;
         if (i == kNone && allowNone) {
             s.clear();
@@ -131,7 +131,7 @@ public:
 
 bool readNode(Reader& r, LayoutNodeData& n, int depth) {
     if (depth > kMaxDepth) return r.fail("nodes nested too deep");
-    uint8_t kind, flags, visible;
+    uint8_t kind = 0, flags = 0, visible = 0;
     if (!r.u8(kind) || !r.u8(flags)) return false;
     if (kind >= uint8_t(LayoutNodeKind::Count)) return r.fail("unknown node kind");
     n.kind = LayoutNodeKind(kind);
