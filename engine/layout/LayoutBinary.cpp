@@ -217,19 +217,19 @@ bool LayoutBinary::read(const uint8_t* data, size_t size, LayoutDocument& out, s
     };
     if (!data || size < 8 || std::memcmp(data, kMagic, 4) != 0) return done(r.fail("not a layout file"));
     r.at = 4;
-    uint32_t version, strings;
+    uint32_t version = 0, strings = 0;
     if (!r.u32(version)) return done(false);
     if (version != LayoutDocument::kVersion) return done(r.fail("layout file version " + std::to_string(version)));
     if (!r.count(strings, 4)) return done(false);
     r.strings.reserve(strings);
     for (uint32_t i = 0; i < strings; ++i) {
-        uint32_t len;
+        uint32_t len = 0;
         if (!r.u32(len)) return done(false);
         if (len > r.left()) return done(r.fail("string longer than the file"));
         r.strings.emplace_back(reinterpret_cast<const char*>(data + r.at), len);
         r.at += len;
     }
-    uint32_t sheets;
+    uint32_t sheets = 0;
     if (!r.count(sheets, 4)) return done(false);
     doc.sheets.resize(sheets);
     for (auto& s : doc.sheets)
