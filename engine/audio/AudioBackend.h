@@ -11,8 +11,8 @@ struct AudioFile {
     std::string path;
 };
 
-// What AudioEngine needs from a sound device. Backends: SdlMixerAudioBackend (platform/audio,
-// the product), RecordingAudioBackend (platform/audio, tests and the headless runner).
+// What AudioEngine needs from a sound device. Backends: SdlMixerAudioBackend (audio/sdlmixer,
+// the product), RecordingAudioBackend (audio/recording, tests and the headless runner).
 // Every operation tolerates files that cannot be loaded: it skips them (one log line per file)
 // and the game goes on.
 class AudioBackend {

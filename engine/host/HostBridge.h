@@ -23,7 +23,7 @@ struct HostCall {
 // Static void methods of the host, looked up by class, method name and signature in the JVM
 // style ("(Ljava/lang/String;I)V": a string then an int, returning nothing). A call whose
 // lookup fails, or whose arguments do not fit the signature, does nothing and returns false.
-// The desktop host (platform/host) registers handlers; an Android build would forward to JNI.
+// The desktop host (host/desktop) registers handlers; an Android build would forward to JNI.
 class HostBridge {
 public:
     using Handler = std::function<void(const std::vector<HostArg>& args)>;

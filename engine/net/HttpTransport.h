@@ -30,7 +30,7 @@ struct HttpResult {
 };
 
 // Performs transfers for HttpClient, on its worker thread. Backend: CurlHttpTransport
-// (platform/http). perform() returns early, with an error, when `cancel` becomes true.
+// (net/curl). perform() returns early, with an error, when `cancel` becomes true.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;

@@ -17,7 +17,7 @@ struct SettingValue {
     static SettingValue ofString(std::string value) { return {Type::String, 0, std::move(value)}; }
 };
 
-// Where SettingsStore keeps its values. Backends: SqliteSettingsStore (platform/store, the
+// Where SettingsStore keeps its values. Backends: SqliteSettingsStore (settings/sqlite, the
 // product), MemorySettingsBackend (nothing persisted; core tests and the fallback when the
 // file cannot be used at all).
 class SettingsBackend {
