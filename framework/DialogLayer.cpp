@@ -1,4 +1,4 @@
-#include "scenes/DialogLayer.h"
+#include "framework/DialogLayer.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
