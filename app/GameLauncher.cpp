@@ -11,13 +11,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlatformServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/sdl/SdlView.h"
-#include "engine/platform/services/PlatformServices.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlView.h"
 #include "framework/AppConfig.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 
 #include <cmath>
 

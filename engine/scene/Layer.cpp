@@ -3,7 +3,7 @@
 #include "engine/core/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 namespace bb {
 
