@@ -13,8 +13,6 @@ class CurlHttpTransport : public HttpTransport {
 public:
     CurlHttpTransport();
     HttpResult perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) override;
-
-    static void install();  // makes HttpClient use a process-wide instance
 };
 
 }  // namespace bb

@@ -26,8 +26,6 @@ public:
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-    static void install();  // makes SettingsStore use this backend
-
     bool open(const std::string& path) override;
     void close() override;
     bool read(const std::string& key, SettingValue& out) override;
