@@ -23,6 +23,11 @@ struct DesktopHostOptions {
 //   {"class": "...", "method": "gotoOtherGame", "signature": "(Ljava/lang/String;)V", "args": ["https://..."]}
 // Opening a page starts the opener directly (posix_spawn, no shell), only for http and https.
 //
+// Implements: HostBackend for the activity class's analytics, gotoOtherGame, gotoComment,
+// gotoDevelopmentWeb and setLoadingHide.
+// Does not implement: any other class or method (they are not found), analytics beyond the log
+// line, setLoadingHide beyond the log line (a desktop has no loading picture to hide).
+//
 //   static DesktopHost host(options);
 //   Backend<HostBackend>::install(&host);
 class DesktopHost : public HostBackend {

@@ -14,6 +14,10 @@ namespace bb {
 // touch began / moved / ended (touch id 0) at the world point under the cursor, dispatched
 // through the Director's EventDispatcher. Closing the window makes shouldClose() true.
 //
+// Implements: View for the desktop: window, GL ES 2 context, mouse as finger, close, minimise
+// and restore (and SDL's background/foreground events) as lifecycle changes.
+// Does not implement: high-DPI scaling, multi-touch, keyboard input.
+//
 //   auto view = SdlView::create("Boltbrawl", 512, 384);
 //   director->setView(view.get());
 //   director->setRenderer(view->getRenderer());
