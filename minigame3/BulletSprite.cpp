@@ -4,7 +4,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "minigame3/GameLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 #include "minigame3/PlaneLayer.h"
@@ -37,7 +38,7 @@ bool BulletSprite::init() {
 }
 
 void BulletSprite::ShootBullet(float) {
-    KAVOManager::getInstance()->playEffect("sound/sound_plane_shoot.wav");
+    KAVOManager::getInstance()->playEffect(sound::kPlaneShoot);
     bb::Node* plane = PlaneLayer::sharedPlane ? PlaneLayer::sharedPlane->getChildByTag(PlaneLayer::kPlaneTag) : nullptr;
     const std::string frame = PlaneGameInfo::getInstance()->getBulletFirstFrame();
     if (!plane || !m_batch || frame.empty() || !bb::SpriteFrameCache::getInstance()->hasSpriteFrame(frame)) return;

@@ -3,13 +3,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "minigame3/GameLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 
@@ -86,7 +87,7 @@ void EnemyLayer::removeEnemy(bb::Node* enemy) {
 }
 
 void EnemyLayer::blowupEnemy(EnemySprite* enemy) {
-    KAVOManager::getInstance()->playEffect("sound/sound_plane_exploded.wav");
+    KAVOManager::getInstance()->playEffect(sound::kPlaneExploded);
     const int kind = enemy->getTag();
     bb::Animation* animation = bb::AnimationCache::getInstance()->getAnimation(effectAnimationName(kind));
     setScore(kind);

@@ -4,7 +4,7 @@
 
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "minigame3/GameLayer.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "minigame3/BulletSprite.h"
 #include "minigame3/EnemyLayer.h"
 #include "minigame3/PlaneGameInfo.h"
@@ -126,7 +127,7 @@ void GameLayer::planeExploded() {
     // From here on bullets pass through enemies; the rest of the game goes on meanwhile.
     unschedule(kUpdateKey);
     bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag);
-    KAVOManager::getInstance()->playEffect("sound/sound_plane_exploded.wav");
+    KAVOManager::getInstance()->playEffect(sound::kPlaneExploded);
     const std::string name = EnemyLayer::effectAnimationName(PlaneGameInfo::getInstance()->getUseEffectIndex());
     bb::Animation* animation = bb::AnimationCache::getInstance()->getAnimation(name);
     bb::CallFunc* over = bb::CallFunc::create([this] { showGameOver(); });

@@ -27,6 +27,8 @@ void ActionEase::startWithTarget(Node* target) {
 
 void ActionEase::update(float t) { inner_->update(ease(t)); }
 
+void ActionEase::complete() { inner_->complete(); }
+
 void ActionEase::stop() {
     inner_->stop();
     ActionInterval::stop();

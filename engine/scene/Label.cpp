@@ -1,12 +1,12 @@
 #include "engine/scene/Label.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 
 #include <cmath>
 
