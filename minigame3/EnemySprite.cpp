@@ -42,9 +42,8 @@ void EnemySprite::setEnemyByType(EnemyType kind) {
     PlaneGameInfo* info = PlaneGameInfo::getInstance();
     const std::string frame = info->getEnemyImage(kind);
     if (frame.empty() || !bb::SpriteFrameCache::getInstance()->hasSpriteFrame(frame)) {
-        static bool reported[4] = {};
-        if (!reported[kind]) bb::log("plane game: no enemy picture \"%s\" for kind %d", frame.c_str(), int(kind));
-        reported[kind] = true;
+        info->logOnce("enemy picture " + std::to_string(kind),
+                      "plane game: no enemy picture \"" + frame + "\" for kind " + std::to_string(kind));
         return;   // an invisible enemy could not be dodged: this kind does not come
     }
     m_sprite = bb::Sprite::createWithSpriteFrameName(frame);

@@ -24,6 +24,10 @@ void PlaneGameInfo::setDictionary(const bb::ValueMap& dictionary) {
     reported_.clear();
 }
 
+void PlaneGameInfo::logOnce(const std::string& what, const std::string& line) {
+    if (reported_.insert(what).second) bb::log("%s", line.c_str());
+}
+
 std::string PlaneGameInfo::indexed(const char* pattern, int n) {
     // The key patterns are ours, and n is one of 1, 2, 3.
     char key[64];

@@ -45,6 +45,9 @@ public:
     std::vector<std::string> getEffectFrameNames(int index);
     std::string getEffectFirstFrame(int index);
 
+    // Logs `line` the first time `what` goes wrong, so a miss met every frame is one line.
+    void logOnce(const std::string& what, const std::string& line);
+
     // Tests: replace what was read (and forget which misses were logged).
     void setDictionary(const bb::ValueMap& dictionary);
 
