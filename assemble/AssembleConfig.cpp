@@ -30,10 +30,14 @@ bool AssembleConfig::init(const char* file) {
         return false;
     }
     std::vector<std::string> stepList;
+    bool toldNotADictionary = false;
     for (const bb::Value& entry : steps->second.asValueVector()) {
+        // Each element is read as a dictionary: anything else reads as an empty one, which
+        // makes no step. One line per file is enough to find the slip.
         if (entry.getType() != bb::Value::Type::Map) {
-            bb::log("assemble: model file %s has a step that is not a dictionary", file);
-            return false;
+            if (!toldNotADictionary) bb::log("assemble: model file %s has a step that is not a dictionary", file);
+            toldNotADictionary = true;
+            continue;
         }
         const bb::ValueMap& step = entry.asValueMap();
         if (step.empty()) continue;   // an empty entry makes no step

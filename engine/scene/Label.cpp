@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
@@ -13,13 +14,7 @@
 namespace bb {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* label = new Label();
-    if (!label->initWithTTF(text, fontFile, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return initAndAutorelease(new Label(), &Label::initWithTTF, text, fontFile, fontSize);
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {

@@ -201,3 +201,25 @@ TEST_F(NodeTest, CachedTransformAfterAnyChangeMatchesAFreshNode) {
         EXPECT_EQ(cached->getNodeToParentTransform(), fresh->getNodeToParentTransform()) << c.label;
     }
 }
+
+// A game stops its own clocks by overriding pause()/resume(); leaving or joining the stage goes
+// through the same calls, so the override must run then too.
+TEST_F(NodeTest, PauseAndResumeOverridesRunWhenTheNodeLeavesAndJoinsTheStage) {
+    struct Counting : Node {
+        int paused = 0, resumed = 0;
+        void pause() override { ++paused; Node::pause(); }
+        void resume() override { ++resumed; Node::resume(); }
+    };
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    auto* node = new Counting();
+    node->autorelease();
+    node->retain();
+    scene->addChild(node);
+    EXPECT_EQ(node->resumed, 1) << "joined the running scene";
+    node->removeFromParentAndCleanup(false);
+    EXPECT_EQ(node->paused, 1) << "left the stage";
+    scene->addChild(node);
+    EXPECT_EQ(node->resumed, 2);
+    node->release();
+}

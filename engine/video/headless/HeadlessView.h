@@ -23,7 +23,8 @@ namespace bb {
 //   view->saveScreenshot("out.png");
 class HeadlessView : public View {
 public:
-    static std::unique_ptr<HeadlessView> create(int width, int height);  // null + log line
+    static std::unique_ptr<HeadlessView> create(int width, int height, const SurfaceAttributes& surface = {});  // null + log line
+    const SurfaceAttributes& getSurfaceAttributes() const { return window_.obtained(); }
     ~HeadlessView() override;
 
     void setFrameSize(float width, float height) override;  // a new target of that size

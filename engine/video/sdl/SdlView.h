@@ -19,7 +19,8 @@ namespace bb {
 //   director->setRenderer(view->getRenderer());
 class SdlView : public View {
 public:
-    static std::unique_ptr<SdlView> create(const std::string& title, int width, int height);  // null + log line
+    static std::unique_ptr<SdlView> create(const std::string& title, int width, int height,
+                                           const SurfaceAttributes& surface = {});  // null + log line
     ~SdlView() override;
 
     void setFrameSize(float width, float height) override;  // resizes the window
