@@ -2,11 +2,6 @@
 
 #include "engine/scene/Layer.h"
 
-namespace bb {
-class Event;
-class Touch;
-}  // namespace bb
-
 namespace PG {
 
 // The player's plane, dragged by a finger that starts on it. Also loads the game's three
@@ -21,8 +16,10 @@ public:
     bool init() override;
     void f_createSprite();
 
-    bool onTouchBegan(bb::Touch* touch, bb::Event* event);
-    void onTouchMoved(bb::Touch* touch, bb::Event* event);
+    // The layer's touch hooks, heard through a listener on the plane sprite rather than the
+    // layer (listenToTouches), so that the plane is the listener's target in the draw order.
+    bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;
+    void onTouchMoved(bb::Touch* touch, bb::Event* event) override;
 
 protected:
     PlaneLayer() = default;
