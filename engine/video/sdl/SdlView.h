@@ -16,6 +16,10 @@ namespace bb {
 // shouldClose() true. A window resized from outside changes the frame size and tells the
 // resize handler, which refits the design resolution.
 //
+// Implements: View for the desktop: window, GL ES 2 context, mouse as finger, close, minimise
+// and restore (and SDL's background/foreground events) as lifecycle changes.
+// Does not implement: high-DPI scaling, multi-touch, keyboard input.
+//
 //   auto view = SdlView::create("Boltbrawl", 512, 384);
 //   director->setView(view.get());
 //   director->setRenderer(view->getRenderer());
