@@ -27,6 +27,7 @@
 #include <string>
 
 #include "engine/core/Backend.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/curl/CurlHttpTransport.h"
@@ -121,7 +122,8 @@ private:
 
 void BM_HttpShutdownInFlight(benchmark::State& state) {
     SilentServer server;
-    bb::CurlHttpTransport::install();
+    bb::CurlHttpTransport curl;
+    bb::Backend<bb::HttpTransport>::install(&curl);
     for (auto _ : state) {
         state.PauseTiming();
         bb::Scheduler scheduler;
@@ -139,6 +141,7 @@ void BM_HttpShutdownInFlight(benchmark::State& state) {
         scheduler.drainMainThreadQueue();
         state.ResumeTiming();
     }
+    bb::Backend<bb::HttpTransport>::install(nullptr);
 }
 BENCHMARK(BM_HttpShutdownInFlight)->Iterations(8)->Unit(benchmark::kMillisecond);
 
