@@ -76,6 +76,11 @@ protected:
     }
 
     bb::TestDriver& driver() { return *driver_; }
+    // A screen of another shape: a fresh driver whose view has this frame size in pixels.
+    void useScreen(float frameWidth, float frameHeight) {
+        driver_.reset();
+        driver_ = std::make_unique<bb::TestDriver>(frameWidth, frameHeight);
+    }
     bb::RecordingAudioBackend& audio() { return *audio_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
