@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "minigame2/MiniGameTwo.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 
@@ -28,6 +29,17 @@ void onNextModel() {
     }
 }
 
+// The game that belongs to the model just built.
+void onModelGame() {
+    KAVOManager::getInstance()->playEffect("sound/select_game.mp3");
+    bb::Scene* game = nullptr;
+    switch (ChoosingScene::s_AssembleIndex) {
+    case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
+    default: break;
+    }
+    if (game) bb::Director::getInstance()->replaceScene(game);
+}
+
 }  // namespace
 
 ConfirmLayer* ConfirmLayer::create() { return bb::initAndAutorelease(new ConfirmLayer()); }
@@ -37,6 +49,6 @@ ConfirmLayer::~ConfirmLayer() = default;
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    // "battle_btn" opens the model's own game; until the games are in, it does nothing.
+    if (bb::Button* game = findPanelButton("battle_btn")) game->addClickEventListener([](bb::Ref*) { onModelGame(); });
     return true;
 }
