@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "minigame2/MiniGameTwo.h"

@@ -8,12 +8,10 @@
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -127,6 +125,7 @@ void MiniGameTwo::placePanels() {
 void MiniGameTwo::addPauseButton() {
     bb::Button* pause = bb::Button::create("button_pause.png");
     if (!pause) return;
+    pause->setName("button_pause");
     const bb::Size size = pause->getBoundingBox().size;
     pause->setPosition(size.width * 5 / 4, m_visibleSize.height - size.height * 5 / 4);
     pause->addClickEventListener([this](bb::Ref*) { mPause(); });
@@ -144,10 +143,7 @@ void MiniGameTwo::onEnter() {
 
 void MiniGameTwo::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
-    bb::TouchListener* listener = bb::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](bb::Touch* touch, bb::Event* event) { return onTouchBegan(touch, event); };
-    getEventDispatcher()->addListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(true);
     startCounting();
 }
 
@@ -360,14 +356,12 @@ void MiniGameTwo::mResume() { operateAllSchedulerAndActions(this, RESUME); }
 // The whole tree at once: the timer, the "move" timeline, recoil, pop-ups, bursts and the
 // touch listener all stop and go together.
 void MiniGameTwo::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
-    if (!node || !node->isRunning()) return;
+    if (!node) return;
     if (flag == PAUSE) {
-        node->pause();
+        node->pauseRecursively();
     } else {
-        node->resume();
+        node->resumeRecursively();
     }
-    const bb::RefVector<bb::Node> children(node->getChildren());
-    for (bb::Node* child : children) operateAllSchedulerAndActions(child, flag);
 }
 
 }  // namespace MiniGame2

@@ -47,7 +47,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    bool onTouchBegan(bb::Touch* touch, bb::Event* event);   // claims every touch
+    bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;   // claims every touch
 
     void startCounting();
     void startGame();

@@ -2,11 +2,13 @@
 
 #include "assemble/AssembleScene.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "minigame2/MiniGameTwo.h"
+#include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 
@@ -20,7 +22,7 @@ void openModel(int index, const char* file) {
 }
 
 void onNextModel() {
-    KAVOManager::getInstance()->playEffect("sound/select_assemble.mp3");
+    KAVOManager::getInstance()->playEffect(sound::kSelectAssemble);
     switch (ChoosingScene::s_AssembleIndex) {
     case 1: openModel(2, "equipments/sjlr.xml"); break;
     case 2: openModel(3, "equipments/sjlp.xml"); break;
@@ -29,12 +31,13 @@ void onNextModel() {
     }
 }
 
-// The game that belongs to the model just built.
-void onModelGame() {
-    KAVOManager::getInstance()->playEffect("sound/select_game.mp3");
+// The mini-game of the model just built.
+void onPlayGame() {
+    KAVOManager::getInstance()->playEffect(sound::kSelectGame);
     bb::Scene* game = nullptr;
     switch (ChoosingScene::s_AssembleIndex) {
     case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
+    case 3: game = PG::GameLayer::createScene(); break;
     default: break;
     }
     if (game) bb::Director::getInstance()->replaceScene(game);
@@ -49,6 +52,6 @@ ConfirmLayer::~ConfirmLayer() = default;
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    if (bb::Button* game = findPanelButton("battle_btn")) game->addClickEventListener([](bb::Ref*) { onModelGame(); });
+    if (bb::Button* play = findPanelButton("battle_btn")) play->addClickEventListener([](bb::Ref*) { onPlayGame(); });
     return true;
 }
