@@ -4,6 +4,7 @@
 //   with all six targets up and bobbing, the clouds drifting, and a shot every 20 frames, so
 //   that about one and a half pop-ups and bursts are always running; the shot itself (hit
 //   test, draw of new targets, pop-up and burst creation) is part of the frame it lands in.
+//   The median of five runs of 1800 frames: the offscreen drawing shares the machine's cores.
 
 #include <benchmark/benchmark.h>
 
@@ -24,12 +25,17 @@ using MiniGame2::MiniGameTwo;
 
 constexpr int kShotEveryFrames = 20;
 constexpr int kFrames = 1800;   // 30 s of play, well inside the 61 s round
+constexpr int kRuns = 5;
 
 MiniGameTwo* startGallery() {
     bb::Director* director = bb::Director::getInstance();
     bb::Scene* scene = MiniGameTwo::createScene();
     if (!scene) return nullptr;
-    director->runWithScene(scene);
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
     director->stepFrame(1.0f / 60);
     return dynamic_cast<MiniGameTwo*>(scene->getChildren().at(0));
 }
@@ -71,10 +77,11 @@ int main(int argc, char** argv) {
     if (!game.start("gallery")) return 1;
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("TargetFrame", BM_TargetFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+    benchmark::RegisterBenchmark("TargetFrame", BM_TargetFrame)->Unit(benchmark::kMillisecond)
+        ->Iterations(kFrames)->Repetitions(kRuns)->ReportAggregatesOnly(true);
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("figure target_frame_ms %.3f ms\n", reporter.of("TargetFrame/iterations:" + std::to_string(kFrames)));
+    std::printf("figure target_frame_ms %.3f ms\n", reporter.of("TargetFrame/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRuns) + "_median"));
     return 0;
 }
