@@ -38,7 +38,9 @@ void CountingLayer::startCounting(int n) {
         const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
         label->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
         label->setPosition(visible.width / 2, visible.height / 2);
-        label->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 3);
+        // Yellow with the house outline, so it reads over any game picture.
+        label->setTextColor(bb::Color4B(0xFF, 0xD2, 0x3F, 255));
+        label->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 4);
         label->runAction(bb::Sequence::create(
             {bb::EaseSineIn::create(bb::ScaleBy::create(kGrowTime, kGrowFactor)), bb::FadeOut::create(kFadeTime),
              bb::DelayTime::create(kHoldTime), bb::CallFuncN::create([this, n](bb::Node* node) { onCountingDown(node, n); })}));
