@@ -6,9 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/runtime/Director.h"
@@ -48,12 +46,7 @@ bool AssembleLayer::init() {
     m_visibleSize = director->getVisibleSize();
     m_visibleOrigin = director->getVisibleOrigin();
 
-    auto* listener = bb::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(true);
     return true;
 }
 

@@ -55,17 +55,4 @@ protected:
     float duration_ = 0.0f;
 };
 
-namespace detail {
-// The tail of every create(): autorelease on success, delete and return null on failure.
-template <typename T>
-T* autoreleasedOrNull(T* object, bool ok) {
-    if (ok) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
-}  // namespace detail
-
 }  // namespace bb

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -11,8 +12,7 @@ constexpr float kRoundEpsilon = 1e-5f;   // in rounds
 }  // namespace
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* repeat = new Repeat();
-    return detail::autoreleasedOrNull(repeat, repeat->initWithAction(action, times));
+    return initAndAutorelease(new Repeat(), &Repeat::initWithAction, action, times);
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
@@ -71,15 +71,14 @@ void Repeat::stop() {
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* repeat = new RepeatForever();
     if (!action) {
         log("RepeatForever::create: null action");
-        delete repeat;
         return nullptr;
     }
+    auto* repeat = new RepeatForever();
     action->retain();
     repeat->inner_ = action;
-    return detail::autoreleasedOrNull(repeat, true);
+    return autoreleased(repeat);
 }
 
 RepeatForever::~RepeatForever() {

@@ -1,5 +1,6 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -9,8 +10,7 @@ constexpr float kBoundaryEpsilon = 1e-5f;   // seconds; accumulated frame times 
 }  // namespace
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* action = new Sequence();
-    return detail::autoreleasedOrNull(action, action->initWithActions(actions));
+    return initAndAutorelease(new Sequence(), &Sequence::initWithActions, actions);
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {

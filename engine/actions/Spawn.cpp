@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -11,8 +12,7 @@ constexpr float kBoundaryEpsilon = 1e-5f;
 }  // namespace
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* action = new Spawn();
-    return detail::autoreleasedOrNull(action, action->initWithActions(actions));
+    return initAndAutorelease(new Spawn(), &Spawn::initWithActions, actions);
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {

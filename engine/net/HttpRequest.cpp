@@ -1,11 +1,11 @@
 #include "engine/net/HttpRequest.h"
 
+#include "engine/core/Create.h"
+
 namespace bb {
 
 HttpRequest* HttpRequest::create() {
-    auto* request = new HttpRequest();
-    request->autorelease();
-    return request;
+    return autoreleased(new HttpRequest());
 }
 
 HttpRequest::~HttpRequest() { assignRetained(userObject_, static_cast<Ref*>(nullptr)); }

@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-#include "engine/net/HttpClient.h"
 
 namespace bb {
 namespace {
@@ -50,11 +49,6 @@ struct HeaderList {
 CurlHttpTransport::CurlHttpTransport() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-void CurlHttpTransport::install() {
-    static CurlHttpTransport transport;
-    HttpClient::getInstance()->setTransport(&transport);
 }
 
 HttpResult CurlHttpTransport::perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) {

@@ -10,9 +10,10 @@
 
 namespace bb {
 
-std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height) {
+std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height,
+                                         const SurfaceAttributes& surface) {
     std::unique_ptr<SdlView> view(new SdlView(width, height));
-    if (!view->window_.open(title, width, height, true)) return nullptr;
+    if (!view->window_.open(title, width, height, true, surface)) return nullptr;
     view->renderer_.setDevice(view->window_.device());
     view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
     installSdlMediaBackends();

@@ -14,12 +14,17 @@ namespace bb {
 // touch began / moved / ended (touch id 0) at the world point under the cursor, dispatched
 // through the Director's EventDispatcher. Closing the window makes shouldClose() true.
 //
+// Implements: View for the desktop: window, GL ES 2 context, mouse as finger, close, minimise
+// and restore (and SDL's background/foreground events) as lifecycle changes.
+// Does not implement: high-DPI scaling, multi-touch, keyboard input.
+//
 //   auto view = SdlView::create("Boltbrawl", 512, 384);
 //   director->setView(view.get());
 //   director->setRenderer(view->getRenderer());
 class SdlView : public View {
 public:
-    static std::unique_ptr<SdlView> create(const std::string& title, int width, int height);  // null + log line
+    static std::unique_ptr<SdlView> create(const std::string& title, int width, int height,
+                                           const SurfaceAttributes& surface = {});  // null + log line
     ~SdlView() override;
 
     void setFrameSize(float width, float height) override;  // resizes the window
