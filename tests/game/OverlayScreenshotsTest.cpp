@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 struct Screen {
     int width, height;
 };
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
 
 class OverlayScreenshotsTest : public GameTestFixture, public ::testing::WithParamInterface<Screen> {
 protected:
