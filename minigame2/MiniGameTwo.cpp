@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/input/Touch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
@@ -18,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
+#include "overlays/GameInfo.h"
+#include "overlays/MiniGameOverlays.h"
 
 namespace MiniGame2 {
 
@@ -68,7 +70,7 @@ bool MiniGameTwo::init() {
     bb::Director* director = bb::Director::getInstance();
     m_visibleSize = director->getVisibleSize();
     m_visibleOrigin = director->getVisibleOrigin();
-    bb::seedRandom(static_cast<long>(std::time(nullptr)));
+    bb::seedRandom(bb::currentTimeSeconds());
 
     if (!loadLayout()) return false;
     placePanels();
@@ -128,8 +130,21 @@ void MiniGameTwo::addPauseButton() {
     pause->setName("button_pause");
     const bb::Size size = pause->getBoundingBox().size;
     pause->setPosition(size.width * 5 / 4, m_visibleSize.height - size.height * 5 / 4);
-    pause->addClickEventListener([this](bb::Ref*) { mPause(); });
+    pause->addClickEventListener([this](bb::Ref*) { onPausePressed(); });   // silent, unlike other buttons
     addChild(pause);
+}
+
+void MiniGameTwo::onPausePressed() {
+    mPause();
+    MiniGameOverlays::showPause(this, this, [this] { mResume(); });
+}
+
+void MiniGameTwo::callback(int tag, int action) {
+    MiniGameMoves moves;
+    moves.pause = [this] { mPause(); };
+    moves.resume = [this] { mResume(); };
+    moves.restart = [this] { restartGame(); };
+    MiniGameOverlays::answer(this, this, tag, action, moves);
 }
 
 void MiniGameTwo::onEnter() {
@@ -225,6 +240,7 @@ void MiniGameTwo::gameOver() {
     m_gameOver = true;
     unscheduleAllCallbacks();
     mPause();
+    MiniGameOverlays::showGameOver(this, this, m_total, GameInfo::getInstance()->getMini2GCName());
 }
 
 void MiniGameTwo::restartGame() { bb::Director::getInstance()->replaceScene(MiniGameTwo::createScene()); }

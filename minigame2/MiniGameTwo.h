@@ -7,6 +7,7 @@
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "framework/KAVODelegator.h"
 
 namespace bb {
 class Event;
@@ -26,15 +27,14 @@ enum OperateFlag { PAUSE = 0, RESUME = 1 };
 // The 60-second shooting gallery. Six targets stand at fixed places on the background; a few
 // are shown at a time, more as time runs out. A tap on a shown target scores 1 to 100 by how
 // close to its centre it lands, breaks it and shows new ones; the blaster holds ten darts and
-// is refilled by tapping the reload button. The whole game is this one layer.
-class MiniGameTwo : public bb::Layer {
+// is refilled by tapping the reload button. The whole game is this one layer; the pause,
+// count-down and game-over overlays report to it through callback.
+class MiniGameTwo : public bb::Layer, public KAVODelegator {
 public:
     static constexpr int kGameSeconds = 60;
     static constexpr int kMagazine = 10;             // darts in a full blaster
     static constexpr float kBackgroundWidth = 1335;  // the size the gallery art is made for
     static constexpr float kBackgroundHeight = 890;
-    static constexpr int kPauseOverlayTag = 101;
-    static constexpr int kOverlayZOrder = 100;
     static const char* const kLayoutFile;
     static const char* const kSheetFile;
 
@@ -48,6 +48,7 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;   // claims every touch
+    void callback(int tag, int action) override;
 
     void startCounting();
     void startGame();
@@ -90,6 +91,7 @@ private:
     bool loadLayout();
     void placePanels();
     void addPauseButton();
+    void onPausePressed();
     void refill();
     void showReloadHint();
     void recoil();

@@ -12,7 +12,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
+#include "framework/KAVOManager.h"
 #include "minigame2/MiniGameTwo.h"
+#include "overlays/CountingLayer.h"
+#include "overlays/GameOverLayer.h"
+#include "overlays/PauseLayer.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/ConfirmLayer.h"
+#include "scenes/SelectGameScene.h"
 #include "tests/game/GameTestFixture.h"
 
 using MiniGame2::MiniGameTwo;
@@ -470,6 +477,118 @@ TEST_F(MiniGameTwoTest, AMissingOrBrokenLayoutFileGivesNoScene) {
     writeFile(MiniGameTwo::kLayoutFile, "BBLY but not really a layout");
     bb::LayoutLoader::purgeCache();
     EXPECT_EQ(MiniGameTwo::createScene(), nullptr);
+}
+
+TEST_F(MiniGameTwoTest, PauseButtonFreezesAndResumeCountsDownFirst) {
+    MiniGameTwo* game = start();
+    ASSERT_NE(game, nullptr);
+    advance(1.5f);
+    audio().clear();
+    tapNode(find("button_pause"));
+    EXPECT_TRUE(audio().callsNamed("playEffect").empty()) << "the pause button is silent";
+    auto* pause = dynamic_cast<PauseLayer*>(game->getChildByTag(101));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getLocalZOrder(), 100);
+    advance(2);
+    EXPECT_EQ(text("text_timer"), "00:59") << "frozen under the dialog";
+
+    advance(0.35f);   // the dialog has flown in
+    tapNode(find("resume_btn"));
+    advance(0.35f);   // and out again
+    EXPECT_EQ(game->getChildByTag(101), nullptr);
+    ASSERT_NE(dynamic_cast<CountingLayer*>(game->getChildByTag(102)), nullptr);
+    shootAt(emptySpot());
+    EXPECT_EQ(game->getBullets(), 10) << "the count-down swallows touches";
+    advance(2.9f);
+    EXPECT_EQ(text("text_timer"), "00:59") << "still frozen during 3, 2, 1";
+    advance(0.2f);
+    EXPECT_EQ(game->getChildByTag(102), nullptr);
+    advance(1.0f);
+    EXPECT_EQ(text("text_timer"), "00:58") << "the clock runs again";
+    shootAt(emptySpot());
+    EXPECT_EQ(game->getBullets(), 9);
+}
+
+TEST_F(MiniGameTwoTest, RestartFromThePauseDialogBuildsAFreshScene) {
+    MiniGameTwo* game = start();
+    ASSERT_NE(game, nullptr);
+    shootAt(emptySpot());
+    tapNode(find("button_pause"));
+    advance(0.35f);
+    bb::Scene* old = runningScene();
+    tapNode(find("restart_btn"));
+    advance(0.4f);
+    ASSERT_NE(runningScene(), old);
+    auto* fresh = dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getBullets(), 10);
+    EXPECT_EQ(text("text_bullet"), "10/10");
+}
+
+TEST_F(MiniGameTwoTest, OverlayReportsThatOpenNothing) {
+    MiniGameTwo* game = start();
+    ASSERT_NE(game, nullptr);
+    tapNode(find("button_pause"));
+    ASSERT_NE(game->getChildByTag(101), nullptr);
+    game->callback(999, 100);   // unknown: nothing
+    game->callback(101, 55);    // unknown action of the pause dialog: nothing
+    EXPECT_NE(game->getChildByTag(101), nullptr);
+    game->callback(101, 103);   // the dialog goes, the game stays frozen
+    EXPECT_EQ(game->getChildByTag(101), nullptr);
+    advance(2);
+    EXPECT_EQ(text("text_timer"), "1:00");
+    EXPECT_EQ(game->getChildByTag(102), nullptr);
+
+    game->mResume();
+    advance(1);
+    EXPECT_EQ(text("text_timer"), "00:59");
+    game->callback(100, 0);   // "pause yourself": frozen, no dialog
+    EXPECT_EQ(game->getChildByTag(101), nullptr);
+    advance(2);
+    EXPECT_EQ(text("text_timer"), "00:59");
+}
+
+TEST_F(MiniGameTwoTest, GameOverShowsTheScoreAndKeepsTheBestUnderTheGallerysKey) {
+    SelectGameScene::s_selectGameIndex = 2;
+    MiniGameTwo* game = start();
+    ASSERT_NE(game, nullptr);
+    bb::Rect rect = MiniGameTwo::hitRectOf(game->getActiveTargets().at(0));
+    shootAt(rect.origin + bb::Vec2(rect.size.width / 2, rect.size.height / 2));
+    ASSERT_EQ(game->getTotal(), 100);
+    advance(61);
+    ASSERT_TRUE(game->isGameOver());
+    auto* over = dynamic_cast<GameOverLayer*>(game->getChildByTag(103));
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->getLocalZOrder(), 100);
+    EXPECT_EQ(text("text_score"), "100");
+    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_2"), 100);
+    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_1"), 0);
+
+    // Restart from the dialog: a fresh round.
+    advance(0.35f);
+    bb::Scene* old = runningScene();
+    tapNode(find("restart_btn"));
+    advance(0.4f);
+    ASSERT_NE(runningScene(), old);
+    auto* fresh = dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->isGameOver());
+    EXPECT_EQ(fresh->getTotal(), 0);
+}
+
+TEST_F(MiniGameTwoTest, TheRobotsCompletionDialogOpensTheGallery) {
+    SelectGameScene::s_selectGameIndex = 0;
+    ChoosingScene::s_AssembleIndex = 2;
+    bb::Scene* scene = bb::Scene::create();
+    scene->addChild(ConfirmLayer::create());
+    runScene(scene);
+    advance(0.4f);
+    tapNode(find("battle_btn"));
+    advanceFrames(2);
+    EXPECT_EQ(soundCalls("playEffect", "sound/select_game.mp3"), 1);
+    EXPECT_EQ(SelectGameScene::s_selectGameIndex, 2);
+    ASSERT_NE(runningScene(), scene);
+    EXPECT_NE(dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0)), nullptr);
 }
 
 }  // namespace
