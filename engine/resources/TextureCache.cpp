@@ -1,5 +1,6 @@
 #include "engine/resources/TextureCache.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
@@ -58,7 +59,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 }
 
 Texture2D* TextureCache::load(const std::string& key) {
-    ImageDecoder* decoder = ImageDecoder::active();
+    ImageDecoder* decoder = Backend<ImageDecoder>::get();
     if (!decoder) {
         reportOnce(key, "no image decoder installed, cannot load");
         return nullptr;
