@@ -76,6 +76,7 @@ protected:
     }
 
     bb::TestDriver& driver() { return *driver_; }
+    const bb::TestDriver& driver() const { return *driver_; }
     // A fresh driver whose frame has this size (the design fitted to it as at start-up).
     void useFrameSize(float width, float height) {
         driver_.reset();
