@@ -76,10 +76,11 @@ protected:
     }
 
     bb::TestDriver& driver() { return *driver_; }
-    // A screen of another shape: a fresh driver whose view has this frame size in pixels.
-    void useScreen(float frameWidth, float frameHeight) {
+    const bb::TestDriver& driver() const { return *driver_; }
+    // A fresh driver whose frame has this size (the design fitted to it as at start-up).
+    void useFrameSize(float width, float height) {
         driver_.reset();
-        driver_ = std::make_unique<bb::TestDriver>(frameWidth, frameHeight);
+        driver_ = std::make_unique<bb::TestDriver>(width, height);
     }
     bb::RecordingAudioBackend& audio() { return *audio_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }

@@ -71,7 +71,7 @@ TEST_F(ScreenShapesTest, BackgroundsCoverAndButtonsStayOnEveryScreenShape) {
          {"back_btn", "button_five2one"}},
     };
     for (const Screen& shape : kScreens) {
-        useScreen(shape.width, shape.height);
+        useFrameSize(shape.width, shape.height);
         const bb::Rect visible = bb::Director::getInstance()->getVisibleRect();
         for (const Screenful& screen : screens) {
             SCOPED_TRACE(testing::Message() << screen.what << " on " << shape.what << " (visible "
