@@ -7,9 +7,11 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "minigame2/MiniGameTwo.h"
 #include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/SelectGameScene.h"
 
 namespace {
 
@@ -33,8 +35,12 @@ void onNextModel() {
 // The mini-game of the model just built.
 void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
+    const int model = ChoosingScene::s_AssembleIndex;
+    if (model < 1 || model > 3) return;   // the dialog only follows the three regular models
+    SelectGameScene::s_selectGameIndex = model;   // each game keeps its own best score
     bb::Scene* game = nullptr;
-    switch (ChoosingScene::s_AssembleIndex) {
+    switch (model) {
+    case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
     case 3: game = PG::GameLayer::createScene(); break;
     default: break;
     }
