@@ -83,12 +83,9 @@ void BulletSprite::removeBullet(bb::Node* bullet) {
 
 bb::Animation* BulletSprite::f_createAnimate() {
     PlaneGameInfo* info = PlaneGameInfo::getInstance();
-    bb::Animation* animation = bb::Animation::create();
-    for (const std::string& name : info->getBulletFrameNames()) animation->addSpriteFrameWithName(name);
-    if (animation->getFrames().empty()) return nullptr;
-    animation->setDelayPerUnit(info->getBulletImageChange());
-    animation->setRestoreOriginalFrame(false);
-    return animation;
+    bb::Animation* animation =
+        bb::Animation::createWithSpriteFrameNames(info->getBulletFrameNames(), info->getBulletImageChange(), false);
+    return animation->getFrames().empty() ? nullptr : animation;
 }
 
 }  // namespace PG

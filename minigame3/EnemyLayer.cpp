@@ -42,11 +42,8 @@ bool EnemyLayer::init() {
 }
 
 void EnemyLayer::createEffectAnim(int index) {
-    bb::Animation* animation = bb::Animation::create();
-    animation->setDelayPerUnit(kExplosionFrameDelay);
-    for (const std::string& name : PlaneGameInfo::getInstance()->getEffectFrameNames(index)) {
-        animation->addSpriteFrameWithName(name);
-    }
+    bb::Animation* animation = bb::Animation::createWithSpriteFrameNames(
+        PlaneGameInfo::getInstance()->getEffectFrameNames(index), kExplosionFrameDelay, false);
     bb::AnimationCache* cache = bb::AnimationCache::getInstance();
     if (animation->getFrames().empty()) cache->removeAnimation(effectAnimationName(index));
     else cache->addAnimation(animation, effectAnimationName(index));

@@ -148,12 +148,11 @@ void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
 
 void GameLayer::mResume() { operateAllSchedulerAndActions(this, kOperateResume); }
 
+// The whole running tree at once (the engine walks a copy of each child list).
 void GameLayer::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
-    if (!node->isRunning()) return;
-    if (flag == kOperatePause) node->pause();
-    else node->resume();
-    const bb::RefVector<bb::Node> children = node->getChildren();   // a copy: handlers may change the list
-    for (size_t i = 0; i < children.size(); ++i) operateAllSchedulerAndActions(children.at(i), flag);
+    if (!node) return;
+    if (flag == kOperatePause) node->pauseRecursively();
+    else node->resumeRecursively();
 }
 
 void GameLayer::restartGame() { bb::Director::getInstance()->replaceScene(createScene()); }
