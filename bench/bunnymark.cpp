@@ -26,7 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/video/sdl/SdlGlWindow.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -151,8 +151,12 @@ bb::SdlGlWindow& window() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Raw OpenGL: what a hand-written loop does. One program, one texture, one streamed buffer,
-// 32-bit indices so that every N is a single draw call.
+// Raw OpenGL: what a hand-written loop does. One program, one texture, one streamed buffer of
+// 16-byte vertices (float position, 16-bit texture coordinates, 8-bit colour), static 32-bit
+// indices, one draw call per frame. On an ES 3 context it gets what the engine's device gets
+// there: a vertex array object and a ring of three frames' vertices, appended to through a
+// mapping without a sync and orphaned when it wraps, with indices over the whole ring; on
+// ES 2 (or BB_GLES=2) the buffer is refilled with glBufferData and the attributes pointed anew.
 
 class RawBunnies {
 public:
@@ -177,6 +181,7 @@ public:
         GLint linked = 0;
         glGetProgramiv(program_, GL_LINK_STATUS, &linked);
         if (!linked) return false;
+        projection_ = glGetUniformLocation(program_, "m");
 
         std::vector<uint8_t> pixels = bunnyPixels();
         for (size_t i = 0; i < pixels.size(); i += 4)  // premultiply, as the engine does
@@ -189,8 +194,16 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kBunnySize, kBunnySize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
-        std::vector<GLuint> indices(count * 6);
-        for (int q = 0; q < count; ++q) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* forced = std::getenv("BB_GLES");
+        es3_ = version && std::strncmp(version, "OpenGL ES 3", 11) == 0 && !(forced && std::strcmp(forced, "2") == 0);
+        if (es3_) {
+            glGenVertexArrays(1, &vertexArray_);
+            glBindVertexArray(vertexArray_);
+        }
+        const int indexedQuads = es3_ ? count * kRingFrames : count;
+        std::vector<GLuint> indices(static_cast<size_t>(indexedQuads) * 6);
+        for (int q = 0; q < indexedQuads; ++q) {
             const GLuint b = q * 4;
             GLuint* o = &indices[q * 6];
             o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
@@ -199,6 +212,8 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &vertexBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        if (es3_) pointAttributes();
         vertices_.resize(static_cast<size_t>(count) * 4);
         return glGetError() == GL_NO_ERROR;
     }
@@ -208,6 +223,7 @@ public:
         glDeleteTextures(1, &texture_);
         glDeleteBuffers(1, &vertexBuffer_);
         glDeleteBuffers(1, &indexBuffer_);
+        if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     }
 
     void frame(std::vector<Bunny>& bunnies) {
@@ -217,36 +233,63 @@ public:
             moveBunny(b, kFrameSeconds);
             const float radians = -b.angle * kPi / 180.f;  // clockwise
             const float cs = std::cos(radians), sn = std::sin(radians);
-            const float corners[4][4] = {{-half, -half, 0, 1}, {half, -half, 1, 1}, {-half, half, 0, 0}, {half, half, 1, 0}};
-            for (const auto& k : corners) {
-                *out++ = Vertex{b.x + k[0] * cs - k[1] * sn, b.y + k[0] * sn + k[1] * cs, k[2], k[3], 0xffffffffu};
+            const float corners[4][2] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
+            const uint16_t uvs[4][2] = {{0, 65535}, {65535, 65535}, {0, 0}, {65535, 0}};
+            for (int k = 0; k < 4; ++k) {
+                const float* c = corners[k];
+                *out++ = Vertex{b.x + c[0] * cs - c[1] * sn, b.y + c[0] * sn + c[1] * cs, uvs[k][0], uvs[k][1],
+                                0xffffffffu};
             }
         }
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(program_);
-        glUniform4f(glGetUniformLocation(program_, "m"), 2.f / kWidth, 2.f / kHeight, -1.f, -1.f);
+        glUniform4f(projection_, 2.f / kWidth, 2.f / kHeight, -1.f, -1.f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bunnies.size() * 6), GL_UNSIGNED_INT, nullptr);
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+        const int count = static_cast<int>(bunnies.size());
+        if (es3_) {
+            glBindVertexArray(vertexArray_);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            if (ringFrame_ == kRingFrames) ringFrame_ = 0;
+            if (ringFrame_ == 0) glBufferData(GL_ARRAY_BUFFER, bytes * kRingFrames, nullptr, GL_STREAM_DRAW);
+            void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, bytes * ringFrame_, bytes,
+                                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+            std::memcpy(mapped, vertices_.data(), static_cast<size_t>(bytes));
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+            const size_t firstIndex = static_cast<size_t>(ringFrame_++) * count * 6;
+            glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+            return;
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+            pointAttributes();
+        }
+        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
     }
 
 private:
+    static constexpr int kRingFrames = 3;
     struct Vertex {
-        float x, y, u, v;
+        float x, y;
+        uint16_t u, v;
         uint32_t color;
     };
-    GLuint program_ = 0, texture_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    void pointAttributes() {
+        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    }
+    bool es3_ = false;
+    int ringFrame_ = 0;
+    GLuint program_ = 0, texture_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, vertexArray_ = 0;
+    GLint projection_ = -1;
     std::vector<Vertex> vertices_;
 };
 
