@@ -10,6 +10,16 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height,
     return initAndAutorelease(new Texture2D(), &Texture2D::initWithRGBA, rgba, width, height, alpha);
 }
 
+Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha) {
+    auto* texture = new Texture2D();
+    if (!texture->updateWithRGBA(std::move(rgba), width, height, alpha)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
     return updateWithRGBA(rgba, width, height, alpha);
 }
@@ -19,8 +29,18 @@ bool Texture2D::updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha
         log("Texture2D: no pixels or a size that is not positive (%dx%d)", width, height);
         return false;
     }
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
-    pixels_.assign(rgba, rgba + bytes);
+    return updateWithRGBA(std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), width, height,
+                          alpha);
+}
+
+bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha) {
+    const size_t bytes = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 4;
+    if (bytes == 0 || rgba.size() < bytes) {
+        log("Texture2D: no pixels or a size that is not positive (%dx%d)", width, height);
+        return false;
+    }
+    pixels_ = std::move(rgba);
+    pixels_.resize(bytes);
     if (alpha == Alpha::Straight) {
         for (size_t i = 0; i < bytes; i += 4) {
             const unsigned a = pixels_[i + 3];
@@ -40,16 +60,34 @@ TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
     if (!device) return 0;
     const bool sameDevice = handle_ && device_ == device && generation_ == Backend<RenderDevice>::installCount();
     if (sameDevice && uploaded_) return handle_;
+    if (!hasPixels()) {
+        releaseDeviceTexture();
+        return 0;
+    }
     if (sameDevice) {
         uploaded_ = device->updateTexture(handle_, width_, height_, pixels_.data());
-        return handle_;
+    } else {
+        releaseDeviceTexture();
+        handle_ = device->createTexture(width_, height_, pixels_.data());
+        device_ = device;
+        generation_ = Backend<RenderDevice>::installCount();
+        uploaded_ = handle_ != 0;
     }
-    releaseDeviceTexture();
-    handle_ = device->createTexture(width_, height_, pixels_.data());
-    device_ = device;
-    generation_ = Backend<RenderDevice>::installCount();
-    uploaded_ = handle_ != 0;
+    // The device has its own copy now; ours would only double the picture's memory.
+    if (uploaded_) std::vector<uint8_t>().swap(pixels_);
     return handle_;
+}
+
+bool Texture2D::hasPixels() {
+    if (!pixels_.empty()) return true;
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (reloader_ && reloader_(rgba, width, height) && width == width_ && height == height_ &&
+        updateWithRGBA(std::move(rgba), width, height, Alpha::Straight))
+        return true;
+    if (!reloadFailed_) log("Texture2D: the %dx%d picture is no longer in memory for a new device", width_, height_);
+    reloadFailed_ = true;
+    return false;
 }
 
 void Texture2D::releaseDeviceTexture() {

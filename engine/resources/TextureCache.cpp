@@ -11,6 +11,15 @@ namespace {
 
 TextureCache* instance = nullptr;
 
+// Reads and decodes a picture file; empty + log line when it cannot.
+DecodedImage decodeFile(const std::string& path) {
+    ImageDecoder* decoder = Backend<ImageDecoder>::get();
+    if (!decoder) return {};
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) return {};
+    return decoder->decode(bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -74,9 +83,17 @@ Texture2D* TextureCache::load(const std::string& key) {
         reportOnce(key, "cannot decode");
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithRGBA(image.rgba.data(), image.width, image.height,
+    Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height,
                                                    Texture2D::Alpha::Straight);
     if (!texture) return nullptr;
+    // The texture frees its pixels once uploaded; a later device gets them from the file again.
+    texture->setReloader([key](std::vector<uint8_t>& rgba, int& width, int& height) {
+        DecodedImage again = decodeFile(key);
+        rgba = std::move(again.rgba);
+        width = again.width;
+        height = again.height;
+        return !rgba.empty();
+    });
     texture->retain();
     textures_[key] = texture;
     return texture;
@@ -112,6 +129,23 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     if (found == textures_.end()) return;
     found->second->release();
     textures_.erase(found);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {  // the cache's own reference
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool TextureCache::holds(const Texture2D* texture) const {
+    for (const auto& entry : textures_)
+        if (entry.second == texture) return true;
+    return false;
 }
 
 void TextureCache::removeAllTextures() {

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "tests/platform/GoldenImage.h"
 #include "tests/platform/TempDir.h"
 
@@ -277,8 +280,38 @@ TEST_P(RenderGoldenTest, EveryFrameShowsItsOwnSprites) {
     }
 }
 
+// A picture's pixels leave memory once the device has them; a new view (tests replace one by
+// another) gets them back from the picture's file.
+TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
+    writePicture("button.png", 160, 100, buttonPicture(160, 100));
+    Sprite* fromFile = Sprite::create("button.png");
+    ASSERT_TRUE(fromFile);
+    fromFile->setPosition(300, 384);
+    scene->addChild(fromFile);
+    Texture2D* texture = fromFile->getTexture();
+    EXPECT_FALSE(texture->getPixels().empty()) << "not drawn yet: only memory has it";
+    drawAndRead();
+    EXPECT_TRUE(texture->getPixels().empty()) << "drawn: the device's copy is the one kept";
+    expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "drawn from the device's copy");
+
+    director->reset();
+    view.reset();
+    view = HeadlessView::create(kFrameW, kFrameH, {}, GetParam());
+    ASSERT_TRUE(view);
+    director->setView(view.get());
+    director->setRenderer(view->getRenderer());
+    scene = Scene::create();
+    Sprite* again = Sprite::createWithTexture(texture);
+    again->setPosition(300, 384);
+    scene->addChild(again);
+    drawAndRead();
+    expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "the new view's device has the picture from its file");
+    EXPECT_TRUE(texture->getPixels().empty());
+}
+
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {
-    if (GetParam() == GlLevel::Es2) EXPECT_FALSE(view->usesEs3());
+    const char* forced = std::getenv("BB_GLES");  // "2" runs the whole suite on the ES 2 path
+    if (GetParam() == GlLevel::Es2 || (forced && std::string(forced) == "2")) EXPECT_FALSE(view->usesEs3());
     // Mesa's offscreen EGL gives ES 3.2; a driver without ES 3 keeps to the ES 2 path.
     else if (view->contextMajorVersion() >= 3) EXPECT_TRUE(view->usesEs3());
     else EXPECT_FALSE(view->usesEs3());

@@ -13,24 +13,24 @@
 namespace bb {
 namespace {
 
-// Copies any SDL surface into straight RGBA8 bytes.
+// Copies any SDL surface into straight RGBA8 bytes, converting straight into the buffer the
+// texture will keep: a large picture exists twice (as decoded and as RGBA) at most, never three
+// times, which is what sets the game's peak memory when a full-screen background loads.
 DecodedImage fromSurface(SDL_Surface* surface) {
     DecodedImage image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
+    image.rgba.resize(static_cast<size_t>(surface->w) * surface->h * 4);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), surface->w, surface->h, 32,
+                                                             surface->w * 4, SDL_PIXELFORMAT_RGBA32);
+    // A copy, not a blend: the picture's own alpha goes into the buffer as it is.
+    const bool copied = target && SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) == 0 &&
+                        SDL_BlitSurface(surface, nullptr, target, nullptr) == 0;
+    if (target) SDL_FreeSurface(target);
+    if (!copied) {
         log("SdlImageDecoder: cannot convert the picture: %s", SDL_GetError());
-        return image;
+        return {};
     }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image.width = surface->w;
+    image.height = surface->h;
     return image;
 }
 
