@@ -42,11 +42,9 @@ bool EnemyLayer::init() {
 }
 
 void EnemyLayer::createEffectAnim(int index) {
-    bb::Animation* animation = bb::Animation::create();
-    animation->setDelayPerUnit(kExplosionFrameDelay);
-    for (const std::string& name : PlaneGameInfo::getInstance()->getEffectFrameNames(index)) {
-        animation->addSpriteFrameWithName(name);
-    }
+    bb::ValueVector names;
+    for (const std::string& name : PlaneGameInfo::getInstance()->getEffectFrameNames(index)) names.emplace_back(name);
+    bb::Animation* animation = bb::Animation::createWithSpriteFrameNames(names, kExplosionFrameDelay, false);
     bb::AnimationCache* cache = bb::AnimationCache::getInstance();
     if (animation->getFrames().empty()) cache->removeAnimation(effectAnimationName(index));
     else cache->addAnimation(animation, effectAnimationName(index));

@@ -149,11 +149,9 @@ void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
 void GameLayer::mResume() { operateAllSchedulerAndActions(this, kOperateResume); }
 
 void GameLayer::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
-    if (!node->isRunning()) return;
-    if (flag == kOperatePause) node->pause();
-    else node->resume();
-    const bb::RefVector<bb::Node> children = node->getChildren();   // a copy: handlers may change the list
-    for (size_t i = 0; i < children.size(); ++i) operateAllSchedulerAndActions(children.at(i), flag);
+    // Running nodes only, each before its children, over a copy of the child list.
+    if (flag == kOperatePause) node->pauseRecursively();
+    else node->resumeRecursively();
 }
 
 void GameLayer::restartGame() { bb::Director::getInstance()->replaceScene(createScene()); }
