@@ -85,20 +85,39 @@ void GameLayer::onEnterTransitionDidFinish() {
 }
 
 void GameLayer::gameUpdate(float) {
+    // Nothing moves during the loop, so each enemy's world box is worked out once a frame
+    // instead of once per bullet.
+    measureEnemies();
     // At most one bullet hit a frame, and a frame with a hit skips the plane test.
     const bb::RefVector<bb::Sprite>& bullets = m_bulletLayer->getBullets();
     for (size_t i = 0; i < bullets.size(); ++i) {
-        if (bulletCollisionEnemy(bullets.at(i))) return;
+        if (bulletHitsEnemy(bullets.at(i))) return;
     }
-    if (enemyCollisionPlane()) planeExploded();
+    if (planeHitsEnemy()) planeExploded();
+}
+
+void GameLayer::measureEnemies() {
+    const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
+    m_enemyBoxes.clear();   // keeps its capacity: no allocation once the waves are at their thickest
+    for (size_t i = 0; i < enemies.size(); ++i) m_enemyBoxes.push_back(enemies.at(i)->getBoundingBox());
 }
 
 bool GameLayer::bulletCollisionEnemy(bb::Sprite* bullet) {
+    measureEnemies();
+    return bulletHitsEnemy(bullet);
+}
+
+bool GameLayer::enemyCollisionPlane() {
+    measureEnemies();
+    return planeHitsEnemy();
+}
+
+bool GameLayer::bulletHitsEnemy(bb::Sprite* bullet) {
     const bb::Rect bulletBox = bullet->getBoundingBox();
     const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
-    for (size_t i = 0; i < enemies.size(); ++i) {
+    for (size_t i = 0; i < m_enemyBoxes.size(); ++i) {
+        if (!bulletBox.intersectsRect(m_enemyBoxes[i])) continue;
         EnemySprite* enemy = enemies.at(i);
-        if (!bulletBox.intersectsRect(enemy->getBoundingBox())) continue;
         if (enemy->getLife() == 1) {
             enemy->loseLife();
             m_enemyLayer->blowupEnemy(enemy);
@@ -106,19 +125,19 @@ bool GameLayer::bulletCollisionEnemy(bb::Sprite* bullet) {
             enemy->loseLife();
         }
         m_bulletLayer->removeBullet(bullet);
+        m_enemyBoxes.clear();   // the list may have changed
         return true;
     }
     return false;
 }
 
-bool GameLayer::enemyCollisionPlane() {
+bool GameLayer::planeHitsEnemy() {
     bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag);
     if (!plane) return false;
     const bb::Rect planeBox = plane->getBoundingBox();
     const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
-    for (size_t i = 0; i < enemies.size(); ++i) {
-        EnemySprite* enemy = enemies.at(i);
-        if (enemy->getLife() > 0 && planeBox.intersectsRect(enemy->getBoundingBox())) return true;
+    for (size_t i = 0; i < m_enemyBoxes.size(); ++i) {
+        if (enemies.at(i)->getLife() > 0 && planeBox.intersectsRect(m_enemyBoxes[i])) return true;
     }
     return false;
 }

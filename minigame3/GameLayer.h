@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Rect.h"
 #include "engine/scene/Layer.h"
 
 namespace bb {
@@ -54,6 +57,9 @@ private:
     void addBackground(const bb::Size& visible);
     void addPauseButton(const bb::Size& visible);
     void onPausePressed();
+    void measureEnemies();               // fills m_enemyBoxes, in spawn order
+    bool bulletHitsEnemy(bb::Sprite* bullet);
+    bool planeHitsEnemy();
     void planeExploded();
     void showGameOver();
 
@@ -61,6 +67,7 @@ private:
     BulletSprite* m_bulletLayer = nullptr;
     EnemyLayer* m_enemyLayer = nullptr;
     int m_backgroundIndex = -1;
+    std::vector<bb::Rect> m_enemyBoxes;     // this frame's enemy boxes, as EnemySprite::getBoundingBox
 };
 
 }  // namespace PG
