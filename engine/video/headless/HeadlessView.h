@@ -16,6 +16,9 @@ namespace bb {
 // driver SDL finds). present() waits for the frame and keeps it, so it can be saved as PNG.
 // It produces no events: tests inject touches through the EventDispatcher.
 //
+// Implements: View with the same drawing as the desktop, frame read-back, PNG screenshots.
+// Does not implement: input or lifecycle events of its own, showing anything on a display.
+//
 //   auto view = HeadlessView::create(1024, 768);
 //   director->setView(view.get());
 //   director->setRenderer(view->getRenderer());

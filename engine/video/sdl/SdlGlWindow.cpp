@@ -1,5 +1,6 @@
 #include "engine/video/sdl/SdlGlWindow.h"
 
+#include "engine/core/Backend.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
 #include <GLES2/gl2.h>
@@ -73,7 +74,7 @@ bool SdlGlWindow::open(const std::string& title, int width, int height, bool vis
         close();
         return false;
     }
-    RenderDevice::setActive(device_.get());
+    Backend<RenderDevice>::install(device_.get());
     return true;
 }
 

@@ -13,7 +13,10 @@ class GlRenderDevice;
 
 // An SDL window with an OpenGL ES 2 context and the drawing device on it. The desktop view
 // shows it; the headless view makes it under SDL's offscreen driver (EGL + Mesa, no display)
-// and never presents it, so the last frame stays readable.
+// and never presents it, so the last frame stays readable. Opening it installs its device as
+// Backend<RenderDevice>.
+//
+// Not a backend of its own: the part that sdl/ and headless/ share.
 class SdlGlWindow {
 public:
     SdlGlWindow() = default;
