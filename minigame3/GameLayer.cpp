@@ -18,6 +18,8 @@
 #include "minigame3/EnemyLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 #include "minigame3/PlaneLayer.h"
+#include "overlays/GameInfo.h"
+#include "overlays/MiniGameOverlays.h"
 
 namespace PG {
 
@@ -71,6 +73,15 @@ void GameLayer::addPauseButton(const bb::Size& visible) {
 
 void GameLayer::onPausePressed() {
     mPause();
+    MiniGameOverlays::showPause(this, this, [this] { mResume(); });
+}
+
+void GameLayer::callback(int tag, int action) {
+    MiniGameMoves moves;
+    moves.pause = [this] { mPause(); };
+    moves.resume = [this] { mResume(); };
+    moves.restart = [this] { restartGame(); };
+    MiniGameOverlays::answer(this, this, tag, action, moves);
 }
 
 void GameLayer::onEnterTransitionDidFinish() {
@@ -161,6 +172,7 @@ void GameLayer::planeExploded() {
 void GameLayer::showGameOver() {
     mPause();
     m_planeLayer->removeChildByTag(PlaneLayer::kPlaneTag, true);
+    MiniGameOverlays::showGameOver(this, this, EnemyLayer::m_score, GameInfo::getInstance()->getMini3GCName());
 }
 
 void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
