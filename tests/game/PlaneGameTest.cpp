@@ -380,8 +380,12 @@ TEST_F(PlaneGameTest, EachKillShortensOneSpawnIntervalInTurn) {
                 last[kind] = enemies->getInterval(kind);
             }
         }
-        if (kill <= 7) EXPECT_EQ(reductions[1], kill) << "the first seven shorten interval 1 only";
-        if (kill == 8) EXPECT_EQ(reductions[2], 1) << "the eighth starts on interval 2";
+        if (kill <= 7) {
+            EXPECT_EQ(reductions[1], kill) << "the first seven shorten interval 1 only";
+        }
+        if (kill == 8) {
+            EXPECT_EQ(reductions[2], 1) << "the eighth starts on interval 2";
+        }
         EXPECT_EQ(changed, kill < 76 ? 1 : 0) << "kill " << kill;
     }
     EXPECT_EQ(reductions[1], 7);
