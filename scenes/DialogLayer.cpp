@@ -32,3 +32,10 @@ bb::Button* DialogLayer::findPanelButton(const std::string& name) const {
     if (!button) bb::log("dialog: %s has no panel_bg/%s", m_layoutFile.c_str(), name.c_str());
     return button;
 }
+
+void DialogLayer::closeDialog() {
+    // The button that asked is still handling its touch: released at the end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+}

@@ -26,6 +26,8 @@ protected:
     bool initWithLayout(const char* file);
     // A button under the layout's "panel_bg", or null (one log line).
     bb::Button* findPanelButton(const std::string& name) const;
+    // Removes the dialog with clean-up (its actions stop); safe from one of its own buttons.
+    void closeDialog();
 
     bb::Node* m_layout = nullptr;   // child of this layer
     std::string m_layoutFile;
