@@ -19,11 +19,18 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
 }
 
+// Whole seconds since 1970, 0 to 99999999999 (beyond the year 5000 is not a time).
+bool parseEpoch(const std::string& text, long& seconds) {
+    if (text.empty() || text.size() > 11 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    seconds = std::atol(text.c_str());
+    return true;
+}
+
 }  // namespace
 
 const char* CommandLine::usage() {
     return "usage: boltbrawl [--headless] [--script FILE] [--size WxH] [--data-dir DIR]\n"
-           "                 [--lang CODE] [--config FILE] [--assets DIR] [--help]\n"
+           "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS] [--help]\n"
            "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
            "  --script FILE    play a runner script (one command a line) in a headless run\n"
            "  --size WxH       give the view this frame size in pixels before launch\n"
@@ -31,6 +38,8 @@ const char* CommandLine::usage() {
            "  --lang CODE      override the device language (zh = Chinese)\n"
            "  --config FILE    settings file: server base URLs, the maker's pages, store page\n"
            "  --assets DIR     runtime asset tree (default: Resources beside the program)\n"
+           "  --epoch SECONDS  the clock the random seeds read starts at SECONDS (since 1970)\n"
+           "                   and runs with the frames, so a scripted run repeats exactly\n"
            "  --help           show this text\n";
 }
 
@@ -67,6 +76,15 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(line.configPath)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(line.assetRoot)) return std::nullopt;
+        } else if (arg == "--epoch") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            long seconds = 0;
+            if (!parseEpoch(text, seconds)) {
+                error = "--epoch wants whole seconds since 1970, e.g. 1767225600, not '" + text + "'";
+                return std::nullopt;
+            }
+            line.epoch = seconds;
         } else {
             error = "unknown argument '" + arg + "' (see --help)";
             return std::nullopt;

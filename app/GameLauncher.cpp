@@ -11,12 +11,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlatformServices.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/sdl/SdlView.h"
-#include "engine/platform/services/PlatformServices.h"
+#include "engine/core/WallClock.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlView.h"
 #include "framework/AppConfig.h"
 
 namespace {
@@ -70,6 +71,7 @@ int GameLauncher::run() {
         return 1;
     }
     configureServices();
+    configureSeedClock();
     if (!makeInitialView(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
         return 1;
@@ -117,6 +119,16 @@ void GameLauncher::configureServices() {
     services.makerPageUrl = AppConfig::current().makerWebUrl;
     services.language = m_line.language;
     bb::PlatformServices::install(services);
+}
+
+void GameLauncher::configureSeedClock() {
+    if (!m_line.epoch) return;
+    // The frames, not the wall, move the fixed clock on: a headless run steps the same frames
+    // every time, so every seed (and every random draw after it) is the same every time.
+    bb::fixCurrentTime(*m_line.epoch, [] {
+        const bb::Director* director = bb::Director::getInstance();
+        return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
+    });
 }
 
 bool GameLauncher::makeInitialView(std::string& error) {
@@ -199,4 +211,5 @@ void GameLauncher::shutdown() {
     bb::Director* director = bb::Director::getInstance();
     director->reset();
     bb::PlatformServices::shutdown();
+    bb::releaseCurrentTime();
 }

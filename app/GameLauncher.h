@@ -27,6 +27,7 @@ private:
     bool loadScript();
     bool configureFiles(std::string& error);
     void configureServices();
+    void configureSeedClock();
     bool makeInitialView(std::string& error);
     bb::View* createWindow(const std::string& title, int width, int height);
     int runWindow();

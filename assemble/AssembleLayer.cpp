@@ -3,17 +3,16 @@
 #include <cstdio>
 
 #include "assemble/AssembleDelegator.h"
-#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 
 namespace {
 // A part is a whole name of "part_" and one or more letters or digits; a mark adds "_dest".
@@ -47,12 +46,7 @@ bool AssembleLayer::init() {
     m_visibleSize = director->getVisibleSize();
     m_visibleOrigin = director->getVisibleOrigin();
 
-    auto* listener = bb::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(true);
     return true;
 }
 
@@ -132,7 +126,7 @@ bb::Sprite* AssembleLayer::getSelectedPart(bb::Touch* touch) {
 bool AssembleLayer::onTouchBegan(bb::Touch* touch, bb::Event*) {
     bb::Sprite* part = getSelectedPart(touch);
     if (!part) return false;
-    KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+    KAVOManager::getInstance()->playEffect(sound::kPressed);
     m_selectedPart = part;
     bb::Vec2 local = part->convertToNodeSpaceAR(touch->getLocation());
     m_grabOffset = bb::Vec2(local.x * part->getScaleX(), local.y * part->getScaleY());
@@ -178,7 +172,7 @@ void AssembleLayer::placePart(bb::Sprite* part, bb::Sprite* mark) {
     }));
     // Out of the list at once, so it cannot be picked again while it vanishes.
     m_movableParts.eraseObject(part);
-    KAVOManager::getInstance()->playEffect("sound/put_down.mp3");
+    KAVOManager::getInstance()->playEffect(sound::kPutDown);
 }
 
 void AssembleLayer::checkMovableParts() {

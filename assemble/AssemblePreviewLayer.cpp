@@ -1,15 +1,15 @@
 #include "assemble/AssemblePreviewLayer.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "assemble/AssembleDelegator.h"
-#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WallClock.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "framework/diffuse/KAVODiffuse.h"
 
 AssemblePreviewLayer* AssemblePreviewLayer::create() { return bb::initAndAutorelease(new AssemblePreviewLayer()); }
@@ -47,7 +47,7 @@ bool AssemblePreviewLayer::onChildrenEnumarate(bb::Node* node) {
 
 void AssemblePreviewLayer::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
-    bb::seedRandom(static_cast<long>(std::time(nullptr)));
+    bb::seedRandom(bb::currentTimeSeconds());
     for (size_t i = 0; i < m_pieces.size(); ++i) burstPiece(m_pieces.at(i), i == 0);
 }
 

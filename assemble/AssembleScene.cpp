@@ -4,12 +4,12 @@
 #include "assemble/AssembleLayer.h"
 #include "assemble/AssemblePreviewLayer.h"
 #include "engine/core/Create.h"
-#include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
+#include "framework/BackButton.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
 #include "framework/diffuse/KAVODiffuse.h"
@@ -44,16 +44,7 @@ bool AssembleScene::init() {
         addChild(background);
     }
 
-    if (bb::Node* backNode = bb::LayoutLoader::createNode("node_back_button.csb")) {
-        addChild(backNode);
-        if (auto* back = backNode->getChildByName<bb::Button*>("back_btn")) {
-            back->setPosition(80, visible.height - 80);
-            back->addClickEventListener([](bb::Ref*) {
-                KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
-                bb::Director::getInstance()->replaceScene(HomeScene::createScene());
-            });
-        }
-    }
+    BackButton::addTo(this, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
 
     if (!isFive2OneStart) {
         if (Five2OneButton* five2one = Five2OneButton::create()) {

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/settings/sqlite/SqliteSettingsStore.h"
 
 namespace {
 

@@ -1,28 +1,17 @@
 #include "framework/KAVOManager.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/HostBridge.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/host/HostBridge.h"
+#include "engine/net/HttpClient.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/AppConfig.h"
+#include "framework/SoundFiles.h"
 
 namespace {
 
 // Made when the program loads, before the engine starts; never torn down.
 KAVOManager* const s_instance = KAVOManager::getInstance();
-
-// Loaded at launch in this order: the music first, then every effect.
-const char* const kMusic = "sound/game_music.mp3";
-const char* const kEffects[] = {
-    "sound/pressed.mp3",          "sound/put_down.mp3",  "sound/enemy_attack.mp3",
-    "sound/select_assemble.mp3",  "sound/select_game.mp3", "sound/counting.mp3",
-    "sound/enemy_hit.msp3",       "sound/fire.mp3",      "sound/sound03.wav",
-    "sound/sound08.wav",          "sound/sound10.wav",   "sound/sound04.wav",
-    "sound/sound05.wav",          "sound/sound06.wav",   "sound/sound07.wav",
-    "sound/sound13.wav",          "sound/sound14.wav",   "sound/sound_plane_shoot.wav",
-    "sound/sound_plane_exploded.wav",
-};
 
 const char* const kMusicSwitch = "IS_MUSIC_ENABLE";
 const char* const kSoundSwitch = "IS_SOUND_ENABLE";
@@ -46,8 +35,8 @@ KAVOManager* KAVOManager::getInstance() {
 void KAVOManager::init() { preload(); }
 
 void KAVOManager::preload() {
-    audio()->preloadBackgroundMusic(kMusic);
-    for (const char* effect : kEffects) audio()->preloadEffect(effect);
+    audio()->preloadBackgroundMusic(sound::kGameMusic);
+    for (const char* effect : sound::kPreloadedEffects) audio()->preloadEffect(effect);
 }
 
 void KAVOManager::setBoolForKey(const std::string& key, bool value) { store()->setBoolForKey(key, value); }

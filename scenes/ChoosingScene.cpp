@@ -1,16 +1,18 @@
 #include "scenes/ChoosingScene.h"
 
 #include "assemble/AssembleScene.h"
-#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "framework/BackButton.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "scenes/Five2OneButton.h"
 #include "scenes/HomeScene.h"
 #include "scenes/PromptLayer.h"
@@ -35,7 +37,7 @@ const ModelEntry kModels[] = {
 };
 
 void startModel(const ModelEntry& model, bb::Button* button, const bb::Size& visible) {
-    KAVOManager::getInstance()->playEffect("sound/select_assemble.mp3");
+    KAVOManager::getInstance()->playEffect(sound::kSelectAssemble);
     button->setLocalZOrder(10);   // above its sibling cards while it grows
     button->setAnchorPoint(model.zoomAnchor);
     bb::Vec2 centre(visible.width / 2, visible.height / 2);
@@ -100,7 +102,7 @@ bool ChoosingScene::init() {
                     startModel(model, button, visible);
                     return;
                 }
-                KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+                KAVOManager::getInstance()->playEffect(sound::kPressed);
                 if (PromptLayer* prompt = PromptLayer::create()) addChild(prompt);
             });
         }
@@ -123,19 +125,6 @@ bool ChoosingScene::init() {
         five2one->setPosition(visible.width - 80, visible.height - 80);
     }
 
-    if (bb::Node* backNode = bb::LayoutLoader::createNode("node_back_button.csb")) {
-        addChild(backNode);
-        if (auto* back = backNode->getChildByName<bb::Button*>("back_btn")) {
-            back->retain();
-            back->removeFromParentAndCleanup(false);
-            addChild(back);
-            back->release();
-            back->setPosition(80, visible.height - 80);
-            back->addClickEventListener([](bb::Ref*) {
-                KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
-                bb::Director::getInstance()->replaceScene(HomeScene::createScene());
-            });
-        }
-    }
+    BackButton::addTo(this, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
     return true;
 }

@@ -3,10 +3,7 @@
 #include "engine/core/Create.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
-
-namespace {
-const char* const kPressed = "sound/pressed.mp3";
-}
+#include "framework/SoundFiles.h"
 
 CommentLayer* CommentLayer::create() { return bb::initAndAutorelease(new CommentLayer()); }
 
@@ -21,14 +18,14 @@ bool CommentLayer::init() {
 }
 
 void CommentLayer::onComment() {
-    KAVOManager::getInstance()->playEffect(kPressed);
+    KAVOManager::getInstance()->playEffect(sound::kPressed);
     KAVOManager::getInstance()->gotoComment();
     saveComment();   // stored whether or not the host could open the page
     closeDialog();
 }
 
 void CommentLayer::onBack() {
-    KAVOManager::getInstance()->playEffect(kPressed);
+    KAVOManager::getInstance()->playEffect(sound::kPressed);
     closeDialog();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/DialogLayer.h"
+#include "framework/DialogLayer.h"
 
 // The home scene's rating dialog: "comment_btn" sends the player to the game's rating page
 // through the host and remembers that it did; "back_btn" only closes it.

@@ -2,10 +2,11 @@
 
 #include "assemble/AssembleScene.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 
@@ -19,7 +20,7 @@ void openModel(int index, const char* file) {
 }
 
 void onNextModel() {
-    KAVOManager::getInstance()->playEffect("sound/select_assemble.mp3");
+    KAVOManager::getInstance()->playEffect(sound::kSelectAssemble);
     switch (ChoosingScene::s_AssembleIndex) {
     case 1: openModel(2, "equipments/sjlr.xml"); break;
     case 2: openModel(3, "equipments/sjlp.xml"); break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/DialogLayer.h"
+#include "framework/DialogLayer.h"
 
 // Shown over the assembly scene when a regular model is finished: build the next model
 // ("newform_btn") or play the model's own game ("battle_btn").

@@ -5,10 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "scenes/ChoosingScene.h"
 
 const char* const Five2OneButton::kModelFile = "equipments/five2one.xml";
@@ -31,7 +32,7 @@ bool Five2OneButton::init() {
     }
     if (auto* button = m_layout->getChildByName<bb::Button*>("button_five2one")) {
         button->addClickEventListener([](bb::Ref*) {
-            KAVOManager::getInstance()->playEffect("sound/pressed.mp3");
+            KAVOManager::getInstance()->playEffect(sound::kPressed);
             bool wasFive2One = isFive2OneStart;
             isFive2OneStart = true;
             if (bb::Scene* scene = AssembleScene::createScene(kModelFile))

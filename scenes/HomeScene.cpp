@@ -3,11 +3,12 @@
 #include "engine/core/Create.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/CommentLayer.h"
@@ -17,8 +18,6 @@
 const char* const HomeScene::kLayoutFile = "scene_home.csb";
 
 namespace {
-
-const char* const kPressed = "sound/pressed.mp3";
 
 bb::Button* findButton(bb::Node* parent, const char* name) {
     return parent ? dynamic_cast<bb::Button*>(parent->getChildByName(name)) : nullptr;
@@ -90,7 +89,7 @@ void HomeScene::attachButtonHandlers() {
         bb::Button* button = findButton(menu, name);
         if (!button) continue;  // a layout without this button simply lacks that way out
         button->addClickEventListener([this, handler = handler](bb::Ref*) {
-            KAVOManager::getInstance()->playEffect(kPressed);
+            KAVOManager::getInstance()->playEffect(sound::kPressed);
             (this->*handler)();
         });
     }
@@ -99,7 +98,7 @@ void HomeScene::attachButtonHandlers() {
 void HomeScene::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
     // Music that already plays (coming back from another screen) simply continues.
-    KAVOManager::getInstance()->playBackgroundMusic("sound/game_music.mp3");
+    KAVOManager::getInstance()->playBackgroundMusic(sound::kGameMusic);
     if (m_timeline && m_layout) {
         m_layout->runAction(m_timeline);
         m_timeline->play("entering", false);

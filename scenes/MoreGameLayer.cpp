@@ -3,11 +3,8 @@
 #include "engine/core/Create.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "framework/diffuse/KAVODiffuse.h"
-
-namespace {
-const char* const kPressed = "sound/pressed.mp3";
-}
 
 MoreGameLayer* MoreGameLayer::create() { return bb::initAndAutorelease(new MoreGameLayer()); }
 
@@ -22,13 +19,13 @@ bool MoreGameLayer::init() {
 }
 
 void MoreGameLayer::onMoreGame() {
-    KAVOManager::getInstance()->playEffect(kPressed);
+    KAVOManager::getInstance()->playEffect(sound::kPressed);
     KAVODiffuse::getInstance()->more();
     closeDialog();
 }
 
 void MoreGameLayer::onBack() {
-    KAVOManager::getInstance()->playEffect(kPressed);
+    KAVOManager::getInstance()->playEffect(sound::kPressed);
     closeDialog();
 }
 

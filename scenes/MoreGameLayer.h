@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/DialogLayer.h"
+#include "framework/DialogLayer.h"
 
 // The home scene's more-games dialog: "moregame_btn" opens the maker's page through the
 // promotion manager; "back_btn" only closes it.

@@ -2,10 +2,11 @@
 
 #include "assemble/AssembleScene.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "scenes/ChoosingScene.h"
 
 namespace {
@@ -14,7 +15,7 @@ const char* const kModelFiles[] = {"equipments/sjl.xml", "equipments/sjlr.xml", 
 
 void onGo() {
     KAVOManager* manager = KAVOManager::getInstance();
-    manager->playEffect("sound/select_assemble.mp3");
+    manager->playEffect(sound::kSelectAssemble);
     int progress = manager->getIntegerForKey("assemble_completed_index");
     if (progress < 0 || progress > 2) return;   // nothing is locked any more
     int next = progress + 1;

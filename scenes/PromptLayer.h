@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/DialogLayer.h"
+#include "framework/DialogLayer.h"
 
 // Shown when the player touches a locked model or game: its one button ("go_btn") starts
 // the next model the player has not built yet.

@@ -18,7 +18,7 @@ struct TextBitmap {
 
 // Rasterises UTF-8 text with a TrueType font at a size in pixels; '\n' starts a new line,
 // lines are centred. `outline` > 0 draws the glyphs' outline of that width instead of the
-// glyphs. Backend: SDL_ttf (platform/sdl/SdlFontRasterizer), installed by the views.
+// glyphs. Backend: SDL_ttf (video/sdl/SdlFontRasterizer), installed by the views.
 class FontRasterizer {
 public:
     virtual ~FontRasterizer() = default;

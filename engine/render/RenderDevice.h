@@ -29,7 +29,7 @@ using TextureHandle = uint32_t;  // 0 = no texture
 // hands the device whole runs, so a backend only ever sees one upload of the frame's vertices
 // and one draw per run of quads sharing a texture and a blend mode.
 //
-// Implemented by platform/gl (desktop and headless). Core tests run without a device.
+// Implemented by render/gl (desktop and headless). Core tests run without a device.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;

@@ -1,17 +1,12 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithRGBA(rgba, width, height, alpha)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return initAndAutorelease(new Texture2D(), &Texture2D::initWithRGBA, rgba, width, height, alpha);
 }
 
 bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {

@@ -16,7 +16,7 @@ struct DecodedImage {
 };
 
 // Turns the bytes of a picture file (PNG, JPEG, ...) into pixels; the format is found from the
-// content, not the name. Backend: SDL_image (platform/sdl/SdlImageDecoder), installed by the
+// content, not the name. Backend: SDL_image (video/sdl/SdlImageDecoder), installed by the
 // views. Without one (core tests) the texture cache loads nothing.
 class ImageDecoder {
 public:

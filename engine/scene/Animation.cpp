@@ -1,5 +1,6 @@
 #include "engine/scene/Animation.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -7,9 +8,7 @@
 namespace bb {
 
 Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return autoreleased(new Animation());
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trig.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace bb {

@@ -162,8 +162,11 @@ public:
     bool isScheduled(const std::string& key) const;
 
     // --- lifecycle ---
-    void pause();                  // actions, schedules and touch listeners of this node only
-    void resume();
+    // Actions, schedules and touch listeners of this node only. onExit and onEnter call these
+    // too, so an override (a game that stops its own clocks with its node) also runs when the
+    // node leaves or joins the stage; it must call the base.
+    virtual void pause();
+    virtual void resume();
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();

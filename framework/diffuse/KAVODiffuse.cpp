@@ -4,8 +4,8 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/platform/HttpResponse.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "framework/AppConfig.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Create.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/ui/ImageView.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseData.h"

@@ -5,8 +5,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/Language.h"
+#include "engine/runtime/Director.h"
+#include "engine/host/Language.h"
 #include "engine/ui/Button.h"
 #include "framework/diffuse/KAVODiffuseDelegator.h"
 

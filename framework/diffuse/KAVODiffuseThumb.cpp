@@ -2,7 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseData.h"

@@ -1,8 +1,8 @@
 #include "framework/diffuse/KAVOHttpRequest.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/HttpRequest.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 
 bool KAVOHttpRequest::isRequestable(const std::string& url) {
     return !url.empty() && url.find("://") != std::string::npos;

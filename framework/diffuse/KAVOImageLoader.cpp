@@ -1,8 +1,8 @@
 #include "framework/diffuse/KAVOImageLoader.h"
 
-#include "engine/platform/HttpRequest.h"
-#include "engine/platform/HttpResponse.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/resources/FileUtils.h"
 
 KAVOImageLoader* KAVOImageLoader::instance = nullptr;

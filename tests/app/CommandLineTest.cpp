@@ -28,6 +28,20 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(line->assetRoot, "/res");
 }
 
+TEST(CommandLine, EpochIsWholeSecondsSince1970) {
+    std::string error;
+    auto line = parse({"--headless", "--epoch", "1767225600"}, error);
+    ASSERT_TRUE(line) << error;
+    ASSERT_TRUE(line->epoch);
+    EXPECT_EQ(*line->epoch, 1767225600L);
+    line = parse({"--epoch", "0"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(*line->epoch, 0L);
+    line = parse({}, error);
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->epoch);
+}
+
 TEST(CommandLine, NoArgumentsMeansAWindowOfTheDefaultSize) {
     std::string error;
     auto line = parse({}, error);
@@ -42,6 +56,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--size", "axb"},       {"--size", "99999999x2"},   {"--size"},
         {"--script"},            {"--script", "--headless"}, {"--frobnicate"},
         {"--script", "s.txt"},  // a script needs a headless run
+        {"--epoch"},             {"--epoch", "-1"},          {"--epoch", "12.5"},
+        {"--epoch", "1e9"},      {"--epoch", "123456789012"}, {"--epoch", ""},
     };
     for (const auto& args : bad) {
         std::string error;

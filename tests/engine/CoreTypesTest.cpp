@@ -2,6 +2,7 @@
 
 #include "engine/core/AffineTransform.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
@@ -39,6 +40,37 @@ TEST(RefCounting, PoolAndVectorShareOwnership) {
         EXPECT_FALSE(copy.eraseObject(nullptr));
         EXPECT_TRUE(copy.eraseObject(a));
     }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+namespace {
+// Two init steps: init(ok) and initWithHold(ok, holder), which keeps a reference elsewhere
+// before it fails, as a half-built node in a parent would.
+struct TwoPhase : Counted {
+    bool init(bool ok) { return ok; }
+    bool initWithHold(bool ok, RefVector<TwoPhase>* holder) {
+        holder->pushBack(this);
+        return ok;
+    }
+};
+}  // namespace
+
+// Every create() ends in initAndAutorelease: pooled on success, null and one reference fewer on
+// failure, whichever init step it runs.
+TEST(RefCounting, CreateAutoreleasesOrDropsTheBirthReference) {
+    TwoPhase* made = initAndAutorelease(new TwoPhase(), true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getReferenceCount(), 1u);
+    EXPECT_EQ(initAndAutorelease(new TwoPhase(), false), nullptr);
+    EXPECT_EQ(Counted::alive, 1) << "the failed one is gone at once";
+
+    RefVector<TwoPhase> holder;
+    EXPECT_NE(initAndAutorelease(new TwoPhase(), &TwoPhase::initWithHold, true, &holder), nullptr);
+    EXPECT_EQ(initAndAutorelease(new TwoPhase(), &TwoPhase::initWithHold, false, &holder), nullptr);
+    EXPECT_EQ(holder.size(), 2u) << "a failed object someone else holds is released, not deleted";
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(Counted::alive, 2);
+    holder.clear();
     EXPECT_EQ(Counted::alive, 0);
 }
 

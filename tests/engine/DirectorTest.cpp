@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/TestDriver.h"

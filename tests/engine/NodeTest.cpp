@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -200,4 +200,26 @@ TEST_F(NodeTest, CachedTransformAfterAnyChangeMatchesAFreshNode) {
         fresh->setIgnoreAnchorPointForPosition(cached->isIgnoreAnchorPointForPosition());
         EXPECT_EQ(cached->getNodeToParentTransform(), fresh->getNodeToParentTransform()) << c.label;
     }
+}
+
+// A game stops its own clocks by overriding pause()/resume(); leaving or joining the stage goes
+// through the same calls, so the override must run then too.
+TEST_F(NodeTest, PauseAndResumeOverridesRunWhenTheNodeLeavesAndJoinsTheStage) {
+    struct Counting : Node {
+        int paused = 0, resumed = 0;
+        void pause() override { ++paused; Node::pause(); }
+        void resume() override { ++resumed; Node::resume(); }
+    };
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    auto* node = new Counting();
+    node->autorelease();
+    node->retain();
+    scene->addChild(node);
+    EXPECT_EQ(node->resumed, 1) << "joined the running scene";
+    node->removeFromParentAndCleanup(false);
+    EXPECT_EQ(node->paused, 1) << "left the stage";
+    scene->addChild(node);
+    EXPECT_EQ(node->resumed, 2);
+    node->release();
 }

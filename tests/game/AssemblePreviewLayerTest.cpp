@@ -3,6 +3,7 @@
 
 #include "assemble/AssembleDelegator.h"
 #include "assemble/AssemblePreviewLayer.h"
+#include "engine/core/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "tests/game/GameTestFixture.h"
 
@@ -67,6 +68,23 @@ TEST_F(AssemblePreviewLayerTest, TheFirstPieceLandsThenTheModelSlidesAwayAndTheS
     advance(0.15f);
     EXPECT_EQ(delegator.calls, 1);
     EXPECT_NEAR(root->getPositionX(), rootX - 1024, 0.5f);
+}
+
+TEST_F(AssemblePreviewLayerTest, AFixedClockScattersThePiecesTheSameWayEveryTime) {
+    writeLayout("two_pieces.csb", kTwoPieces);
+    auto scatterOnce = [this] {
+        AssemblePreviewLayer* layer = show("two_pieces.csb");
+        advance(1.7f);  // shaken and scattered, not yet falling
+        return layer->getPieces().at(1)->getPosition();
+    };
+    bb::fixCurrentTime(1767225600);
+    const bb::Vec2 first = scatterOnce();
+    const bb::Vec2 second = scatterOnce();
+    bb::fixCurrentTime(1767225601);
+    const bb::Vec2 other = scatterOnce();
+    bb::releaseCurrentTime();
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
 }
 
 TEST_F(AssemblePreviewLayerTest, APreviewWithoutPiecesOrFileNeverLeaves) {

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/HostBridge.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/audio/RecordingAudioBackend.h"
-#include "engine/platform/host/DesktopHost.h"
-#include "engine/platform/sdl/SdlMediaBackends.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/recording/RecordingAudioBackend.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/settings/sqlite/SqliteSettingsStore.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/video/sdl/SdlMediaBackends.h"
 
 // The game as the runner sees it, minus the window: the built asset tree on the search
 // paths, a fresh SQLite store in a temporary data folder, recorded sound and host calls.

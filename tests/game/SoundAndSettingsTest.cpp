@@ -1,7 +1,7 @@
 #include "framework/KAVOManager.h"
 
 #include "GameFixture.h"
-#include "engine/platform/HttpResponse.h"
+#include "engine/net/HttpResponse.h"
 
 namespace {
 

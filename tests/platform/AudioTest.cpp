@@ -1,4 +1,4 @@
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/audio/recording/RecordingAudioBackend.h"
+#include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/audio/RecordingAudioBackend.h"
-#include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/resources/FileUtils.h"
 #include "tests/platform/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/HostBridge.h"
+#include "engine/host/HostBridge.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Language.h"
-#include "engine/platform/host/DesktopHost.h"
+#include "engine/host/Language.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "tests/platform/TempDir.h"
 
 using bb::DesktopHost;

@@ -1,4 +1,4 @@
-#include "engine/platform/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,8 +13,8 @@
 #include <map>
 #include <thread>
 
-#include "engine/platform/Director.h"
-#include "engine/platform/http/CurlHttpTransport.h"
+#include "engine/net/curl/CurlHttpTransport.h"
+#include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
 using bb::HttpClient;

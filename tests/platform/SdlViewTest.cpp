@@ -1,13 +1,13 @@
 // The desktop view under SDL's offscreen driver: the same window and GL code as on a desktop,
 // with the mouse events pushed into SDL's queue as a person's clicks would arrive.
 
-#include "engine/platform/Director.h"
-#include "engine/platform/sdl/SdlView.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Button.h"
+#include "engine/video/sdl/SdlView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

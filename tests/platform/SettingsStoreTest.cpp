@@ -1,4 +1,4 @@
-#include "engine/platform/SettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/settings/sqlite/SqliteSettingsStore.h"
 #include "tests/platform/TempDir.h"
 
 using bb::SettingsStore;

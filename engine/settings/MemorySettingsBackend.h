@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+
+#include "engine/settings/SettingsBackend.h"
+
+namespace bb {
+
+// Settings kept in memory only: gone when the process ends.
+class MemorySettingsBackend : public SettingsBackend {
+public:
+    bool open(const std::string&) override { return true; }
+    void close() override { values_.clear(); }
+    bool read(const std::string& key, SettingValue& out) override;
+    bool write(const std::string& key, const SettingValue& value) override;
+    bool flush() override { return true; }
+
+private:
+    std::map<std::string, SettingValue> values_;
+};
+
+}  // namespace bb
