@@ -72,11 +72,12 @@ void KAVODiffuse::init() {
 void KAVODiffuse::onResponse(bb::HttpClient*, bb::HttpResponse* response) {
     if (!m_waitingForCatalogue) return;   // one catalogue per run
     m_waitingForCatalogue = false;
-    if (!response) {
+    // Only a complete 2xx answer is a catalogue: an error page that happens to be valid JSON
+    // (a 404 of a proxy, a stale copy behind a 500) must not replace the last good one.
+    if (!response || !response->isSucceed()) {
         loadLocalCatalogue();
         return;
     }
-    // The status is not looked at: a failed transfer has an empty body, which does not parse.
     const std::vector<char>& body = response->getResponseDataRef();
     const std::string text(body.begin(), body.end());
     if (parseJson(text)) {
