@@ -5,7 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
-#include "engine/core/Log.h"
+#include "engine/core/Backend.h"
 #include "engine/host/Language.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/net/HttpClient.h"
@@ -17,9 +17,14 @@
 namespace bb {
 namespace {
 
+// The backends in use; each is installed into its subsystem's Backend<> slot and lives until
+// shutdown() takes it out again.
 struct Installed {
+    std::unique_ptr<SqliteSettingsStore> settings;
+    std::unique_ptr<CurlHttpTransport> http;
     std::unique_ptr<SdlMixerAudioBackend> mixer;
     std::unique_ptr<RecordingAudioBackend> recorder;
+    std::unique_ptr<DesktopHost> host;
 };
 
 Installed& installed() {
@@ -27,45 +32,58 @@ Installed& installed() {
     return state;
 }
 
-void installAudio(bool headless) {
+AudioBackend* openAudio(bool headless) {
     Installed& state = installed();
     if (!headless) {
         state.mixer = std::make_unique<SdlMixerAudioBackend>();
-        if (state.mixer->open()) {
-            AudioEngine::getInstance()->setBackend(state.mixer.get());
-            return;
-        }
+        if (state.mixer->open()) return state.mixer.get();
         state.mixer.reset();  // no device: keep going with the recorder so the game logic is unchanged
     }
     const std::string log = headless ? FileUtils::getInstance()->getWritablePath() + "sound.log" : "";
     state.recorder = std::make_unique<RecordingAudioBackend>(log);
-    AudioEngine::getInstance()->setBackend(state.recorder.get());
+    return state.recorder.get();
 }
 
 }  // namespace
 
 void PlatformServices::install(const PlatformServicesOptions& options) {
     if (!options.language.empty()) setLanguageOverride(options.language);
-    SqliteSettingsStore::install();
-    CurlHttpTransport::install();
-    installAudio(options.headless);
+    Installed& state = installed();
+    if (state.settings) shutdown();   // a second install must not free backends still in use
+
+    state.settings = std::make_unique<SqliteSettingsStore>();
+    Backend<SettingsBackend>::install(state.settings.get());
+
+    state.http = std::make_unique<CurlHttpTransport>();
+    Backend<HttpTransport>::install(state.http.get());
+
+    Backend<AudioBackend>::install(openAudio(options.headless));
 
     DesktopHostOptions host;
     host.openUrls = !options.headless;
     host.storePageUrl = options.storePageUrl;
     host.makerPageUrl = options.makerPageUrl;
-    DesktopHost::install(host);
+    state.host = std::make_unique<DesktopHost>(host);
+    Backend<HostBackend>::install(state.host.get());
 }
 
 void PlatformServices::shutdown() {
-    HttpClient::destroyInstance();
-    AudioEngine::getInstance()->setBackend(nullptr);
     Installed& state = installed();
+    HttpClient::destroyInstance();   // joins the worker before its transport goes
+    Backend<HttpTransport>::install(nullptr);
+    state.http.reset();
+
+    Backend<AudioBackend>::install(nullptr);
     if (state.mixer) state.mixer->close();
     state.mixer.reset();
     state.recorder.reset();
-    SettingsStore::destroyInstance();
-    DesktopHost::uninstall();
+
+    SettingsStore::destroyInstance();   // closes the file through the backend
+    Backend<SettingsBackend>::install(nullptr);
+    state.settings.reset();
+
+    Backend<HostBackend>::install(nullptr);
+    state.host.reset();   // waits for the page openers
 }
 
 RecordingAudioBackend* PlatformServices::recordingAudio() { return installed().recorder.get(); }

@@ -13,7 +13,7 @@ struct PlatformServicesOptions {
     std::string language;       // device language override ("" = from the environment)
 };
 
-// Plugs the desktop backends into the engine's service fronts in one call, after the writable
+// Installs the desktop backends into the engine's Backend<> slots in one call, after the writable
 // folder and the resource root are known (FileUtils): settings in SQLite, sound through
 // SDL_mixer (or the recording backend when headless or when no audio device opens), HTTP
 // through libcurl, and the desktop host for HostBridge.

@@ -48,6 +48,8 @@ void startModel(const ModelEntry& model, bb::Button* button, const bb::Size& vis
         bb::Spawn::create({bb::ScaleTo::create(ChoosingScene::kZoomTime, ChoosingScene::kZoomScale),
                            bb::MoveTo::create(ChoosingScene::kZoomTime, centre)}),
         bb::CallFunc::create([file, index]() {
+            // Left in this very frame (the back button): no assembly, the values stay as they are.
+            if (bb::Director::getInstance()->isLeavingScene()) return;
             ChoosingScene::s_AssembleIndex = index;
             isFive2OneStart = false;
             if (bb::Scene* scene = AssembleScene::createScene(file))

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 
@@ -29,6 +30,17 @@ void onNextModel() {
     }
 }
 
+// The mini-game of the model just built.
+void onPlayGame() {
+    KAVOManager::getInstance()->playEffect(sound::kSelectGame);
+    bb::Scene* game = nullptr;
+    switch (ChoosingScene::s_AssembleIndex) {
+    case 3: game = PG::GameLayer::createScene(); break;
+    default: break;
+    }
+    if (game) bb::Director::getInstance()->replaceScene(game);
+}
+
 }  // namespace
 
 ConfirmLayer* ConfirmLayer::create() { return bb::initAndAutorelease(new ConfirmLayer()); }
@@ -38,6 +50,6 @@ ConfirmLayer::~ConfirmLayer() = default;
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    // "battle_btn" opens the model's own game; until the games are in, it does nothing.
+    if (bb::Button* play = findPanelButton("battle_btn")) play->addClickEventListener([](bb::Ref*) { onPlayGame(); });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Backend.h"
 #include "engine/resources/FileUtils.h"
 
 namespace bb {
@@ -20,11 +21,15 @@ void AudioEngine::destroyInstance() {
     g_instance = nullptr;
 }
 
-void AudioEngine::setBackend(AudioBackend* backend) {
-    backend_ = backend;
-    if (!backend_) return;
-    backend_->setMusicVolume(musicVolume_);
-    backend_->setEffectsVolume(effectsVolume_);
+AudioBackend* AudioEngine::backend() const {
+    AudioBackend* installed = Backend<AudioBackend>::get();
+    const unsigned install = Backend<AudioBackend>::installCount();
+    if (installed && install != volumesSentAtInstall_) {  // a new backend starts at the volumes set so far
+        installed->setMusicVolume(musicVolume_);
+        installed->setEffectsVolume(effectsVolume_);
+        volumesSentAtInstall_ = install;
+    }
+    return installed;
 }
 
 AudioFile AudioEngine::resolve(const std::string& file) {
@@ -32,56 +37,61 @@ AudioFile AudioEngine::resolve(const std::string& file) {
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    if (backend_) backend_->preloadMusic(resolve(file));
+    if (AudioBackend* backend = this->backend()) backend->preloadMusic(resolve(file));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    if (backend_) backend_->playMusic(resolve(file), loop);
+    if (AudioBackend* backend = this->backend()) backend->playMusic(resolve(file), loop);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    if (backend_) backend_->stopMusic(releaseData);
+    if (AudioBackend* backend = this->backend()) backend->stopMusic(releaseData);
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (backend_) backend_->pauseMusic();
+    if (AudioBackend* backend = this->backend()) backend->pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (backend_) backend_->resumeMusic();
+    if (AudioBackend* backend = this->backend()) backend->resumeMusic();
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return backend_ && backend_->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const { 
+    AudioBackend* backend = this->backend();
+    return backend && backend->isMusicPlaying();
+ }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clamp01(volume);
-    if (backend_) backend_->setMusicVolume(musicVolume_);
+    if (AudioBackend* backend = this->backend()) backend->setMusicVolume(musicVolume_);
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    if (backend_) backend_->preloadEffect(resolve(file));
+    if (AudioBackend* backend = this->backend()) backend->preloadEffect(resolve(file));
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    if (!backend_) return 0;
-    return backend_->playEffect(resolve(file), loop, pitch, std::min(1.0f, std::max(-1.0f, pan)), clamp01(gain));
+    AudioBackend* backend = this->backend();
+    if (!backend) return 0;
+    return backend->playEffect(resolve(file), loop, pitch, std::min(1.0f, std::max(-1.0f, pan)), clamp01(gain));
 }
 
 void AudioEngine::stopEffect(unsigned id) {
-    if (backend_ && id) backend_->stopEffect(id);
+    AudioBackend* backend = this->backend();
+    if (backend && id) backend->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (backend_) backend_->stopAllEffects();
+    if (AudioBackend* backend = this->backend()) backend->stopAllEffects();
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
-    if (backend_) backend_->unloadEffect(resolve(file));
+    if (AudioBackend* backend = this->backend()) backend->unloadEffect(resolve(file));
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clamp01(volume);
-    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+    if (AudioBackend* backend = this->backend()) backend->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace bb

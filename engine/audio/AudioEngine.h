@@ -9,15 +9,14 @@ namespace bb {
 // The game's sound: one music track at a time and fire-and-forget effects.
 //
 // Names are resolved through FileUtils (search paths) before they reach the backend; the
-// backend, not the name's extension, decides the format from the file's content. With no
-// backend set every call is a no-op, so code that plays sound runs in any test.
+// backend, not the name's extension, decides the format from the file's content. The backend
+// is whatever is installed as Backend<AudioBackend> (engine/core/Backend.h); a newly installed
+// one is given the current volumes before its first call. With none installed every call is a
+// no-op, so code that plays sound runs in any test.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
-    static void destroyInstance();                  // forgets the backend (tests)
-
-    void setBackend(AudioBackend* backend);         // not owned; null = silent
-    AudioBackend* getBackend() const { return backend_; }
+    static void destroyInstance();                  // forgets the volumes (tests); the backend stays installed
 
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = false);
@@ -40,8 +39,9 @@ public:
 private:
     AudioEngine() = default;
     static AudioFile resolve(const std::string& file);
+    AudioBackend* backend() const;   // the installed one, or null
 
-    AudioBackend* backend_ = nullptr;
+    mutable unsigned volumesSentAtInstall_ = 0;   // Backend<AudioBackend>::installCount() last served
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
 };

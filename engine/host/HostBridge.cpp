@@ -1,37 +1,22 @@
 #include "engine/host/HostBridge.h"
 
-#include <cstdio>
-#include <map>
-#include <tuple>
-
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/host/HostBackend.h"
 
 namespace bb {
 namespace {
 
-using MethodKey = std::tuple<std::string, std::string, std::string>;
-
-struct Registry {
-    std::map<MethodKey, HostBridge::Handler> handlers;
-    std::vector<HostCall> calls;
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
+std::vector<HostCall>& recordedCalls() {
+    static std::vector<HostCall> calls;
+    return calls;
 }
 
 }  // namespace
 
-void HostBridge::registerMethod(const std::string& className, const std::string& method, const std::string& signature,
-                                Handler handler) {
-    registry().handlers[MethodKey{className, method, signature}] = std::move(handler);
-}
-
-void HostBridge::unregisterAll() { registry().handlers.clear(); }
-
 bool HostBridge::hasMethod(const std::string& className, const std::string& method, const std::string& signature) {
-    return registry().handlers.count(MethodKey{className, method, signature}) != 0;
+    const HostBackend* host = Backend<HostBackend>::get();
+    return host && host->hasMethod(className, method, signature);
 }
 
 bool HostBridge::argsFitSignature(const std::string& signature, const std::vector<HostArg>& args) {
@@ -57,24 +42,22 @@ bool HostBridge::argsFitSignature(const std::string& signature, const std::vecto
 
 bool HostBridge::callWithArgs(const std::string& className, const std::string& method, const std::string& signature,
                               std::vector<HostArg> args) {
-    Registry& reg = registry();
-    reg.calls.push_back(HostCall{className, method, signature, args, false});
-    auto found = reg.handlers.find(MethodKey{className, method, signature});
-    if (found == reg.handlers.end()) return false;  // as on a device without the host side: nothing happens
-    if (!argsFitSignature(signature, args)) {
-        log("HostBridge: arguments do not fit %s.%s%s", className.c_str(), method.c_str(),
-                     signature.c_str());
+    std::vector<HostCall>& calls = recordedCalls();
+    calls.push_back(HostCall{className, method, signature, std::move(args), false});
+    HostBackend* host = Backend<HostBackend>::get();
+    if (!host || !host->hasMethod(className, method, signature)) return false;  // as on a device without the host side
+    if (!argsFitSignature(signature, calls.back().args)) {
+        log("HostBridge: arguments do not fit %s.%s%s", className.c_str(), method.c_str(), signature.c_str());
         return false;
     }
-    // Copy the handler: it may register or unregister methods while it runs.
-    const Handler handler = found->second;
-    reg.calls.back().delivered = true;
-    handler(args);
+    calls.back().delivered = true;
+    const HostCall call = calls.back();  // a copy: the host may call again and grow the list
+    host->call(call);
     return true;
 }
 
-const std::vector<HostCall>& HostBridge::getCalls() { return registry().calls; }
+const std::vector<HostCall>& HostBridge::getCalls() { return recordedCalls(); }
 
-void HostBridge::clearCalls() { registry().calls.clear(); }
+void HostBridge::clearCalls() { recordedCalls().clear(); }
 
 }  // namespace bb

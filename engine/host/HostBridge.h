@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,14 +22,11 @@ struct HostCall {
 // Static void methods of the host, looked up by class, method name and signature in the JVM
 // style ("(Ljava/lang/String;I)V": a string then an int, returning nothing). A call whose
 // lookup fails, or whose arguments do not fit the signature, does nothing and returns false.
-// The desktop host (host/desktop) registers handlers; an Android build would forward to JNI.
+// The methods are those of the HostBackend installed as Backend<HostBackend> (the desktop host
+// in host/desktop); with none installed every call does nothing, as on a device without the
+// host side.
 class HostBridge {
 public:
-    using Handler = std::function<void(const std::vector<HostArg>& args)>;
-
-    static void registerMethod(const std::string& className, const std::string& method,
-                               const std::string& signature, Handler handler);  // replaces an earlier one
-    static void unregisterAll();                                                 // tests
     static bool hasMethod(const std::string& className, const std::string& method, const std::string& signature);
 
     // Arguments are strings (std::string or const char*) and ints, in the signature's order.

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -7,7 +8,6 @@
 namespace bb {
 namespace {
 HttpClient* g_instance = nullptr;
-HttpTransport* g_transport = nullptr;  // survives destroyInstance(), like an installed backend should
 }
 
 HttpClient* HttpClient::getInstance() {
@@ -20,7 +20,7 @@ void HttpClient::destroyInstance() {
     g_instance = nullptr;
 }
 
-HttpClient::HttpClient() : transport_(g_transport), liveness_(std::make_shared<Liveness>()) { liveness_->client = this; }
+HttpClient::HttpClient() : liveness_(std::make_shared<Liveness>()) { liveness_->client = this; }
 
 HttpClient::~HttpClient() {
     std::deque<Job> unsent;
@@ -38,12 +38,6 @@ HttpClient::~HttpClient() {
         deliver(std::move(job), std::move(result));
     }
     liveness_->client = nullptr;  // callbacks still queued get a null client
-}
-
-void HttpClient::setTransport(HttpTransport* transport) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    transport_ = transport;
-    g_transport = transport;
 }
 
 void HttpClient::setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
@@ -75,15 +69,14 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::workerLoop() {
     for (;;) {
         Job job;
-        HttpTransport* transport = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) return;  // the destructor fails whatever is left
             job = std::move(queue_.front());
             queue_.pop_front();
-            transport = transport_;
         }
+        HttpTransport* transport = Backend<HttpTransport>::get();
         HttpResult result;
         if (transport) result = transport->perform(job.transfer, cancel_);
         else result.error = "no HTTP transport installed";

@@ -19,7 +19,8 @@ class Scheduler;
 // Sends HTTP requests without blocking the game.
 //
 // send() is called on the main thread; one worker thread performs the transfers in the order
-// they were sent, through the installed HttpTransport (libcurl on the desktop). Every sent
+// they were sent, through the HttpTransport installed as Backend<HttpTransport> (libcurl on
+// the desktop; engine/core/Backend.h). Every sent
 // request ends in exactly one call of its callback, on the main thread, through
 // Scheduler::runOnMainThread (the Director drains that queue once per frame): after success,
 // an HTTP error status, a network failure, a time-out, a body over the size limit, or
@@ -30,7 +31,6 @@ public:
     static void destroyInstance();   // stops the worker, fails what is still queued, joins the thread
 
     void send(HttpRequest* request);         // retains the request until its callback has run
-    void setTransport(HttpTransport* transport);  // not owned; kept for instances made later
     void setScheduler(Scheduler* scheduler);      // where callbacks go; default: the Director's
 
     void setTimeoutForConnect(int seconds) { connectTimeoutMs_ = seconds * 1000L; }
@@ -62,7 +62,6 @@ private:
     void workerLoop();
     void deliver(Job job, HttpResult result);   // from either thread: queues the callback
 
-    HttpTransport* transport_ = nullptr;
     Scheduler* scheduler_ = nullptr;
     long connectTimeoutMs_ = 10000;
     long totalTimeoutMs_ = 30000;

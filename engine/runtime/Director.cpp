@@ -53,8 +53,14 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    // The running scene is being left once it has chosen its successor: a late callback of
+    // the old scene (an action ending in the same frame as a tap that left it) must not
+    // replace the scene that replaced it.
+    if (nextScene_) {
+        if (nextScene_ != scene) log("Director::replaceScene: the scene being left already has its successor");
+        return;
+    }
     scene->retain();
-    if (nextScene_) nextScene_->release();
     nextScene_ = scene;
 }
 

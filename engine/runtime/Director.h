@@ -26,7 +26,9 @@ class View;
 // replaceScene takes effect at the scene switch of the frame in which it is called, or of
 // the next frame when called between frames: the old scene leaves the stage and is cleaned
 // up, the new one enters it and its entering transition finishes. Safe from inside a touch
-// handler or a callback, since nothing is torn down until the switch.
+// handler or a callback, since nothing is torn down until the switch. The first replacement
+// asked for wins: until the switch the running scene is being left, and whatever of it still
+// runs cannot replace its successor (isLeavingScene() lets it skip building a scene at all).
 //
 // View, renderer and clock are borrowed, never owned. Without a view the Director uses a
 // 1024 x 768 NullView of its own; without a clock a real clock of its own.
@@ -37,6 +39,7 @@ public:
     void runWithScene(Scene* scene);       // enters at once
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
+    bool isLeavingScene() const { return nextScene_ != nullptr; }   // a replacement is pending
 
     void setAnimationInterval(float seconds);
     float getAnimationInterval() const { return animationInterval_; }

@@ -20,6 +20,20 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return animation;
 }
 
+Animation* Animation::createWithSpriteFrameNames(const ValueVector& frameNames, float delayPerUnit,
+                                                 bool restoreOriginalFrame, unsigned loops) {
+    Animation* animation = createWithSpriteFrames({}, delayPerUnit, loops);
+    animation->setRestoreOriginalFrame(restoreOriginalFrame);
+    for (const Value& name : frameNames) {
+        if (name.getType() != Value::Type::String) {
+            log("Animation: a frame name that is not a string is left out");
+            continue;
+        }
+        animation->addSpriteFrameWithName(name.asString());   // the cache logs a missing name
+    }
+    return animation;
+}
+
 void Animation::addSpriteFrame(SpriteFrame* frame) {
     if (frame) frames_.pushBack(frame);
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontRasterizer.h"
@@ -77,7 +78,7 @@ float Label::rasterScale() {
 }
 
 void Label::rasterize() {
-    FontRasterizer* rasterizer = FontRasterizer::active();
+    FontRasterizer* rasterizer = Backend<FontRasterizer>::get();
     if (!rasterizer) {
         log("Label: no font rasterizer installed; '%s' is not drawn", text_.c_str());
         return;

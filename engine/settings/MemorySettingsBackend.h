@@ -6,7 +6,10 @@
 
 namespace bb {
 
-// Settings kept in memory only: gone when the process ends.
+// Settings kept in memory only: gone when the process ends. Not a backend to install: it is the
+// store's own fallback when no backend is installed or the installed one cannot open its file.
+//
+// Implements: every SettingsBackend operation. Does not implement: persistence of any kind.
 class MemorySettingsBackend : public SettingsBackend {
 public:
     bool open(const std::string&) override { return true; }

@@ -3,18 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/settings/MemorySettingsBackend.h"
 
 namespace bb {
 namespace {
 
 SettingsStore* g_instance = nullptr;
-SettingsStore::BackendFactory& factory() {
-    static SettingsStore::BackendFactory installed;
-    return installed;
-}
 
 bool parseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -38,20 +34,18 @@ void SettingsStore::destroyInstance() {
     g_instance = nullptr;
 }
 
-void SettingsStore::setBackendFactory(BackendFactory installed) { factory() = std::move(installed); }
-
 bool SettingsStore::open(const std::string& path) {
     close();
     path_ = path;
-    if (factory()) {
-        backend_ = factory()();
-        if (backend_ && backend_->open(path)) {
+    if (SettingsBackend* installed = Backend<SettingsBackend>::get()) {
+        if (installed->open(path)) {
+            backend_ = installed;
             persistent_ = true;
             return true;
         }
         log("SettingsStore: cannot use %s; settings are kept in memory only", path.c_str());
     }
-    backend_ = std::make_unique<MemorySettingsBackend>();
+    backend_ = &memory_;
     backend_->open(path);
     persistent_ = false;
     return false;
@@ -59,13 +53,13 @@ bool SettingsStore::open(const std::string& path) {
 
 void SettingsStore::close() {
     if (backend_) backend_->close();
-    backend_.reset();
+    backend_ = nullptr;
     persistent_ = false;
 }
 
 SettingsBackend* SettingsStore::backend() {
     if (!backend_) open(FileUtils::getInstance()->getWritablePath() + kFileName);
-    return backend_.get();
+    return backend_;
 }
 
 bool SettingsStore::lookup(const std::string& key, SettingValue& out) { return backend()->read(key, out); }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 
+#include "engine/settings/MemorySettingsBackend.h"
 #include "engine/settings/SettingsBackend.h"
 
 namespace bb {
@@ -16,15 +15,13 @@ namespace bb {
 // another type than it was written converts (bool <-> 0/1, a string of digits to its number,
 // "true" to true), so nothing ever fails loudly.
 //
-// The backend comes from the factory the platform installs (SQLite on the desktop); without
-// one, or when the backend cannot open its file, values live in memory with one log line.
+// The backend is the one installed as Backend<SettingsBackend> (SQLite on the desktop;
+// engine/core/Backend.h), opened and closed by the store. Without one, or when it cannot open
+// its file, values live in memory with one log line.
 class SettingsStore {
 public:
-    using BackendFactory = std::function<std::unique_ptr<SettingsBackend>()>;
-
     static SettingsStore* getInstance();
     static void destroyInstance();                        // closes the store (tests)
-    static void setBackendFactory(BackendFactory factory);  // before first use
 
     static constexpr const char* kFileName = "settings.sqlite";
 
@@ -48,7 +45,8 @@ private:
     bool lookup(const std::string& key, SettingValue& out);
     void store(const std::string& key, const SettingValue& value);
 
-    std::unique_ptr<SettingsBackend> backend_;
+    SettingsBackend* backend_ = nullptr;   // the installed backend or memory_; null while closed
+    MemorySettingsBackend memory_;
     std::string path_;
     bool persistent_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/core/Value.h"
+#include "engine/core/ValueMapReads.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -133,6 +134,47 @@ TEST(Value, ContainersCopyDeepAndNonContainersReadEmpty) {
     EXPECT_TRUE(number.asValueMap().empty());
     EXPECT_TRUE(number.asValueVector().empty());
     EXPECT_TRUE(Value().isNull());
+}
+
+// Each read against every shape a dictionary file can hold under one key.
+TEST(Value, TypedDictionaryReadsFallBackOnMissingNullAndWrongShapes) {
+    ValueMap inner{{"k", Value(1)}};
+    const ValueMap dict{
+        {"text", Value("hello")}, {"digits", Value("42")}, {"int", Value(7)},     {"float", Value(2.5f)},
+        {"yes", Value(true)},     {"null", Value()},       {"array", Value(ValueVector{Value(1), Value(2)})},
+        {"map", Value(inner)},
+    };
+    struct Case {
+        const char* key;
+        std::string text;
+        int number;
+        float real;
+        bool truth;
+        size_t arraySize, mapSize;
+        bool present;
+    };
+    const Case cases[] = {
+        {"text", "hello", 0, 0.0f, true, 0, 0, true},      // a present scalar converts as Value does
+        {"digits", "42", 42, 42.0f, true, 0, 0, true},
+        {"int", "fb", 7, 7.0f, true, 0, 0, true},          // a number is not a string
+        {"float", "fb", 2, 2.5f, true, 0, 0, true},
+        {"yes", "fb", 1, 1.0f, true, 0, 0, true},
+        {"null", "fb", -1, -1.0f, false, 0, 0, false},
+        {"missing", "fb", -1, -1.0f, false, 0, 0, false},
+        {"array", "fb", -1, -1.0f, false, 2, 0, true},
+        {"map", "fb", -1, -1.0f, false, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(hasValue(dict, c.key), c.present);
+        EXPECT_EQ(readString(dict, c.key, "fb"), c.text);
+        EXPECT_EQ(readInt(dict, c.key, -1), c.number);
+        EXPECT_FLOAT_EQ(readFloat(dict, c.key, -1.0f), c.real);
+        EXPECT_EQ(readBool(dict, c.key, false), c.truth);
+        EXPECT_EQ(readArray(dict, c.key).size(), c.arraySize);
+        EXPECT_EQ(readMap(dict, c.key).size(), c.mapSize);
+    }
+    EXPECT_TRUE(readBool(dict, "missing", true)) << "the fallback, not false";
 }
 
 TEST(Rect, EdgesContainAndTouchingRectsIntersect) {

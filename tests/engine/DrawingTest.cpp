@@ -314,6 +314,29 @@ TEST_F(DrawingTest, AnimateShowsEachFrameInTurnAndCanRestoreTheFirst) {
     still->release();
 }
 
+// How the mini-games build their flip-books: frame names from a dictionary array.
+TEST_F(DrawingTest, AnimationFromFrameNamesKeepsTheirOrderAndLeavesOutWhatIsNotThere) {
+    Texture2D* sheet = makeTexture(30, 10);
+    for (int i = 0; i < 3; ++i)
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(sheet, Rect(i * 10.f, 0, 10, 10)),
+                                                        "f" + std::to_string(i) + ".png");
+    const ValueVector names{Value("f2.png"), Value("missing.png"), Value(7), Value("f0.png"), Value("f1.png")};
+    for (bool restore : {false, true}) {
+        Animation* animation = Animation::createWithSpriteFrameNames(names, 0.25f, restore, 2);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_EQ(animation->getFrames().size(), 3u);
+        EXPECT_EQ(animation->getFrames().at(0)->getRect().origin.x, 20.f);
+        EXPECT_EQ(animation->getFrames().at(1)->getRect().origin.x, 0.f);
+        EXPECT_EQ(animation->getFrames().at(2)->getRect().origin.x, 10.f);
+        EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), 0.25f);
+        EXPECT_EQ(animation->getLoops(), 2u);
+        EXPECT_EQ(animation->getRestoreOriginalFrame(), restore);
+    }
+    Animation* none = Animation::createWithSpriteFrameNames({}, 0.1f, false);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(Animate::create(none), nullptr) << "nothing to play";
+}
+
 TEST_F(DrawingTest, AnimationBadInputsAreRefusedNotFatal) {
     EXPECT_EQ(nullptr, Animate::create(nullptr));
     EXPECT_EQ(nullptr, Animate::create(Animation::create())) << "no frames";

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Button.h"
+#include "engine/video/SurfaceAttributes.h"
 #include "engine/video/sdl/SdlView.h"
 
 #include <SDL.h>
@@ -81,6 +82,58 @@ TEST(SdlViewTest, MouseIsTheFingerAndClosingTheWindowEndsTheLoop) {
 
     director->reset();
     SpriteFrameCache::destroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The surface the game asks for (8-bit colour with alpha, depth 24, stencil 8) is what the
+// window gets; one the driver cannot give falls back to a plainer one instead of no window.
+TEST(SdlViewTest, TheWindowGetsTheSurfaceItAsksForOrAPlainerOne) {
+    const SurfaceAttributes wanted{8, 8, 8, 8, 24, 8};
+    {
+        auto view = SdlView::create("Boltbrawl", 64, 48, wanted);
+        ASSERT_TRUE(view) << "no SDL window (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+        const SurfaceAttributes& got = view->getWindow().obtained();
+        EXPECT_GE(got.red, 8);
+        EXPECT_GE(got.green, 8);
+        EXPECT_GE(got.blue, 8);
+        EXPECT_GE(got.alpha, 8);
+        EXPECT_GE(got.depth, 24);
+        EXPECT_GE(got.stencil, 8);
+    }
+    {
+        // No driver has 64-bit channels or a 99-bit depth buffer.
+        auto view = SdlView::create("Boltbrawl", 64, 48, SurfaceAttributes{64, 64, 64, 64, 99, 99});
+        ASSERT_TRUE(view) << "the impossible surface must fall back, not fail";
+        const SurfaceAttributes& got = view->getWindow().obtained();
+        EXPECT_GE(got.red, 5);
+        EXPECT_LE(got.red, 16);
+        EXPECT_NE(view->getRenderer(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A window resized from outside (the player dragging its corner, or a window manager that
+// sizes it) changes the frame and the drawing buffer, and the resize handler hears of it.
+TEST(SdlViewTest, AWindowResizedFromOutsideTakesTheNewFrame) {
+    auto view = SdlView::create("Boltbrawl", 512, 384);
+    ASSERT_TRUE(view) << "no SDL window (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+    std::vector<Size> heard;
+    view->setResizeHandler([&](const Size& frame) { heard.push_back(frame); });
+    SDL_SetWindowSize(view->getWindow().window(), 1200, 540);
+    view->pollEvents();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], Size(1200, 540));
+    EXPECT_EQ(view->getFrameSize(), Size(1200, 540));
+    EXPECT_EQ(view->getWindow().drawableWidth(), 1200);
+    EXPECT_EQ(view->getWindow().drawableHeight(), 540);
+    view->pollEvents();   // nothing new: nothing heard
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ struct AudioCall {
 //   {"op": "playEffect", "file": "sound/pressed.mp3", "loop": false, "pitch": 1.0, "pan": 0.0, "gain": 1.0}
 // Music counts as playing from playMusic until stopMusic (a non-looping track never ends on
 // its own here, since nothing is decoded).
+//
+// Implements: every AudioBackend operation, as a record (and a log line).
+// Does not implement: decoding or playing anything, volumes (ignored, not recorded), pause state
+// beyond the record.
 class RecordingAudioBackend : public AudioBackend {
 public:
     explicit RecordingAudioBackend(std::string logPath = "") : logPath_(std::move(logPath)) {}

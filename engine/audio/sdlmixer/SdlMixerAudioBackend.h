@@ -20,7 +20,10 @@ namespace bb {
 // cannot be read or decoded is skipped with one log line (once per file) and later calls for it
 // are no-ops. Decoded effects and music stay cached until unloaded or the backend closes.
 //
-// Not supported: pitch (SDL_mixer has no resampling per channel; effects play at 1.0).
+// Implements: every AudioBackend operation; one music track (loop or once), effects with loop,
+// pan and gain, both volumes, preload and unload.
+// Does not implement: pitch (SDL_mixer has no resampling per channel; effects play at 1.0),
+// cross-fades, more than the mixer's channels at once (a further effect returns 0).
 // Needs SDL's audio subsystem; with SDL_AUDIODRIVER=dummy it mixes into nothing at real speed.
 class SdlMixerAudioBackend : public AudioBackend {
 public:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Backend.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -16,16 +17,6 @@ extern char** environ;
 
 namespace bb {
 namespace {
-
-struct HostState {
-    DesktopHostOptions options;
-    std::vector<pid_t> openers;  // started and not yet reaped
-};
-
-HostState& state() {
-    static HostState instance;
-    return instance;
-}
 
 struct HostMethod {
     const char* name;
@@ -40,53 +31,49 @@ constexpr HostMethod kMethods[] = {
     {"setLoadingHide", "()V"},
 };
 
-void reapFinishedOpeners() {
-    auto& openers = state().openers;
-    for (size_t i = 0; i < openers.size();) {
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    if (Backend<HostBackend>::get() == this) Backend<HostBackend>::install(nullptr);
+    waitForOpeners();
+}
+
+bool DesktopHost::hasMethod(const std::string& className, const std::string& method,
+                            const std::string& signature) const {
+    if (className != kActivityClass) return false;
+    for (const HostMethod& entry : kMethods)
+        if (method == entry.name && signature == entry.signature) return true;
+    return false;
+}
+
+void DesktopHost::call(const HostCall& call) {
+    appendLine(logPath(), callToJson(call.method, call.signature, call.args));
+    if (call.method == "gotoOtherGame") openUrl(std::get<std::string>(call.args.at(0)));
+    else if (call.method == "gotoComment") openConfiguredPage(options_.storePageUrl, "store page");
+    else if (call.method == "gotoDevelopmentWeb") openConfiguredPage(options_.makerPageUrl, "maker page");
+    // analytics and setLoadingHide: the log line is all a desktop does with them.
+}
+
+void DesktopHost::reapFinishedOpeners() {
+    for (size_t i = 0; i < openers_.size();) {
         int status = 0;
-        if (::waitpid(openers[i], &status, WNOHANG) != 0) openers.erase(openers.begin() + static_cast<long>(i));
+        if (::waitpid(openers_[i], &status, WNOHANG) != 0) openers_.erase(openers_.begin() + static_cast<long>(i));
         else ++i;
     }
 }
 
-void openConfiguredPage(const std::string& url, const char* what) {
+void DesktopHost::openConfiguredPage(const std::string& url, const char* what) {
     if (url.empty()) {
         log("Host: no %s configured", what);
         return;
     }
-    DesktopHost::openUrl(url);
+    openUrl(url);
 }
 
-void handle(const std::string& method, const std::string& signature, const std::vector<HostArg>& args) {
-    appendLine(DesktopHost::logPath(), DesktopHost::callToJson(method, signature, args));
-    if (method == "gotoOtherGame") DesktopHost::openUrl(std::get<std::string>(args[0]));
-    else if (method == "gotoComment") openConfiguredPage(state().options.storePageUrl, "store page");
-    else if (method == "gotoDevelopmentWeb") openConfiguredPage(state().options.makerPageUrl, "maker page");
-    // analytics and setLoadingHide: the log line is all a desktop does with them.
-}
-
-}  // namespace
-
-void DesktopHost::install(const DesktopHostOptions& options) {
-    state().options = options;
-    for (const HostMethod& entry : kMethods) {
-        const std::string method = entry.name;
-        const std::string signature = entry.signature;
-        HostBridge::registerMethod(kActivityClass, method, signature,
-                                   [method, signature](const std::vector<HostArg>& args) { handle(method, signature, args); });
-    }
-}
-
-void DesktopHost::uninstall() {
-    HostBridge::unregisterAll();
-    waitForOpeners();
-    state().options = DesktopHostOptions();
-}
-
-const DesktopHostOptions& DesktopHost::options() { return state().options; }
-
-std::string DesktopHost::logPath() {
-    if (!state().options.logPath.empty()) return state().options.logPath;
+std::string DesktopHost::logPath() const {
+    if (!options_.logPath.empty()) return options_.logPath;
     return FileUtils::getInstance()->getWritablePath() + "host.log";
 }
 
@@ -122,14 +109,13 @@ bool DesktopHost::openUrl(const std::string& url) {
         log("Host: refusing to open '%s': only http and https pages are opened", url.c_str());
         return false;
     }
-    const DesktopHostOptions& options = state().options;
-    if (!options.openUrls) {
+    if (!options_.openUrls) {
         log("Host: would open %s (opening is off in this run)", url.c_str());
         return false;
     }
     // argv is built by hand and handed to exec directly: the URL is one argument, whatever
     // characters it holds, and no shell ever parses it.
-    std::string program = options.opener;
+    std::string program = options_.opener;
     std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -137,17 +123,17 @@ bool DesktopHost::openUrl(const std::string& url) {
         log("Host: cannot start %s to open %s: %s", program.c_str(), url.c_str(), std::strerror(error));
         return false;
     }
-    state().openers.push_back(pid);
+    openers_.push_back(pid);
     return true;
 }
 
 void DesktopHost::waitForOpeners() {
-    for (pid_t pid : state().openers) {
+    for (pid_t pid : openers_) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    state().openers.clear();
+    openers_.clear();
 }
 
 }  // namespace bb

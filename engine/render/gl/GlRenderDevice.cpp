@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/Backend.h"
+
 namespace bb {
 namespace {
 
@@ -59,7 +61,7 @@ GLuint compileShader(GLenum kind, const char* source) {
 }  // namespace
 
 GlRenderDevice::~GlRenderDevice() {
-    if (RenderDevice::active() == this) RenderDevice::setActive(nullptr);
+    if (Backend<RenderDevice>::get() == this) Backend<RenderDevice>::install(nullptr);
     if (program_) glDeleteProgram(program_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);

@@ -12,7 +12,7 @@ namespace bb {
 // Implements: RGBA8 textures (linear filtering, clamped edges, no mipmaps), one shader pair
 // (texture x premultiplied vertex colour), one streamed vertex buffer refilled once per frame,
 // a static index buffer, the two blend modes, read-back of the frame.
-// Does not implement: render targets, custom shaders, depth or stencil, scissor.
+// Does not implement: render targets, custom shaders, depth or stencil, scissor, mipmaps.
 //
 // Needs a current GL context for its whole life (construct after the context, destroy before it).
 class GlRenderDevice : public RenderDevice {

@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
-#include "engine/settings/SettingsStore.h"
 
 namespace bb {
 namespace {
@@ -46,10 +45,6 @@ bool passesQuickCheck(sqlite3* db) {
 }  // namespace
 
 SqliteSettingsStore::~SqliteSettingsStore() { close(); }
-
-void SqliteSettingsStore::install() {
-    SettingsStore::setBackendFactory([] { return std::make_unique<SqliteSettingsStore>(); });
-}
 
 bool SqliteSettingsStore::open(const std::string& path) {
     close();

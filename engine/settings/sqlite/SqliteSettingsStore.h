@@ -19,14 +19,16 @@ namespace bb {
 // close). Keys and values are bound to prepared statements, never pasted
 // into SQL. A file that is not a database, fails its integrity check or cannot be opened is
 // renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (kept for inspection) and a fresh file started.
+//
+// Implements: every SettingsBackend operation, durable on return.
+// Does not implement: sharing one file between processes beyond SQLite's own locking (a busy
+// file is waited for up to 2 s), schema migrations (there is one table), encryption.
 class SqliteSettingsStore : public SettingsBackend {
 public:
     SqliteSettingsStore() = default;
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
-
-    static void install();  // makes SettingsStore use this backend
 
     bool open(const std::string& path) override;
     void close() override;

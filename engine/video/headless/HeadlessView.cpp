@@ -9,9 +9,9 @@
 
 namespace bb {
 
-std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height) {
+std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height, const SurfaceAttributes& surface) {
     std::unique_ptr<HeadlessView> view(new HeadlessView(width, height));
-    if (!view->window_.open("Boltbrawl (headless)", width, height, false)) return nullptr;
+    if (!view->window_.open("Boltbrawl (headless)", width, height, false, surface)) return nullptr;
     view->renderer_.setDevice(view->window_.device());
     view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
     installSdlMediaBackends();

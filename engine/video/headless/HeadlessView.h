@@ -16,6 +16,9 @@ namespace bb {
 // driver SDL finds). present() waits for the frame and keeps it, so it can be saved as PNG.
 // It produces no events: tests inject touches through the EventDispatcher.
 //
+// Implements: View with the same drawing as the desktop, frame read-back, PNG screenshots.
+// Does not implement: input or lifecycle events of its own, showing anything on a display.
+//
 //   auto view = HeadlessView::create(1024, 768);
 //   director->setView(view.get());
 //   director->setRenderer(view->getRenderer());
@@ -23,7 +26,8 @@ namespace bb {
 //   view->saveScreenshot("out.png");
 class HeadlessView : public View {
 public:
-    static std::unique_ptr<HeadlessView> create(int width, int height);  // null + log line
+    static std::unique_ptr<HeadlessView> create(int width, int height, const SurfaceAttributes& surface = {});  // null + log line
+    const SurfaceAttributes& getSurfaceAttributes() const { return window_.obtained(); }
     ~HeadlessView() override;
 
     void setFrameSize(float width, float height) override;  // a new target of that size

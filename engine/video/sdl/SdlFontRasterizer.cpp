@@ -1,5 +1,6 @@
 #include "engine/video/sdl/SdlFontRasterizer.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -10,7 +11,7 @@
 namespace bb {
 
 SdlFontRasterizer::~SdlFontRasterizer() {
-    if (FontRasterizer::active() == this) FontRasterizer::setActive(nullptr);
+    if (Backend<FontRasterizer>::get() == this) Backend<FontRasterizer>::install(nullptr);
     for (auto& entry : fonts_) TTF_CloseFont(entry.second);
     if (started_) TTF_Quit();
 }

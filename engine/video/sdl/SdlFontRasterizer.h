@@ -11,6 +11,9 @@ typedef struct _TTF_Font TTF_Font;
 namespace bb {
 
 // FontRasterizer through SDL_ttf. Opened fonts are kept per (file, size) for the process.
+//
+// Implements: FontRasterizer for UTF-8 text, '\n' lines centred, outlines.
+// Does not implement: wrapping to a width, kerning control, right-to-left shaping.
 class SdlFontRasterizer : public FontRasterizer {
 public:
     SdlFontRasterizer() = default;

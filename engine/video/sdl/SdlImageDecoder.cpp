@@ -1,5 +1,6 @@
 #include "engine/video/sdl/SdlImageDecoder.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -38,7 +39,7 @@ DecodedImage fromSurface(SDL_Surface* surface) {
 SdlImageDecoder::SdlImageDecoder() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 
 SdlImageDecoder::~SdlImageDecoder() {
-    if (ImageDecoder::active() == this) ImageDecoder::setActive(nullptr);
+    if (Backend<ImageDecoder>::get() == this) Backend<ImageDecoder>::install(nullptr);
 }
 
 SdlImageDecoder* SdlImageDecoder::shared() {

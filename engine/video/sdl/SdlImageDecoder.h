@@ -7,6 +7,10 @@
 namespace bb {
 
 // ImageDecoder through SDL_image: PNG and JPEG, format sniffed from the bytes.
+//
+// Implements: ImageDecoder for PNG and JPEG into straight-alpha RGBA8.
+// Does not implement: other formats (SDL_image is started for PNG and JPEG only), colour
+// profiles, animated images.
 class SdlImageDecoder : public ImageDecoder {
 public:
     SdlImageDecoder();

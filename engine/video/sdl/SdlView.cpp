@@ -10,9 +10,10 @@
 
 namespace bb {
 
-std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height) {
+std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height,
+                                         const SurfaceAttributes& surface) {
     std::unique_ptr<SdlView> view(new SdlView(width, height));
-    if (!view->window_.open(title, width, height, true)) return nullptr;
+    if (!view->window_.open(title, width, height, true, surface)) return nullptr;
     view->renderer_.setDevice(view->window_.device());
     view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
     installSdlMediaBackends();
@@ -27,6 +28,23 @@ void SdlView::setFrameSize(float width, float height) {
     View::setFrameSize(width, height);
     if (window_.window()) SDL_SetWindowSize(window_.window(), static_cast<int>(width), static_cast<int>(height));
     renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+}
+
+void SdlView::requestClose() {
+    View::requestClose();
+    // Gone from the screen now, not when the process has finished tidying up.
+    if (window_.window()) SDL_HideWindow(window_.window());
+}
+
+void SdlView::onWindowResized() {
+    if (!window_.window()) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.window(), &width, &height);
+    if (width <= 0 || height <= 0) return;
+    if (Size(static_cast<float>(width), static_cast<float>(height)) == getFrameSize()) return;
+    View::setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+    notifyResized();
 }
 
 void SdlView::dispatch(int phase, int x, int y) {
@@ -46,6 +64,7 @@ void SdlView::pollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onWindowResized();
                 // A minimised window is the desktop's "background": the game's frames stop.
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) notifyLifecycle(false);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) notifyLifecycle(true);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Backend.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/curl/CurlHttpTransport.h"
 #include "framework/AppConfig.h"
@@ -118,8 +119,9 @@ protected:
     void SetUp() override {
         GameTestFixture::SetUp();
         bb::HttpClient::destroyInstance();
-        bb::CurlHttpTransport::install();
         bb::HttpClient* client = bb::HttpClient::getInstance();
+        static bb::CurlHttpTransport curl;   // outlives every client made in this process
+        bb::Backend<bb::HttpTransport>::install(&curl);
         client->setTimeoutForConnectMs(2000);
         client->setTimeoutForReadMs(3000);
         savedConfig_ = AppConfig::current();

@@ -1,4 +1,6 @@
 // The home scene's rating and more-games dialogs, and the promotion calls of the home scene.
+#include "engine/core/Backend.h"
+#include "engine/host/HostBackend.h"
 #include "engine/scene/Scene.h"
 #include "framework/KAVOManager.h"
 #include "framework/diffuse/KAVODiffuseAboutUs.h"
@@ -42,7 +44,7 @@ TEST_F(HomePromptsTest, TheHomeSceneCarriesTheThumbInTheBottomLeftCorner) {
 }
 
 TEST_F(HomePromptsTest, RateWritesIsCommentEvenWhenTheHostCannotOpenThePage) {
-    bb::HostBridge::unregisterAll();   // no host method at all
+    bb::Backend<bb::HostBackend>::install(nullptr);   // no host side at all: every lookup fails
     ASSERT_TRUE(driver().tapNode("button_rate"));
     ASSERT_EQ(onHome<CommentLayer>().size(), 1u);
     advance(0.4f);
