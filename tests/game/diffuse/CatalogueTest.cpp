@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(settle());
     }
     void saveDownloadedCopy(const std::string& text) {
-        std::ofstream(dataDir() / "morphbot.json", std::ios::binary) << text;
+        bb::FileUtils::getInstance()->writeStringToFile(text, (dataDir() / "morphbot.json").string());
     }
     std::string downloadedCopy() const {
         return bb::FileUtils::getInstance()->getStringFromFile((dataDir() / "morphbot.json").string());

@@ -16,6 +16,7 @@
 #include "engine/core/Backend.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/curl/CurlHttpTransport.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/AppConfig.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseData.h"
@@ -128,6 +129,8 @@ protected:
         // No server unless a test names one: the local copies are the catalogue.
         AppConfig::current().promotionServerUrl = "";
         KAVOImageLoader::getInstance()->clearQueue();
+        // A fresh install: the game fixture's own start of the manager is not a launch.
+        bb::SettingsStore::getInstance()->setBoolForKey(KAVODiffuse::kLaunchTimeKey, false);
     }
 
     void TearDown() override {
