@@ -10,6 +10,7 @@
 #include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/SelectGameScene.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
     bb::Scene* game = nullptr;
     switch (ChoosingScene::s_AssembleIndex) {
-    case 3: game = PG::GameLayer::createScene(); break;
+    case 3:
+        SelectGameScene::s_selectGameIndex = 3;   // before the scene: its best score is kept under 3
+        game = PG::GameLayer::createScene();
+        break;
     default: break;
     }
     if (game) bb::Director::getInstance()->replaceScene(game);
