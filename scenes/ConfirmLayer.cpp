@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "minigame2/MiniGameTwo.h"
 #include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
@@ -34,12 +35,13 @@ void onNextModel() {
 // The mini-game of the model just built.
 void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
+    const int model = ChoosingScene::s_AssembleIndex;
+    if (model < 1 || model > 3) return;   // the dialog only follows the three regular models
+    SelectGameScene::s_selectGameIndex = model;   // each game keeps its own best score
     bb::Scene* game = nullptr;
-    switch (ChoosingScene::s_AssembleIndex) {
-    case 3:
-        SelectGameScene::s_selectGameIndex = 3;   // before the scene: its best score is kept under 3
-        game = PG::GameLayer::createScene();
-        break;
+    switch (model) {
+    case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
+    case 3: game = PG::GameLayer::createScene(); break;
     default: break;
     }
     if (game) bb::Director::getInstance()->replaceScene(game);
