@@ -93,14 +93,17 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
             stepFrames(1);
             return true;
         case K::Press:
+            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
             touch(bb::TouchPhase::Began, a);
             stepFrames(1);
             return true;
         case K::Move:
+            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
             touch(bb::TouchPhase::Moved, a);
             stepFrames(1);
             return true;
         case K::Release:
+            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
             touch(bb::TouchPhase::Ended, a);
             stepFrames(1);
             return true;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "minigame1/BattleScene.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 
@@ -29,6 +30,19 @@ void onNextModel() {
     }
 }
 
+// The game of the model just built; a game that cannot be made (a bad battle file) leaves the
+// player on the dialog. The other models' games are not in yet: their button does nothing.
+void onModelGame() {
+    KAVOManager::getInstance()->playEffect(sound::kSelectGame);
+    bb::Scene* scene = nullptr;
+    switch (ChoosingScene::s_AssembleIndex) {
+    case 1: scene = BattleScene::createScene(); break;
+    default: break;
+    }
+    if (!scene) return;
+    bb::Director::getInstance()->replaceScene(scene);
+}
+
 }  // namespace
 
 ConfirmLayer* ConfirmLayer::create() { return bb::initAndAutorelease(new ConfirmLayer()); }
@@ -38,6 +52,6 @@ ConfirmLayer::~ConfirmLayer() = default;
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    // "battle_btn" opens the model's own game; until the games are in, it does nothing.
+    if (bb::Button* game = findPanelButton("battle_btn")) game->addClickEventListener([](bb::Ref*) { onModelGame(); });
     return true;
 }
