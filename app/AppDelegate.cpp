@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "framework/KAVOManager.h"
 #include "scenes/HomeScene.h"
 

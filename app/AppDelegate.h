@@ -3,15 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/video/SurfaceAttributes.h"
+
 namespace bb {
 class View;
 }
 
-// Colour and buffer depths the drawing surface is created with.
-struct SurfaceAttributes {
-    int red = 8, green = 8, blue = 8, alpha = 8;
-    int depth = 24, stencil = 8;
-};
+using bb::SurfaceAttributes;
 
 // The application object: the one object through which the platform starts the game, sends
 // it to the background and brings it back. It holds no state of its own.
@@ -24,6 +22,7 @@ public:
 
     explicit AppDelegate(WindowFactory createWindow);
 
+    // Asked for before the drawing surface is made: full colour with alpha, depth and stencil.
     const SurfaceAttributes& initGLContextAttrs() const { return m_attributes; }
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
@@ -43,5 +42,5 @@ public:
 
 private:
     WindowFactory m_createWindow;
-    SurfaceAttributes m_attributes;
+    SurfaceAttributes m_attributes{8, 8, 8, 8, 24, 8};
 };

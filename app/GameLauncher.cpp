@@ -11,13 +11,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlatformServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/sdl/SdlView.h"
-#include "engine/platform/services/PlatformServices.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlView.h"
 #include "framework/AppConfig.h"
 
 namespace {
@@ -72,14 +72,14 @@ int GameLauncher::run() {
     }
     configureServices();
     configureSeedClock();
+    m_app = std::make_unique<AppDelegate>(
+        [this](const std::string& title, int w, int h, float, const SurfaceAttributes& surface) {
+            return createWindow(title, w, h, surface);
+        });
     if (!makeInitialView(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
         return 1;
     }
-    m_app = std::make_unique<AppDelegate>(
-        [this](const std::string& title, int w, int h, float, const SurfaceAttributes&) {
-            return createWindow(title, w, h);
-        });
     if (!m_app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "%s\n", m_line.headless ? "boltbrawl: the offscreen view could not be made" : kNoDisplay);
         shutdown();
@@ -133,22 +133,23 @@ void GameLauncher::configureSeedClock() {
 
 bool GameLauncher::makeInitialView(std::string& error) {
     if (!m_line.hasFrameSize()) return true;  // the application object makes the window
-    if (!createWindow(AppDelegate::kWindowTitle, m_line.frameWidth, m_line.frameHeight)) {
+    if (!createWindow(AppDelegate::kWindowTitle, m_line.frameWidth, m_line.frameHeight, m_app->initGLContextAttrs())) {
         error = m_line.headless ? "the offscreen view could not be made" : "the window could not be opened";
         return false;
     }
     return true;
 }
 
-bb::View* GameLauncher::createWindow(const std::string& title, int width, int height) {
+bb::View* GameLauncher::createWindow(const std::string& title, int width, int height,
+                                     const SurfaceAttributes& surface) {
     bb::Director* director = bb::Director::getInstance();
     if (m_line.headless) {
-        auto view = bb::HeadlessView::create(width, height);
+        auto view = bb::HeadlessView::create(width, height, surface);
         if (!view) return nullptr;
         director->setRenderer(view->getRenderer());
         m_view = std::move(view);
     } else {
-        auto view = bb::SdlView::create(title, width, height);
+        auto view = bb::SdlView::create(title, width, height, surface);
         if (!view) return nullptr;
         director->setRenderer(view->getRenderer());
         m_view = std::move(view);

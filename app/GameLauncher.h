@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/RunnerScript.h"
 
@@ -11,7 +12,6 @@ class View;
 class HeadlessView;
 }  // namespace bb
 
-class AppDelegate;
 
 // Puts the process together from the command line: files, settings, sound, the host, the view;
 // then launches the application object and runs the window loop or the headless script.
@@ -29,7 +29,7 @@ private:
     void configureServices();
     void configureSeedClock();
     bool makeInitialView(std::string& error);
-    bb::View* createWindow(const std::string& title, int width, int height);
+    bb::View* createWindow(const std::string& title, int width, int height, const SurfaceAttributes& surface);
     int runWindow();
     int runHeadless();
     void shutdown();

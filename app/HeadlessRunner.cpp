@@ -5,8 +5,8 @@
 
 #include "app/SceneInspector.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 
 namespace {

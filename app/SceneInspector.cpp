@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/AffineTransform.h"
-#include "engine/platform/JsonText.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"

@@ -1,7 +1,7 @@
 #include "assemble/AssembleConfig.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/core/ValueMapReads.h"
 #include "engine/resources/FileUtils.h"
 
 AssembleConfig* AssembleConfig::initConfig(const char* file) {
@@ -18,38 +18,35 @@ bool AssembleConfig::init(const char* file) {
         bb::log("assemble: model file %s is missing, empty or unreadable", file);
         return false;
     }
-    auto preview = model.find("preview_layer");
-    if (preview == model.end() || preview->second.getType() != bb::Value::Type::String ||
-        preview->second.asString().empty()) {
+    const std::string preview = bb::readString(model, "preview_layer");
+    if (preview.empty()) {
         bb::log("assemble: model file %s names no preview_layer", file);
         return false;
     }
-    auto steps = model.find("assemble_layer");
-    if (steps == model.end() || steps->second.getType() != bb::Value::Type::Vector) {
-        bb::log("assemble: model file %s has no assemble_layer array", file);
-        return false;
-    }
     std::vector<std::string> stepList;
-    for (const bb::Value& entry : steps->second.asValueVector()) {
+    bool toldNotADictionary = false;
+    for (const bb::Value& entry : bb::readArray(model, "assemble_layer")) {
+        // Each element is read as a dictionary: anything else reads as an empty one, which
+        // makes no step. One line per file is enough to find the slip.
         if (entry.getType() != bb::Value::Type::Map) {
-            bb::log("assemble: model file %s has a step that is not a dictionary", file);
-            return false;
+            if (!toldNotADictionary) bb::log("assemble: model file %s has a step that is not a dictionary", file);
+            toldNotADictionary = true;
+            continue;
         }
         const bb::ValueMap& step = entry.asValueMap();
         if (step.empty()) continue;   // an empty entry makes no step
-        auto name = step.find("name");
-        if (name == step.end() || name->second.getType() != bb::Value::Type::String ||
-            name->second.asString().empty()) {
+        const std::string name = bb::readString(step, "name");
+        if (name.empty()) {
             bb::log("assemble: model file %s has a step without a name", file);
             return false;
         }
-        stepList.push_back(name->second.asString());
+        stepList.push_back(name);
     }
     if (stepList.empty()) {
-        bb::log("assemble: model file %s has no steps", file);
+        bb::log("assemble: model file %s has no steps (no assemble_layer array, or only empty entries)", file);
         return false;
     }
-    setPreview(preview->second.asString());
+    setPreview(preview);
     setStep(std::move(stepList));
     return true;
 }

@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "assemble/AssembleDelegator.h"
-#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
@@ -48,12 +46,7 @@ bool AssembleLayer::init() {
     m_visibleSize = director->getVisibleSize();
     m_visibleOrigin = director->getVisibleOrigin();
 
-    auto* listener = bb::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher()->addListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(true);
     return true;
 }
 

@@ -15,7 +15,6 @@ class Event;
 class Sprite;
 class Timeline;
 class Touch;
-class TouchListener;
 }  // namespace bb
 
 // One building step: the player drags each loose part onto its faint mark.
@@ -40,9 +39,9 @@ public:
     void loadLayer(const char* file);
     bool onEnumarateParts(bb::Node* node);
 
-    bool onTouchBegan(bb::Touch* touch, bb::Event* event);
-    void onTouchMoved(bb::Touch* touch, bb::Event* event);
-    void onTouchEnded(bb::Touch* touch, bb::Event* event);
+    bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;
+    void onTouchMoved(bb::Touch* touch, bb::Event* event) override;
+    void onTouchEnded(bb::Touch* touch, bb::Event* event) override;
 
     bb::Rect getExpandBoundingBox(bb::Sprite* sprite);
     bb::Sprite* getSelectedPart(bb::Touch* touch);

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "assemble/AssembleDelegator.h"
-#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 AssemblePreviewLayer* AssemblePreviewLayer::create() { return bb::initAndAutorelease(new AssemblePreviewLayer()); }
 

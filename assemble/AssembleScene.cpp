@@ -4,7 +4,7 @@
 #include "assemble/AssembleLayer.h"
 #include "assemble/AssemblePreviewLayer.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "framework/BackButton.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/services/PlatformServices.h"
+#include "app/PlatformServices.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/video/headless/HeadlessView.h"
 
 class HeadlessGame {
 public:

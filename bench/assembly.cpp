@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/PlatformServices.h"
 #include "assemble/AssembleLayer.h"
 #include "assemble/AssembleScene.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/services/PlatformServices.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/video/headless/HeadlessView.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
-#include "engine/platform/gl/GlRenderDevice.h"
-#include "engine/platform/sdl/SdlGlWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlRenderDevice.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/video/sdl/SdlGlWindow.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>

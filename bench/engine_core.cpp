@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

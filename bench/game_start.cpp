@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/services/PlatformServices.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/scene/Scene.h"
-#include "scenes/HomeScene.h"
 #include "HeadlessGame.h"
+#include "app/AppDelegate.h"
+#include "app/PlatformServices.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/video/headless/HeadlessView.h"
+#include "scenes/HomeScene.h"
 
 extern char** environ;
 

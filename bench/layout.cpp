@@ -5,7 +5,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "engine/platform/sdl/SdlMediaBackends.h"
+#include "engine/video/sdl/SdlMediaBackends.h"
 
 #include <benchmark/benchmark.h>
 

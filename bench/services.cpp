@@ -16,11 +16,12 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/settings/sqlite/SqliteSettingsStore.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     g_dir = std::string(pattern) + "/";
     bb::setLogSink([](const std::string&) {});
     setUpFiles();
-    bb::SqliteSettingsStore::install();
+    bb::SqliteSettingsStore sqlite;
+    bb::Backend<bb::SettingsBackend>::install(&sqlite);
     bb::SettingsStore::getInstance()->open(g_dir + "settings.sqlite");
 
     benchmark::Initialize(&argc, argv);
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     bb::SettingsStore::destroyInstance();
+    bb::Backend<bb::SettingsBackend>::install(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(g_dir, ignored);
     auto figure = [&](const char* name, const char* run, double scale, const char* unit) {

@@ -1,6 +1,6 @@
 #include "framework/AppConfig.h"
 
-#include "engine/core/Value.h"
+#include "engine/core/ValueMapReads.h"
 #include "engine/resources/FileUtils.h"
 
 AppConfig& AppConfig::current() {
@@ -18,8 +18,8 @@ bool AppConfig::loadFromFile(const std::string& path) {
         {"store_page_url", &storePageUrl},
     };
     for (const auto& [key, field] : keys) {
-        auto it = map.find(key);
-        if (it != map.end() && !it->second.asString().empty()) *field = it->second.asString();
+        const std::string value = bb::readString(map, key);
+        if (!value.empty()) *field = value;
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"

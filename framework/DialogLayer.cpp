@@ -3,7 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/ui/Button.h"
 
 bool DialogLayer::initWithLayout(const char* file) {

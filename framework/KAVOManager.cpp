@@ -1,10 +1,10 @@
 #include "framework/KAVOManager.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/HostBridge.h"
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/SettingsStore.h"
+#include "engine/host/HostBridge.h"
+#include "engine/net/HttpClient.h"
+#include "engine/settings/SettingsStore.h"
 #include "framework/AppConfig.h"
 #include "framework/SoundFiles.h"
 

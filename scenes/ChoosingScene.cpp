@@ -1,12 +1,12 @@
 #include "scenes/ChoosingScene.h"
 
 #include "assemble/AssembleScene.h"
-#include "engine/core/Create.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -48,6 +48,8 @@ void startModel(const ModelEntry& model, bb::Button* button, const bb::Size& vis
         bb::Spawn::create({bb::ScaleTo::create(ChoosingScene::kZoomTime, ChoosingScene::kZoomScale),
                            bb::MoveTo::create(ChoosingScene::kZoomTime, centre)}),
         bb::CallFunc::create([file, index]() {
+            // Left in this very frame (the back button): no assembly, the values stay as they are.
+            if (bb::Director::getInstance()->isLeavingScene()) return;
             ChoosingScene::s_AssembleIndex = index;
             isFive2OneStart = false;
             if (bb::Scene* scene = AssembleScene::createScene(file))

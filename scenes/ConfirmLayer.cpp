@@ -2,12 +2,13 @@
 
 #include "assemble/AssembleScene.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
 #include "minigame1/BattleScene.h"
+#include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 
@@ -30,17 +31,17 @@ void onNextModel() {
     }
 }
 
-// The game of the model just built; a game that cannot be made (a bad battle file) leaves the
-// player on the dialog. The other models' games are not in yet: their button does nothing.
-void onModelGame() {
+// The mini-game of the model just built; one that cannot be made (a bad battle file) leaves
+// the player on the dialog.
+void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
-    bb::Scene* scene = nullptr;
+    bb::Scene* game = nullptr;
     switch (ChoosingScene::s_AssembleIndex) {
-    case 1: scene = BattleScene::createScene(); break;
+    case 1: game = BattleScene::createScene(); break;
+    case 3: game = PG::GameLayer::createScene(); break;
     default: break;
     }
-    if (!scene) return;
-    bb::Director::getInstance()->replaceScene(scene);
+    if (game) bb::Director::getInstance()->replaceScene(game);
 }
 
 }  // namespace
@@ -52,6 +53,6 @@ ConfirmLayer::~ConfirmLayer() = default;
 bool ConfirmLayer::init() {
     if (!initWithLayout("dialog_confirm.csb")) return false;
     if (bb::Button* next = findPanelButton("newform_btn")) next->addClickEventListener([](bb::Ref*) { onNextModel(); });
-    if (bb::Button* game = findPanelButton("battle_btn")) game->addClickEventListener([](bb::Ref*) { onModelGame(); });
+    if (bb::Button* play = findPanelButton("battle_btn")) play->addClickEventListener([](bb::Ref*) { onPlayGame(); });
     return true;
 }

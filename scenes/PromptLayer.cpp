@@ -2,7 +2,7 @@
 
 #include "assemble/AssembleScene.h"
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"

@@ -8,7 +8,7 @@ class Node;
 
 // Something a node does over time. The ActionManager calls startWithTarget once, then
 // step(dt) every frame until isDone(), then stop(). Subclasses implement update(t) with t the
-// progress in [0, 1]. Removing an action (stopAction, stopAllActions, clean-up) does not call
+// progress, 0 at the start and 1 at the end; an ease can drive it below 0 or above 1. Removing an action (stopAction, stopAllActions, clean-up) does not call
 // stop(): the action simply ends where it is.
 class Action : public Ref {
 public:
@@ -39,6 +39,12 @@ protected:
 // An action with a length in seconds.
 class FiniteTimeAction : public Action {
 public:
+    // The last update, made when the action's own time is up (never because an eased
+    // progress reached 1: eased progress may pass 1 and come back). update(1) for a plain
+    // action; groups also run what is left of their children, so callbacks at the end of a
+    // group fire exactly once, at the end.
+    virtual void complete() { update(1.0f); }
+
     float getDuration() const { return duration_; }
     void setDuration(float seconds) { duration_ = seconds; }
     FiniteTimeAction* clone() const override = 0;
@@ -48,18 +54,5 @@ protected:
     FiniteTimeAction() = default;
     float duration_ = 0.0f;
 };
-
-namespace detail {
-// The tail of every create(): autorelease on success, delete and return null on failure.
-template <typename T>
-T* autoreleasedOrNull(T* object, bool ok) {
-    if (ok) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
-}  // namespace detail
 
 }  // namespace bb

@@ -24,14 +24,13 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    float t = 1.0f;
     if (duration_ > 0.0f && elapsed_ < duration_ - kDoneEpsilon) {
-        t = elapsed_ / duration_;
-        if (t < 0.0f) t = 0.0f;
-    } else {
-        done_ = true;
+        const float t = elapsed_ / duration_;
+        update(t < 0.0f ? 0.0f : t);
+        return;
     }
-    update(t);
+    done_ = true;
+    complete();
 }
 
 bool ActionInterval::isDone() const { return done_; }
@@ -48,7 +47,7 @@ void ActionInstant::startWithTarget(Node* target) {
 
 void ActionInstant::step(float) {
     done_ = true;
-    update(1.0f);
+    complete();
 }
 
 ActionInstant* ActionInstant::reverse() const {

@@ -6,7 +6,8 @@ namespace bb {
 
 // An action spread over its duration. step(dt) adds dt to the elapsed time and calls
 // update(elapsed / duration), so an action of d seconds driven by frames of d/N seconds is
-// done after exactly N frames and its last update gets t = 1 exactly. Subclasses (including
+// done after exactly N frames; its last step calls complete() (update(1) exactly). Only this
+// elapsed time ends an action. Subclasses (including
 // sprite-frame animation) override startWithTarget, update and, if needed, stop.
 class ActionInterval : public FiniteTimeAction {
 public:

@@ -1,5 +1,6 @@
 #include "engine/actions/Animate.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
@@ -11,13 +12,7 @@
 namespace bb {
 
 Animate* Animate::create(Animation* animation) {
-    auto* action = new Animate();
-    if (!action->initWithAnimation(animation)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return initAndAutorelease(new Animate(), &Animate::initWithAnimation, animation);
 }
 
 bool Animate::initWithAnimation(Animation* animation) {

@@ -1,6 +1,7 @@
 #include "engine/actions/EaseActions.h"
 
 #include "engine/actions/Easing.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -27,6 +28,8 @@ void ActionEase::startWithTarget(Node* target) {
 
 void ActionEase::update(float t) { inner_->update(ease(t)); }
 
+void ActionEase::complete() { inner_->complete(); }
+
 void ActionEase::stop() {
     inner_->stop();
     ActionInterval::stop();
@@ -35,8 +38,7 @@ void ActionEase::stop() {
 // The reverse of an ease-in is the ease-out of the reversed action, and so on.
 #define BB_DEFINE_EASE(Name, curve, ReverseName)                                   \
     Name* Name::create(ActionInterval* action) {                                   \
-        auto* ease = new Name();                                                   \
-        return detail::autoreleasedOrNull(ease, ease->initWithAction(action));    \
+        return initAndAutorelease(new Name(), &Name::initWithAction, action);      \
     }                                                                              \
     Name* Name::clone() const { return create(inner_->clone()); }                  \
     ActionEase* Name::reverse() const {                                            \

@@ -10,7 +10,8 @@ class ActionEase : public ActionInterval {
 public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) override;   // the inner action gets ease(t), which may leave [0, 1]
+    void complete() override;        // every curve ends at 1: the inner action completes
     void stop() override;
     ActionInterval* getInnerAction() const { return inner_; }
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
 namespace bb {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, opacity));
+    return initAndAutorelease(new FadeTo(), &FadeTo::initWithDuration, duration, opacity);
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
@@ -38,22 +38,19 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, 255));
+    return initAndAutorelease(new FadeIn(), &FadeTo::initWithDuration, duration, 255);
 }
 FadeIn* FadeIn::clone() const { return create(duration_); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, 0));
+    return initAndAutorelease(new FadeOut(), &FadeTo::initWithDuration, duration, 0);
 }
 FadeOut* FadeOut::clone() const { return create(duration_); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
 
 Blink* Blink::create(float duration, int times) {
-    auto* action = new Blink();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, times));
+    return initAndAutorelease(new Blink(), &Blink::initWithDuration, duration, times);
 }
 
 bool Blink::initWithDuration(float duration, int times) {
@@ -87,8 +84,7 @@ void Blink::stop() {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime();
-    return detail::autoreleasedOrNull(action, action->ActionInterval::initWithDuration(duration));
+    return initAndAutorelease(new DelayTime(), &ActionInterval::initWithDuration, duration);
 }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 DelayTime* DelayTime::reverse() const { return create(duration_); }

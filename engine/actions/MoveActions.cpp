@@ -1,13 +1,13 @@
 #include "engine/actions/MoveActions.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
 namespace bb {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, delta));
+    return initAndAutorelease(new MoveBy(), &MoveBy::initWithDuration, duration, delta);
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
@@ -34,8 +34,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, position));
+    return initAndAutorelease(new MoveTo(), &MoveTo::initWithDuration, duration, position);
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {

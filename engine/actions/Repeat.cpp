@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -11,8 +12,7 @@ constexpr float kRoundEpsilon = 1e-5f;   // in rounds
 }  // namespace
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* repeat = new Repeat();
-    return detail::autoreleasedOrNull(repeat, repeat->initWithAction(action, times));
+    return initAndAutorelease(new Repeat(), &Repeat::initWithAction, action, times);
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
@@ -44,19 +44,25 @@ void Repeat::startWithTarget(Node* target) {
     if (times_ > 0) inner_->startWithTarget(target);
 }
 
+// The last round ends only when the repeat completes; eased progress past it reaches it as is.
 void Repeat::update(float t) {
-    const float rounds = t >= 1.0f ? static_cast<float>(times_) : t * static_cast<float>(times_);
-    while (completed_ < times_ && rounds + kRoundEpsilon >= static_cast<float>(completed_ + 1)) {
-        inner_->update(1.0f);
-        inner_->stop();
-        ++completed_;
+    const float rounds = t * static_cast<float>(times_);
+    while (completed_ + 1 < times_ && rounds + kRoundEpsilon >= static_cast<float>(completed_ + 1)) {
+        finishRound();
         if (!target_) return;   // the inner action stopped us
-        if (completed_ < times_) inner_->startWithTarget(target_);
     }
-    if (completed_ < times_) {
-        float local = rounds - static_cast<float>(completed_);
-        inner_->update(local < 0.0f ? 0.0f : local);
-    }
+    if (completed_ < times_) inner_->update(rounds - static_cast<float>(completed_));
+}
+
+void Repeat::complete() {
+    while (target_ && completed_ < times_) finishRound();
+}
+
+void Repeat::finishRound() {
+    inner_->complete();
+    inner_->stop();
+    ++completed_;
+    if (target_ && completed_ < times_) inner_->startWithTarget(target_);
 }
 
 void Repeat::stop() {
@@ -65,15 +71,14 @@ void Repeat::stop() {
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* repeat = new RepeatForever();
     if (!action) {
         log("RepeatForever::create: null action");
-        delete repeat;
         return nullptr;
     }
+    auto* repeat = new RepeatForever();
     action->retain();
     repeat->inner_ = action;
-    return detail::autoreleasedOrNull(repeat, true);
+    return autoreleased(repeat);
 }
 
 RepeatForever::~RepeatForever() {

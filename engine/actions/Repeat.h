@@ -13,11 +13,13 @@ public:
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void complete() override;
     void stop() override;
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
     Repeat() = default;
+    void finishRound();   // the inner action's last update and stop; the next round starts
     bool initWithAction(FiniteTimeAction* action, unsigned times);
     FiniteTimeAction* inner_ = nullptr;   // retained
     unsigned times_ = 0;

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
 namespace bb {
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new RotateBy();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, degrees));
+    return initAndAutorelease(new RotateBy(), &RotateBy::initWithDuration, duration, degrees);
 }
 
 bool RotateBy::initWithDuration(float duration, float degrees) {
@@ -31,8 +31,7 @@ void RotateBy::update(float t) {
 }
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, degrees));
+    return initAndAutorelease(new RotateTo(), &RotateTo::initWithDuration, duration, degrees);
 }
 
 bool RotateTo::initWithDuration(float duration, float degrees) {

@@ -1,5 +1,6 @@
 #include "engine/actions/ScaleActions.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
@@ -8,8 +9,7 @@ namespace bb {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleTo();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, scaleX, scaleY));
+    return initAndAutorelease(new ScaleTo(), &ScaleTo::initWithDuration, duration, scaleX, scaleY);
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
@@ -41,8 +41,7 @@ void ScaleTo::update(float t) {
 ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    auto* action = new ScaleBy();
-    return detail::autoreleasedOrNull(action, action->initWithDuration(duration, factorX, factorY));
+    return initAndAutorelease(new ScaleBy(), &ScaleBy::initWithDuration, duration, factorX, factorY);
 }
 
 ScaleBy* ScaleBy::clone() const { return create(duration_, endX_, endY_); }

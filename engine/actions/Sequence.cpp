@@ -1,5 +1,6 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -9,8 +10,7 @@ constexpr float kBoundaryEpsilon = 1e-5f;   // seconds; accumulated frame times 
 }  // namespace
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* action = new Sequence();
-    return detail::autoreleasedOrNull(action, action->initWithActions(actions));
+    return initAndAutorelease(new Sequence(), &Sequence::initWithActions, actions);
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -56,31 +56,50 @@ void Sequence::startWithTarget(Node* target) {
     currentStarted_ = false;
 }
 
+// The child that ends with the sequence (and instant ones right at its end) ends only when
+// the sequence completes: an eased progress of 1 or more is not the end, and what lies beyond
+// 1 (or below 0) reaches that child unchanged.
 void Sequence::update(float t) {
     if (!target_) return;
     const float now = t * duration_;
     while (current_ < steps_.size()) {
         const Step& step = steps_[current_];
         FiniteTimeAction* action = step.action;
+        const float d = action->getDuration();
+        const float end = step.start + d;
+        const bool endsWithSequence = end + kBoundaryEpsilon >= duration_;
         if (!currentStarted_) {
-            if (t < 1.0f && now + kBoundaryEpsilon < step.start) break;
+            if (current_ > 0 && now + kBoundaryEpsilon < step.start) break;
+            if (endsWithSequence && d <= 0.0f && duration_ > 0.0f) break;   // waits for complete()
             action->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const float d = action->getDuration();
-        const float end = step.start + d;
-        if (t >= 1.0f || now + kBoundaryEpsilon >= end) {
-            action->update(1.0f);
-            action->stop();
-            ++current_;
-            currentStarted_ = false;
-            if (!target_) return;   // the last step stopped this sequence
+        if (!endsWithSequence && now + kBoundaryEpsilon >= end) {
+            finishCurrent();
+            if (!target_) return;   // that step stopped this sequence
             continue;
         }
-        float local = d > 0.0f ? (now - step.start) / d : 1.0f;
-        action->update(local < 0.0f ? 0.0f : local);
+        if (d > 0.0f) action->update((now - step.start) / d);
         break;
     }
+}
+
+void Sequence::complete() {
+    while (target_ && current_ < steps_.size()) {
+        if (!currentStarted_) {
+            steps_[current_].action->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        finishCurrent();
+    }
+}
+
+void Sequence::finishCurrent() {
+    FiniteTimeAction* action = steps_[current_].action;
+    action->complete();
+    action->stop();
+    ++current_;
+    currentStarted_ = false;
 }
 
 void Sequence::stop() {

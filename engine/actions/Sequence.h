@@ -24,12 +24,14 @@ public:
     Sequence* reverse() const override;   // reversed children, last first
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void complete() override;
     void stop() override;
     const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
 
 private:
     Sequence() = default;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    void finishCurrent();   // the running child's last update and stop; the next one is due
 
     struct Step {
         FiniteTimeAction* action;   // retained

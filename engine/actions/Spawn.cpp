@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
@@ -11,8 +12,7 @@ constexpr float kBoundaryEpsilon = 1e-5f;
 }  // namespace
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* action = new Spawn();
-    return detail::autoreleasedOrNull(action, action->initWithActions(actions));
+    return initAndAutorelease(new Spawn(), &Spawn::initWithActions, actions);
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -58,6 +58,9 @@ void Spawn::startWithTarget(Node* target) {
     for (FiniteTimeAction* a : actions_) a->startWithTarget(target);
 }
 
+// Children as long as the group follow its progress as it is, so an ease that overshoots (or
+// dips below 0) reaches them; they end only when the group completes. Shorter children end
+// when the group's time passes their own end.
 void Spawn::update(float t) {
     const float now = t * duration_;
     for (size_t i = 0; i < actions_.size(); ++i) {
@@ -65,14 +68,26 @@ void Spawn::update(float t) {
         if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i];
         const float d = a->getDuration();
-        if (t >= 1.0f || now + kBoundaryEpsilon >= d) {
-            finished_[i] = 1;
-            a->update(1.0f);
-            a->stop();
-        } else {
-            a->update(now / d);
+        const bool endsWithGroup = d + kBoundaryEpsilon >= duration_;
+        if (!endsWithGroup && now + kBoundaryEpsilon >= d) {
+            finishChild(i);
+        } else if (d > 0.0f) {
+            a->update(endsWithGroup ? t : now / d);
         }
     }
+}
+
+void Spawn::complete() {
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        if (!target_) return;
+        if (!finished_[i]) finishChild(i);
+    }
+}
+
+void Spawn::finishChild(size_t i) {
+    finished_[i] = 1;
+    actions_[i]->complete();
+    actions_[i]->stop();
 }
 
 void Spawn::stop() {

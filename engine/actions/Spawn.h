@@ -8,7 +8,8 @@
 namespace bb {
 
 // Runs actions at the same time; lasts as long as the longest. Each action gets its own
-// progress and its last update (t = 1) when its own time is up.
+// progress; a shorter one completes when the group's time passes its end, the longest ones
+// when the group completes. Eased progress outside [0, 1] reaches the longest ones unchanged.
 class Spawn : public ActionInterval {
 public:
     // create(a, b, c) or create(a, b, c, nullptr).
@@ -23,11 +24,13 @@ public:
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    void complete() override;
     void stop() override;
 
 private:
     Spawn() = default;
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    void finishChild(size_t i);   // its last update and stop
 
     std::vector<FiniteTimeAction*> actions_;   // retained
     std::vector<char> finished_;               // per action: got its final update

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -1,9 +1,11 @@
 #include "engine/input/Touch.h"
 
+#include "engine/core/Create.h"
+
 namespace bb {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    return static_cast<Touch*>((new Touch(id, location))->autorelease());
+    return autoreleased(new Touch(id, location));
 }
 
 }  // namespace bb

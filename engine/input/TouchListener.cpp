@@ -1,10 +1,12 @@
 #include "engine/input/TouchListener.h"
 
+#include "engine/core/Create.h"
+
 #include <algorithm>
 
 namespace bb {
 
-TouchListener* TouchListener::create() { return static_cast<TouchListener*>((new TouchListener())->autorelease()); }
+TouchListener* TouchListener::create() { return autoreleased(new TouchListener()); }
 
 TouchListener* TouchListener::clone() const {
     TouchListener* copy = create();

@@ -1,5 +1,6 @@
 #include "engine/layout/Timeline.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutTrackSampler.h"
 #include "engine/scene/Node.h"
@@ -51,13 +52,7 @@ void applySample(Node* node, LayoutProperty property, const LayoutSample& s) {
 }  // namespace
 
 Timeline* Timeline::create(std::shared_ptr<const LayoutDocument> document) {
-    auto* t = new Timeline();
-    if (t->initWithDocument(std::move(document))) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return initAndAutorelease(new Timeline(), &Timeline::initWithDocument, std::move(document));
 }
 
 bool Timeline::initWithDocument(std::shared_ptr<const LayoutDocument> document) {

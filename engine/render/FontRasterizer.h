@@ -18,18 +18,13 @@ struct TextBitmap {
 
 // Rasterises UTF-8 text with a TrueType font at a size in pixels; '\n' starts a new line,
 // lines are centred. `outline` > 0 draws the glyphs' outline of that width instead of the
-// glyphs. Backend: SDL_ttf (platform/sdl/SdlFontRasterizer), installed by the views.
+// glyphs. Installed as Backend<FontRasterizer> (engine/core/Backend.h); SDL_ttf
+// (video/sdl/SdlFontRasterizer) is installed by the views.
 class FontRasterizer {
 public:
     virtual ~FontRasterizer() = default;
     virtual TextBitmap rasterize(const std::string& text, const std::string& fontPath, int size,
                                  int outline = 0) = 0;  // empty + log line on failure
-
-    static FontRasterizer* active() { return active_; }
-    static void setActive(FontRasterizer* rasterizer) { active_ = rasterizer; }  // not owned
-
-private:
-    static inline FontRasterizer* active_ = nullptr;
 };
 
 }  // namespace bb

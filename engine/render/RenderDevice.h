@@ -29,7 +29,11 @@ using TextureHandle = uint32_t;  // 0 = no texture
 // hands the device whole runs, so a backend only ever sees one upload of the frame's vertices
 // and one draw per run of quads sharing a texture and a blend mode.
 //
-// Implemented by platform/gl (desktop and headless). Core tests run without a device.
+// Implemented by render/gl (desktop and headless). The device textures are created on is the
+// one installed as Backend<RenderDevice> (engine/core/Backend.h), by the view that owns it; null
+// in core tests, where textures only keep their size and pixels. A texture compares
+// Backend<RenderDevice>::installCount() with the count when it was made, so it can tell that
+// its device is gone and its handle means nothing any more.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
@@ -51,18 +55,6 @@ public:
 
     // The last drawn frame, RGBA8, rows top to bottom. False when nothing can be read.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
-
-    // The device textures are created on. Set by the view that owns the device; null in core
-    // tests, where textures only keep their size and pixels.
-    static RenderDevice* active() { return active_; }
-    static void setActive(RenderDevice* device) { active_ = device; ++generation_; }
-    // Changes whenever the active device does, so a texture can tell that the device it was
-    // created on is gone and its handle means nothing any more.
-    static uint32_t generation() { return generation_; }
-
-private:
-    static inline RenderDevice* active_ = nullptr;
-    static inline uint32_t generation_ = 1;
 };
 
 }  // namespace bb

@@ -1,17 +1,13 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/core/Backend.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
 namespace bb {
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithRGBA(rgba, width, height, alpha)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return initAndAutorelease(new Texture2D(), &Texture2D::initWithRGBA, rgba, width, height, alpha);
 }
 
 bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
@@ -42,7 +38,7 @@ bool Texture2D::updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha
 
 TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
     if (!device) return 0;
-    const bool sameDevice = handle_ && device_ == device && generation_ == RenderDevice::generation();
+    const bool sameDevice = handle_ && device_ == device && generation_ == Backend<RenderDevice>::installCount();
     if (sameDevice && uploaded_) return handle_;
     if (sameDevice) {
         uploaded_ = device->updateTexture(handle_, width_, height_, pixels_.data());
@@ -51,14 +47,14 @@ TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
     releaseDeviceTexture();
     handle_ = device->createTexture(width_, height_, pixels_.data());
     device_ = device;
-    generation_ = RenderDevice::generation();
+    generation_ = Backend<RenderDevice>::installCount();
     uploaded_ = handle_ != 0;
     return handle_;
 }
 
 void Texture2D::releaseDeviceTexture() {
     // A handle from a device that has since gone (or been replaced) is simply forgotten.
-    if (handle_ && device_ == RenderDevice::active() && generation_ == RenderDevice::generation())
+    if (handle_ && device_ == Backend<RenderDevice>::get() && generation_ == Backend<RenderDevice>::installCount())
         device_->destroyTexture(handle_);
     handle_ = 0;
     device_ = nullptr;

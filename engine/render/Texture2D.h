@@ -42,7 +42,7 @@ private:
     std::vector<uint8_t> pixels_;
     TextureHandle handle_ = 0;
     RenderDevice* device_ = nullptr;  // where handle_ lives
-    uint32_t generation_ = 0;         // RenderDevice::generation() when handle_ was made
+    unsigned generation_ = 0;         // Backend<RenderDevice>::installCount() when handle_ was made
     bool uploaded_ = false;           // handle_ holds the current pixels
 };
 

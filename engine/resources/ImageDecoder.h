@@ -16,18 +16,13 @@ struct DecodedImage {
 };
 
 // Turns the bytes of a picture file (PNG, JPEG, ...) into pixels; the format is found from the
-// content, not the name. Backend: SDL_image (platform/sdl/SdlImageDecoder), installed by the
-// views. Without one (core tests) the texture cache loads nothing.
+// content, not the name. Installed as Backend<ImageDecoder> (engine/core/Backend.h); SDL_image
+// (video/sdl/SdlImageDecoder) is installed by the views. Without one (core tests) the texture
+// cache loads nothing.
 class ImageDecoder {
 public:
     virtual ~ImageDecoder() = default;
     virtual DecodedImage decode(const uint8_t* data, size_t size) = 0;  // empty + log line on failure
-
-    static ImageDecoder* active() { return active_; }
-    static void setActive(ImageDecoder* decoder) { active_ = decoder; }  // not owned
-
-private:
-    static inline ImageDecoder* active_ = nullptr;
 };
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ValueMapReads.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
@@ -14,13 +15,6 @@ SpriteFrameCache* instance = nullptr;
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-bool readInt(const ValueMap& dict, const char* key, int& out) {
-    auto found = dict.find(key);
-    if (found == dict.end() || found->second.isNull()) return false;
-    out = found->second.asInt();
-    return true;
 }
 
 }  // namespace
@@ -46,19 +40,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     if (framesOfSheet_.count(path)) return true;  // loaded once
     const ValueMap sheet = files->getValueMapFromFile(path);
-    auto textureName = sheet.find("texture");
-    if (textureName == sheet.end() || textureName->second.asString().empty()) {
+    const std::string textureName = readString(sheet, "texture");
+    if (textureName.empty()) {
         log("SpriteFrameCache: sheet %s names no texture", path.c_str());
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(path) + textureName->second.asString());
+    Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(path) + textureName);
     if (!texture) return false;
 
     std::vector<std::string>& names = framesOfSheet_[path];
-    auto frames = sheet.find("frames");
-    if (frames != sheet.end() && frames->second.getType() == Value::Type::Map) {
-        for (const auto& entry : frames->second.asValueMap()) names.push_back(entry.first);
-    }
+    for (const auto& entry : readMap(sheet, "frames")) names.push_back(entry.first);
     const int added = addSpriteFramesWithDictionary(sheet, texture);
     if (added == 0) {
         framesOfSheet_.erase(path);
@@ -73,24 +64,24 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture) {
     if (!texture) return 0;
-    auto frames = sheet.find("frames");
-    if (frames == sheet.end() || frames->second.getType() != Value::Type::Map) {
+    const ValueMap& frames = readMap(sheet, "frames");
+    if (frames.empty()) {
         log("SpriteFrameCache: sheet has no 'frames' dictionary");
         return 0;
     }
     const int sheetW = texture->getPixelsWide(), sheetH = texture->getPixelsHigh();
     int added = 0;
-    for (const auto& entry : frames->second.asValueMap()) {
+    for (const auto& entry : frames) {
         if (entry.second.getType() != Value::Type::Map) {
             log("SpriteFrameCache: frame '%s' is not a dictionary", entry.first.c_str());
             continue;
         }
         const ValueMap& f = entry.second.asValueMap();
-        int x = 0, y = 0, w = 0, h = 0;
-        if (!readInt(f, "x", x) || !readInt(f, "y", y) || !readInt(f, "w", w) || !readInt(f, "h", h)) {
+        if (!hasValue(f, "x") || !hasValue(f, "y") || !hasValue(f, "w") || !hasValue(f, "h")) {
             log("SpriteFrameCache: frame '%s' lacks one of x, y, w, h", entry.first.c_str());
             continue;
         }
+        const int x = readInt(f, "x"), y = readInt(f, "y"), w = readInt(f, "w"), h = readInt(f, "h");
         if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheetW || y + h > sheetH) {
             log("SpriteFrameCache: frame '%s' (%d, %d, %d, %d) is not inside the %dx%d sheet",
                 entry.first.c_str(), x, y, w, h, sheetW, sheetH);

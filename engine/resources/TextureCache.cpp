@@ -1,5 +1,6 @@
 #include "engine/resources/TextureCache.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
@@ -38,7 +39,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second;
 
-    ImageDecoder* decoder = ImageDecoder::active();
+    ImageDecoder* decoder = Backend<ImageDecoder>::get();
     if (!decoder) {
         log("TextureCache: no image decoder installed, cannot load %s", key.c_str());
         return nullptr;

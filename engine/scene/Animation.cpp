@@ -1,5 +1,6 @@
 #include "engine/scene/Animation.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -7,9 +8,7 @@
 namespace bb {
 
 Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return autoreleased(new Animation());
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
@@ -18,6 +17,20 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
     animation->setDelayPerUnit(delayPerUnit);
     animation->setLoops(loops);
+    return animation;
+}
+
+Animation* Animation::createWithSpriteFrameNames(const ValueVector& frameNames, float delayPerUnit,
+                                                 bool restoreOriginalFrame, unsigned loops) {
+    Animation* animation = createWithSpriteFrames({}, delayPerUnit, loops);
+    animation->setRestoreOriginalFrame(restoreOriginalFrame);
+    for (const Value& name : frameNames) {
+        if (name.getType() != Value::Type::String) {
+            log("Animation: a frame name that is not a string is left out");
+            continue;
+        }
+        animation->addSpriteFrameWithName(name.asString());   // the cache logs a missing name
+    }
     return animation;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
+#include "engine/core/Value.h"
 #include "engine/scene/SpriteFrame.h"
 
 #include <string>
@@ -17,6 +18,11 @@ public:
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops = 1);
+    // The frames named in `frameNames` (as a dictionary file lists them), looked up in the
+    // SpriteFrameCache in order. A name the cache lacks, or an element that is not a string, is
+    // left out with one log line. Never null; with no frame found Animate refuses it.
+    static Animation* createWithSpriteFrameNames(const ValueVector& frameNames, float delayPerUnit,
+                                                 bool restoreOriginalFrame, unsigned loops = 1);
     bool init() { return true; }
 
     void addSpriteFrame(SpriteFrame* frame);                    // null is ignored

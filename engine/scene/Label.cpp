@@ -1,25 +1,21 @@
 #include "engine/scene/Label.h"
 
+#include "engine/core/Backend.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 
 #include <cmath>
 
 namespace bb {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* label = new Label();
-    if (!label->initWithTTF(text, fontFile, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return initAndAutorelease(new Label(), &Label::initWithTTF, text, fontFile, fontSize);
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
@@ -82,7 +78,7 @@ float Label::rasterScale() {
 }
 
 void Label::rasterize() {
-    FontRasterizer* rasterizer = FontRasterizer::active();
+    FontRasterizer* rasterizer = Backend<FontRasterizer>::get();
     if (!rasterizer) {
         log("Label: no font rasterizer installed; '%s' is not drawn", text_.c_str());
         return;

@@ -1,32 +1,19 @@
 #include "engine/scene/LayerColor.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace bb {
-namespace {
 
-template <typename Init>
-LayerColor* makeLayer(LayerColor* layer, Init init) {
-    if (!init(layer)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-}  // namespace
-
-LayerColor* LayerColor::create() {
-    return makeLayer(new LayerColor(), [](LayerColor* l) { return l->init(); });
-}
+LayerColor* LayerColor::create() { return initAndAutorelease(new LayerColor()); }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return makeLayer(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color); });
+    return initAndAutorelease(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return makeLayer(new LayerColor(), [&](LayerColor* l) { return l->initWithColor(color, width, height); });
+    return initAndAutorelease(new LayerColor(),
+                              [&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trig.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace bb {
@@ -23,6 +23,14 @@ uint64_t nextOrderOfArrival() {
 
 bool hasRegexSyntax(const std::string& text) {
     return text.find_first_of(".[]{}()*+?|^$\\") != std::string::npos;
+}
+
+// The copy retains the children, so a pause hook that removes a sibling frees nothing mid-walk.
+void walkRunningTree(Node* node, void (Node::*operation)()) {
+    if (!node->isRunning()) return;
+    (node->*operation)();
+    const RefVector<Node> children = node->getChildren();
+    for (Node* child : children) walkRunningTree(child, operation);
 }
 
 uint8_t multiplyChannel(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
@@ -407,6 +415,10 @@ void Node::resume() {
     actionManager_->resumeTarget(this);
     eventDispatcher_->resumeEventListenersForTarget(this);
 }
+
+void Node::pauseRecursively() { walkRunningTree(this, &Node::pause); }
+
+void Node::resumeRecursively() { walkRunningTree(this, &Node::resume); }
 
 void Node::onEnter() {
     transitionFinished_ = false;

@@ -162,8 +162,16 @@ public:
     bool isScheduled(const std::string& key) const;
 
     // --- lifecycle ---
-    void pause();                  // actions, schedules and touch listeners of this node only
-    void resume();
+    // Actions, schedules and touch listeners of this node only. onExit and onEnter call these
+    // too, so an override (a game that stops its own clocks with its node) also runs when the
+    // node leaves or joins the stage; it must call the base.
+    virtual void pause();
+    virtual void resume();
+    // The whole tree at once, for a game that freezes everything under its layer: a running
+    // node is paused (resumed) and then each of its children, over a copy of the child list,
+    // so a hook may change the children; a node that is not running is skipped with its subtree.
+    void pauseRecursively();
+    void resumeRecursively();
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExit();

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Create.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 namespace bb {
 

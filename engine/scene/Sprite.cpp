@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -12,16 +13,6 @@
 namespace bb {
 namespace {
 
-template <typename Init>
-Sprite* makeSprite(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        sprite->release();  // the reference `new` gave; deletes it
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 Rect wholeTexture(const Texture2D* texture) {
     return Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
 }
@@ -29,11 +20,11 @@ Rect wholeTexture(const Texture2D* texture) {
 }  // namespace
 
 Sprite* Sprite::create() {
-    return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+    return initAndAutorelease(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& imageFile) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(imageFile); });
+    return initAndAutorelease(new Sprite(), &Sprite::initWithFile, imageFile);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -45,11 +36,11 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rectInPixels) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rectInPixels); });
+    return initAndAutorelease(new Sprite(), &Sprite::initWithTexture, texture, rectInPixels);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return initAndAutorelease(new Sprite(), &Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {

@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteBatchNode.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/TextureCache.h"
@@ -14,13 +15,7 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& imageFile, int capac
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
-    auto* batch = new SpriteBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return initAndAutorelease(new SpriteBatchNode(), &SpriteBatchNode::initWithTexture, texture, capacity);
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {

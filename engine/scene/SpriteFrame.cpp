@@ -1,18 +1,13 @@
 #include "engine/scene/SpriteFrame.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace bb {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels) {
-    auto* frame = new SpriteFrame();
-    if (!frame->init(texture, rectInPixels)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return initAndAutorelease(new SpriteFrame(), texture, rectInPixels);
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {

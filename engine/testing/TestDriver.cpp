@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 
 namespace bb {

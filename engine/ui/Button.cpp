@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -19,25 +20,11 @@ std::string& defaultTitleFont() {
 
 void Button::setDefaultTitleFont(const std::string& fontFile) { defaultTitleFont() = fontFile; }
 
-Button* Button::create() {
-    auto* button = new Button();
-    if (!button->init()) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
-}
+Button* Button::create() { return initAndAutorelease(new Button()); }
 
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage, TextureResType type) {
-    auto* button = new Button();
-    if (!button->init(normalImage, pressedImage, disabledImage, type)) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return initAndAutorelease(new Button(), normalImage, pressedImage, disabledImage, type);
 }
 
 bool Button::init() {

@@ -1,5 +1,6 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/core/Create.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -7,15 +8,7 @@
 
 namespace bb {
 
-ImageView* ImageView::create() {
-    auto* view = new ImageView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
+ImageView* ImageView::create() { return initAndAutorelease(new ImageView()); }
 
 ImageView* ImageView::create(const std::string& image, TextureResType type) {
     ImageView* view = create();

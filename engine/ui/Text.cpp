@@ -1,27 +1,14 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Create.h"
 #include "engine/scene/Label.h"
 
 namespace bb {
 
-Text* Text::create() {
-    auto* text = new Text();
-    if (!text->init()) {
-        text->release();
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
-}
+Text* Text::create() { return initAndAutorelease(new Text()); }
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* widget = new Text();
-    if (!widget->init(text, fontFile, fontSize)) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return initAndAutorelease(new Text(), text, fontFile, fontSize);
 }
 
 bool Text::init() { return init("", "", 20); }

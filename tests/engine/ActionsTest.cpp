@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +71,52 @@ TEST_F(ActionsTest, SequenceAndSpawnEndExactlyAtTheirDurations) {
     EXPECT_EQ(moved->getPosition(), Vec2(10, 10));   // exact end values
     EXPECT_EQ(node->getChildren().at(1)->getScale(), 2.0f);
     EXPECT_NEAR(node->getChildren().at(2)->getPositionX(), 5.0f, 1e-4f);
+}
+
+// An ease may carry a group's progress past 1 (back-out) or below 0 (back-in). The group must
+// hand those values to its children and end only when its own second is up, so the callback at
+// its end fires once, in the last frame, and the node follows the curve all the way.
+TEST_F(ActionsTest, EasedGroupsPassOvershootToTheirChildrenAndEndOnTheirOwnTime) {
+    using Make = std::function<ActionInterval*(ActionInterval* (*)(ActionInterval*), std::function<void()>)>;
+    struct Case { const char* name; float (*curve)(float); ActionInterval* (*ease)(ActionInterval*); Make make; };
+    auto backOut = [](ActionInterval* a) -> ActionInterval* { return EaseBackOut::create(a); };
+    auto backIn = [](ActionInterval* a) -> ActionInterval* { return EaseBackIn::create(a); };
+    const Make spawn = [](auto ease, std::function<void()> done) {
+        return ease(Spawn::create(MoveBy::create(1.0f, {100, 0}),
+                                  Sequence::create(DelayTime::create(1.0f), CallFunc::create(done))));
+    };
+    const Make sequence = [](auto ease, std::function<void()> done) {
+        return ease(Sequence::create(MoveBy::create(1.0f, {100, 0}), CallFunc::create(done)));
+    };
+    const Make repeat = [](auto ease, std::function<void()> done) {
+        return ease(Sequence::create(Repeat::create(MoveBy::create(0.5f, {50, 0}), 2), CallFunc::create(done)));
+    };
+    const Case cases[] = {
+        {"back-out spawn", easing::backOut, backOut, spawn},
+        {"back-in spawn", easing::backIn, backIn, spawn},
+        {"back-out sequence", easing::backOut, backOut, sequence},
+        {"back-in sequence", easing::backIn, backIn, sequence},
+        {"back-out repeat", easing::backOut, backOut, repeat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* target = Node::create();
+        node->addChild(target);
+        int ended = 0;
+        target->runAction(c.make(c.ease, [&] { ++ended; }));
+        float furthest = 0.0f;
+        for (int frame = 1; frame <= 60; ++frame) {
+            driver.stepFrames(1);
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            EXPECT_NEAR(target->getPositionX(), 100.0f * c.curve(frame / 60.0f), 1e-3f);
+            furthest = std::max(furthest, std::abs(target->getPositionX() - 50.0f));
+            EXPECT_EQ(ended, frame == 60 ? 1 : 0);
+            EXPECT_EQ(target->getNumberOfRunningActions(), frame == 60 ? 0u : 1u);
+        }
+        EXPECT_GT(furthest, 55.0f);   // the curve really left [0, 100]
+        EXPECT_EQ(target->getPositionX(), 100.0f);
+        target->removeFromParent();
+    }
 }
 
 TEST_F(ActionsTest, InstantsRunInOrderAndRemoveSelfLetsTheRestRun) {

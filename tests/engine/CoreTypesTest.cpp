@@ -2,11 +2,13 @@
 
 #include "engine/core/AffineTransform.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefVector.h"
 #include "engine/core/Value.h"
+#include "engine/core/ValueMapReads.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +41,37 @@ TEST(RefCounting, PoolAndVectorShareOwnership) {
         EXPECT_FALSE(copy.eraseObject(nullptr));
         EXPECT_TRUE(copy.eraseObject(a));
     }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+namespace {
+// Two init steps: init(ok) and initWithHold(ok, holder), which keeps a reference elsewhere
+// before it fails, as a half-built node in a parent would.
+struct TwoPhase : Counted {
+    bool init(bool ok) { return ok; }
+    bool initWithHold(bool ok, RefVector<TwoPhase>* holder) {
+        holder->pushBack(this);
+        return ok;
+    }
+};
+}  // namespace
+
+// Every create() ends in initAndAutorelease: pooled on success, null and one reference fewer on
+// failure, whichever init step it runs.
+TEST(RefCounting, CreateAutoreleasesOrDropsTheBirthReference) {
+    TwoPhase* made = initAndAutorelease(new TwoPhase(), true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getReferenceCount(), 1u);
+    EXPECT_EQ(initAndAutorelease(new TwoPhase(), false), nullptr);
+    EXPECT_EQ(Counted::alive, 1) << "the failed one is gone at once";
+
+    RefVector<TwoPhase> holder;
+    EXPECT_NE(initAndAutorelease(new TwoPhase(), &TwoPhase::initWithHold, true, &holder), nullptr);
+    EXPECT_EQ(initAndAutorelease(new TwoPhase(), &TwoPhase::initWithHold, false, &holder), nullptr);
+    EXPECT_EQ(holder.size(), 2u) << "a failed object someone else holds is released, not deleted";
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(Counted::alive, 2);
+    holder.clear();
     EXPECT_EQ(Counted::alive, 0);
 }
 
@@ -101,6 +134,47 @@ TEST(Value, ContainersCopyDeepAndNonContainersReadEmpty) {
     EXPECT_TRUE(number.asValueMap().empty());
     EXPECT_TRUE(number.asValueVector().empty());
     EXPECT_TRUE(Value().isNull());
+}
+
+// Each read against every shape a dictionary file can hold under one key.
+TEST(Value, TypedDictionaryReadsFallBackOnMissingNullAndWrongShapes) {
+    ValueMap inner{{"k", Value(1)}};
+    const ValueMap dict{
+        {"text", Value("hello")}, {"digits", Value("42")}, {"int", Value(7)},     {"float", Value(2.5f)},
+        {"yes", Value(true)},     {"null", Value()},       {"array", Value(ValueVector{Value(1), Value(2)})},
+        {"map", Value(inner)},
+    };
+    struct Case {
+        const char* key;
+        std::string text;
+        int number;
+        float real;
+        bool truth;
+        size_t arraySize, mapSize;
+        bool present;
+    };
+    const Case cases[] = {
+        {"text", "hello", 0, 0.0f, true, 0, 0, true},      // a present scalar converts as Value does
+        {"digits", "42", 42, 42.0f, true, 0, 0, true},
+        {"int", "fb", 7, 7.0f, true, 0, 0, true},          // a number is not a string
+        {"float", "fb", 2, 2.5f, true, 0, 0, true},
+        {"yes", "fb", 1, 1.0f, true, 0, 0, true},
+        {"null", "fb", -1, -1.0f, false, 0, 0, false},
+        {"missing", "fb", -1, -1.0f, false, 0, 0, false},
+        {"array", "fb", -1, -1.0f, false, 2, 0, true},
+        {"map", "fb", -1, -1.0f, false, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(hasValue(dict, c.key), c.present);
+        EXPECT_EQ(readString(dict, c.key, "fb"), c.text);
+        EXPECT_EQ(readInt(dict, c.key, -1), c.number);
+        EXPECT_FLOAT_EQ(readFloat(dict, c.key, -1.0f), c.real);
+        EXPECT_EQ(readBool(dict, c.key, false), c.truth);
+        EXPECT_EQ(readArray(dict, c.key).size(), c.arraySize);
+        EXPECT_EQ(readMap(dict, c.key).size(), c.mapSize);
+    }
+    EXPECT_TRUE(readBool(dict, "missing", true)) << "the fallback, not false";
 }
 
 TEST(Rect, EdgesContainAndTouchingRectsIntersect) {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/TestDriver.h"
@@ -47,17 +47,21 @@ TEST(Director, ReplaceSceneTakesEffectAtTheFramesSwitchInLifecycleOrder) {
 
         Director* director = Director::getInstance();
         LoggingScene* next = LoggingScene::create("game");
-        // Replaced twice from a callback in the same frame: only the last one counts.
+        // Replaced twice in the same frame: the first one counts. Once the running scene has
+        // its successor it is being left, and a late callback of it cannot undo that.
         director->getRunningScene()->scheduleOnce([director, next](float) {
-            director->replaceScene(LoggingScene::create("skipped"));
+            EXPECT_FALSE(director->isLeavingScene());
             director->replaceScene(next);
+            EXPECT_TRUE(director->isLeavingScene());
+            director->replaceScene(LoggingScene::create("late"));
         }, 0.0f, "go");
         EXPECT_EQ(director->getRunningScene()->getName(), "");
         driver.stepFrames(1);
         EXPECT_EQ(director->getRunningScene(), next);
         // Both old scenes are freed with the frame's pool, after the switch.
         EXPECT_EQ(events, (std::vector<std::string>{"home:exit", "home:cleanup", "game:enter", "game:entered",
-                                                    "home:freed", "skipped:freed"}));
+                                                    "home:freed", "late:freed"}));
+        EXPECT_FALSE(director->isLeavingScene());
         events.clear();
     }
     EXPECT_EQ(events, (std::vector<std::string>{"game:exit", "game:cleanup", "game:freed"}));   // reset purges

@@ -4,11 +4,11 @@
 #include "engine/actions/Animate.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Trig.h"
-#include "engine/platform/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -312,6 +312,29 @@ TEST_F(DrawingTest, AnimateShowsEachFrameInTurnAndCanRestoreTheFirst) {
     EXPECT_EQ(still, sprite->getTexture()) << "back to the picture it had before";
     EXPECT_EQ(Size(12, 12), sprite->getContentSize());
     still->release();
+}
+
+// How the mini-games build their flip-books: frame names from a dictionary array.
+TEST_F(DrawingTest, AnimationFromFrameNamesKeepsTheirOrderAndLeavesOutWhatIsNotThere) {
+    Texture2D* sheet = makeTexture(30, 10);
+    for (int i = 0; i < 3; ++i)
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(sheet, Rect(i * 10.f, 0, 10, 10)),
+                                                        "f" + std::to_string(i) + ".png");
+    const ValueVector names{Value("f2.png"), Value("missing.png"), Value(7), Value("f0.png"), Value("f1.png")};
+    for (bool restore : {false, true}) {
+        Animation* animation = Animation::createWithSpriteFrameNames(names, 0.25f, restore, 2);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_EQ(animation->getFrames().size(), 3u);
+        EXPECT_EQ(animation->getFrames().at(0)->getRect().origin.x, 20.f);
+        EXPECT_EQ(animation->getFrames().at(1)->getRect().origin.x, 0.f);
+        EXPECT_EQ(animation->getFrames().at(2)->getRect().origin.x, 10.f);
+        EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), 0.25f);
+        EXPECT_EQ(animation->getLoops(), 2u);
+        EXPECT_EQ(animation->getRestoreOriginalFrame(), restore);
+    }
+    Animation* none = Animation::createWithSpriteFrameNames({}, 0.1f, false);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(Animate::create(none), nullptr) << "nothing to play";
 }
 
 TEST_F(DrawingTest, AnimationBadInputsAreRefusedNotFatal) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -200,4 +200,64 @@ TEST_F(NodeTest, CachedTransformAfterAnyChangeMatchesAFreshNode) {
         fresh->setIgnoreAnchorPointForPosition(cached->isIgnoreAnchorPointForPosition());
         EXPECT_EQ(cached->getNodeToParentTransform(), fresh->getNodeToParentTransform()) << c.label;
     }
+}
+
+// A game stops its own clocks by overriding pause()/resume(); leaving or joining the stage goes
+// through the same calls, so the override must run then too.
+TEST_F(NodeTest, PauseAndResumeOverridesRunWhenTheNodeLeavesAndJoinsTheStage) {
+    struct Counting : Node {
+        int paused = 0, resumed = 0;
+        void pause() override { ++paused; Node::pause(); }
+        void resume() override { ++resumed; Node::resume(); }
+    };
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    auto* node = new Counting();
+    node->autorelease();
+    node->retain();
+    scene->addChild(node);
+    EXPECT_EQ(node->resumed, 1) << "joined the running scene";
+    node->removeFromParentAndCleanup(false);
+    EXPECT_EQ(node->paused, 1) << "left the stage";
+    scene->addChild(node);
+    EXPECT_EQ(node->resumed, 2);
+    node->release();
+}
+
+// The mini-games freeze the whole tree under their layer and thaw it after the count-down.
+TEST_F(NodeTest, RecursivePauseFreezesTheRunningTreeAndSkipsWhatIsOffStage) {
+    struct Counting : Node {
+        int paused = 0, resumed = 0;
+        void pause() override { ++paused; Node::pause(); }
+        void resume() override { ++resumed; Node::resume(); }
+    };
+    auto make = [](Node* parent) {
+        auto* n = new Counting();
+        n->autorelease();
+        if (parent) parent->addChild(n);
+        return n;
+    };
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Counting* root = make(scene);
+    Counting* child = make(root);
+    Counting* grandchild = make(child);
+    Counting* offStage = make(nullptr);
+    Counting* underOffStage = make(offStage);
+    offStage->retain();   // never added: not running, so neither it nor its child is touched
+    int ticks = 0;
+    grandchild->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+
+    root->pauseRecursively();
+    for (Counting* n : {root, child, grandchild}) EXPECT_EQ(n->paused, 1);
+    Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_EQ(ticks, 0) << "the deepest schedule is frozen too";
+    root->resumeRecursively();
+    for (Counting* n : {root, child, grandchild}) EXPECT_EQ(n->resumed, 2) << "once on entering, once now";
+    Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_EQ(ticks, 1);
+
+    offStage->pauseRecursively();
+    EXPECT_EQ(offStage->paused + underOffStage->paused, 0);
+    offStage->release();
 }

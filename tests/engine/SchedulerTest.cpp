@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/TestDriver.h"

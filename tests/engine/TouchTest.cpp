@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
@@ -164,4 +165,72 @@ TEST_F(TouchTest, HandlersMayRemoveTheirNodeOrReplaceTheScene) {
     driver.tap({1, 1});   // the switch happens inside the held frame
     EXPECT_EQ(driver.getScene(), next);
     EXPECT_TRUE(heard.empty() || heard.back() != "ended after replace");
+}
+
+namespace {
+// A layer that claims touches left of x = 100 and logs every hook it hears.
+class HookLayer : public Layer {
+public:
+    static HookLayer* create(std::vector<std::string>* log) {
+        auto* layer = new HookLayer();
+        layer->log_ = log;
+        return initAndAutorelease(layer);
+    }
+    bool onTouchBegan(Touch* touch, Event*) override {
+        log_->push_back("layer:began");
+        return touch->getLocation().x < 100;
+    }
+    void onTouchMoved(Touch*, Event*) override { log_->push_back("layer:moved"); }
+    void onTouchEnded(Touch*, Event*) override { log_->push_back("layer:ended"); }
+    void onTouchCancelled(Touch*, Event*) override { log_->push_back("layer:cancelled"); }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+};
+}  // namespace
+
+TEST_F(TouchTest, LayerHooksHearClaimedTouchesAndSwallowOnRequest) {
+    listen(scene, "scene", true, false);
+    HookLayer* layer = HookLayer::create(&heard);
+    scene->addChild(layer);
+    EXPECT_EQ(layer->getTouchListener(), nullptr) << "a layer hears nothing until it asks";
+    driver.tap({5, 5});
+    EXPECT_EQ(heard, (std::vector<std::string>{"scene:began", "scene:ended"}));
+
+    struct Case {
+        bool swallow;
+        Vec2 at;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, {5, 5}, {"layer:began", "layer:moved", "layer:ended"}},
+        {false, {5, 5}, {"layer:began", "scene:began", "layer:moved", "scene:moved", "layer:ended", "scene:ended"}},
+        {true, {500, 5}, {"layer:began", "scene:began", "scene:moved", "scene:ended"}},   // not claimed
+    };
+    for (const Case& c : cases) {
+        layer->listenToTouches(c.swallow);
+        heard.clear();
+        driver.touchBegan(c.at);
+        driver.touchMoved(c.at + Vec2(1, 0));
+        driver.touchEnded(c.at + Vec2(1, 0));
+        EXPECT_EQ(heard, c.expected) << "swallow " << c.swallow << " at x " << c.at.x;
+    }
+    EXPECT_EQ(scene->getEventDispatcher()->getListenerCount(), 2u) << "asking twice registers once";
+
+    heard.clear();
+    driver.touchBegan({5, 5});
+    driver.touchCancelled({5, 5});
+    EXPECT_EQ(heard, (std::vector<std::string>{"layer:began", "layer:cancelled"}));
+
+    layer->retain();
+    layer->removeFromParent();   // the clean-up drops the listener ...
+    scene->addChild(layer);
+    heard.clear();
+    driver.tap({5, 5});
+    EXPECT_EQ(heard, (std::vector<std::string>{"scene:began", "scene:ended"}));
+    layer->listenToTouches(true);   // ... and asking again brings it back
+    heard.clear();
+    driver.tap({5, 5});
+    EXPECT_EQ(heard, (std::vector<std::string>{"layer:began", "layer:ended"}));
+    layer->release();
 }

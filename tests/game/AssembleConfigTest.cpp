@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assemble/AssembleConfig.h"
+#include "engine/core/Log.h"
 #include "tests/game/GameTestFixture.h"
 
 namespace {
@@ -60,6 +61,24 @@ TEST_F(AssembleConfigTest, EmptyStepEntriesAreSkipped) {
     delete config;
 }
 
+// An element that is not a dictionary reads as an empty one: skipped, with one log line for
+// the file however many there are, and the rest of the model still loads.
+TEST_F(AssembleConfigTest, ElementsThatAreNotDictionariesAreSkippedWithOneLogLine) {
+    std::vector<std::string> lines;
+    bb::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    std::string file = writeModel(plist(
+        "<dict><key>preview_layer</key><string>p.csb</string><key>assemble_layer</key><array>"
+        "<string>x.csb</string>" + step("A.csb") + "<integer>2</integer><array/>" + step("B.csb") +
+        "<true/></array></dict>"));
+    AssembleConfig* config = AssembleConfig::initConfig(file.c_str());
+    bb::setLogSink(nullptr);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getStep(), (std::vector<std::string>{"A.csb", "B.csb"}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not a dictionary"), std::string::npos) << lines[0];
+    delete config;
+}
+
 TEST_F(AssembleConfigTest, UnusableFilesGiveNoModel) {
     struct Case {
         const char* what;
@@ -77,8 +96,9 @@ TEST_F(AssembleConfigTest, UnusableFilesGiveNoModel) {
         {"only empty steps", plist("<dict>" + preview + "<key>assemble_layer</key><array><dict/><dict/></array></dict>")},
         {"a step without name", plist("<dict>" + preview + "<key>assemble_layer</key><array>" + step("a.csb") +
                                       "<dict><key>title</key><string>x</string></dict></array></dict>")},
-        {"a step that is not a dictionary", plist("<dict>" + preview + "<key>assemble_layer</key><array>" +
-                                                  step("a.csb") + "<string>b.csb</string></array></dict>")},
+        {"only elements that are not dictionaries",
+         plist("<dict>" + preview + "<key>assemble_layer</key><array><string>b.csb</string><integer>3</integer>"
+               "</array></dict>")},
     };
     for (const Case& c : cases) {
         std::string file = writeModel(c.text);

@@ -4,7 +4,7 @@
 #include "assemble/AssembleLayer.h"
 #include "assemble/AssemblePreviewLayer.h"
 #include "assemble/AssembleScene.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KAVOManager.h"

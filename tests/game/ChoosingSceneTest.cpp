@@ -97,6 +97,42 @@ TEST_F(ChoosingSceneTest, TouchingAModelDuringTheEntranceStillStartsIt) {
     EXPECT_EQ(ChoosingScene::s_AssembleIndex, 1);
 }
 
+// The zoom's callback runs in the frame in which the zoom ends; a back tap just before that
+// frame (between frames, as a real touch comes) must still win, and so must one mid-zoom.
+TEST_F(ChoosingSceneTest, BackUpToTheZoomsLastFrameGoesHomeAndStartsNoAssembly) {
+    // How many frames after the tap the assembly takes over when nothing interrupts it.
+    open(0);
+    advance(1.0f);
+    tapNode(find("button_dino"));
+    int zoomFrames = 0;
+    while (!shownLayer<AssembleScene>() && zoomFrames < 60) {
+        advanceFrames(1);
+        ++zoomFrames;
+    }
+    ASSERT_EQ(zoomFrames, 30);   // 0.5 s
+
+    for (int backAfter : {zoomFrames - 1, 12, 0}) {
+        SCOPED_TRACE(testing::Message() << "back tapped " << backAfter << " frames into the zoom");
+        ChoosingScene::s_AssembleIndex = 0;
+        isFive2OneStart = true;
+        open(0);
+        advance(1.0f);
+        const size_t analyticsBefore = analyticsCalls().size();
+        tapNode(find("button_dino"));
+        advanceFrames(backAfter);
+        ASSERT_NE(shownLayer<ChoosingScene>(), nullptr);
+        tapNode(find("back_btn"));
+        advanceFrames(1);   // the frame in which the zoom would end, for the first case
+        EXPECT_NE(shownLayer<HomeScene>(), nullptr);
+        advance(0.6f);
+        EXPECT_NE(shownLayer<HomeScene>(), nullptr);
+        EXPECT_EQ(ChoosingScene::s_AssembleIndex, 0);
+        EXPECT_TRUE(isFive2OneStart);
+        const auto calls = analyticsCalls();
+        for (size_t i = analyticsBefore; i < calls.size(); ++i) EXPECT_NE(calls[i].action, "ASSEMBLEBEGIN");
+    }
+}
+
 TEST_F(ChoosingSceneTest, BackDuringTheZoomGoesHomeAndStartsNothing) {
     open(0);
     advance(1.0f);

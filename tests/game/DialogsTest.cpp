@@ -29,22 +29,51 @@ protected:
     }
 };
 
-TEST_F(DialogsTest, BothDialogsVeilTheScreenAndFlyInFromTheBottomCentre) {
+// The entrance, frame by frame at 60 frames a second: progress p = sine-in(back-out(t)) with
+// t = frame / 18 (0.3 s). The panel overshoots from frame 7 to 17 (widest near t = 0.57) and
+// rests at full size in the centre from frame 18 on. Values worked out apart from the game.
+struct EntranceFrame {
+    int frame;
+    float progress;
+};
+constexpr EntranceFrame kEntrance[] = {
+    {1, 0.07133f},  {2, 0.23660f},  {3, 0.43563f},  {4, 0.62930f},  {5, 0.79695f},  {6, 0.93061f},
+    {7, 1.02969f},  {8, 1.09715f},  {9, 1.13732f},  {10, 1.15479f}, {11, 1.15403f}, {12, 1.13936f},
+    {13, 1.11503f}, {14, 1.08532f}, {15, 1.05457f}, {16, 1.02717f}, {17, 1.00752f}, {18, 1.0f},
+    {19, 1.0f},     {30, 1.0f},
+};
+
+TEST_F(DialogsTest, BothDialogsVeilTheScreenAndFlyInWithAnOvershoot) {
     for (int which = 0; which < 2; ++which) {
         SCOPED_TRACE(which == 0 ? "confirm" : "prompt");
-        DialogLayer* dialog = which == 0 ? static_cast<DialogLayer*>(show<ConfirmLayer>())
-                                         : static_cast<DialogLayer*>(show<PromptLayer>());
+        DialogLayer* dialog = which == 0 ? static_cast<DialogLayer*>(ConfirmLayer::create())
+                                         : static_cast<DialogLayer*>(PromptLayer::create());
+        ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->getOpacity(), 180);
         EXPECT_EQ(dialog->getColor(), bb::Color3B(0, 0, 0));
         EXPECT_FLOAT_EQ(dialog->getContentSize().width, 1024);
         EXPECT_FLOAT_EQ(dialog->getContentSize().height, 768);
         bb::Node* layout = dialog->getLayout();
         ASSERT_NE(layout, nullptr);
-        // One frame in: still nearly flat at the bottom (sine-in barely moves at first).
-        EXPECT_NEAR(layout->getScaleX(), 0.05f, 0.05f);
-        EXPECT_NEAR(layout->getPositionY(), 0.0f, 30.0f);
-        EXPECT_FLOAT_EQ(layout->getPositionX(), 512);
-        advance(0.35f);
+        // The flat start, before any frame: 5 % wide, 40 % high, at the bottom centre.
+        EXPECT_FLOAT_EQ(layout->getScaleX(), 0.05f);
+        EXPECT_FLOAT_EQ(layout->getScaleY(), 0.4f);
+        EXPECT_EQ(layout->getPosition(), bb::Vec2(512, 0));
+
+        bb::Scene* scene = bb::Scene::create();
+        scene->addChild(dialog);
+        driver().runScene(scene);
+        int frame = 0;
+        for (const EntranceFrame& e : kEntrance) {
+            advanceFrames(e.frame - frame);
+            frame = e.frame;
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            EXPECT_NEAR(layout->getScaleX(), 0.05f + 0.95f * e.progress, 2e-4f);
+            EXPECT_NEAR(layout->getScaleY(), 0.4f + 0.6f * e.progress, 2e-4f);
+            EXPECT_FLOAT_EQ(layout->getPositionX(), 512);
+            EXPECT_NEAR(layout->getPositionY(), 384 * e.progress, 0.05f);
+        }
+        EXPECT_EQ(layout->getNumberOfRunningActions(), 0u);
         EXPECT_FLOAT_EQ(layout->getScaleX(), 1.0f);
         EXPECT_FLOAT_EQ(layout->getScaleY(), 1.0f);
         EXPECT_FLOAT_EQ(layout->getPositionY(), 384);

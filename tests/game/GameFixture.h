@@ -8,15 +8,16 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/HostBridge.h"
-#include "engine/platform/SettingsStore.h"
-#include "engine/platform/audio/RecordingAudioBackend.h"
-#include "engine/platform/host/DesktopHost.h"
-#include "engine/platform/sdl/SdlMediaBackends.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/recording/RecordingAudioBackend.h"
+#include "engine/core/Backend.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/settings/sqlite/SqliteSettingsStore.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/video/sdl/SdlMediaBackends.h"
 
 // The game as the runner sees it, minus the window: the built asset tree on the search
 // paths, a fresh SQLite store in a temporary data folder, recorded sound and host calls.
@@ -36,22 +37,27 @@ protected:
 
         bb::installSdlMediaBackends();
         bb::SettingsStore::destroyInstance();
-        bb::SqliteSettingsStore::install();
+        settings_ = std::make_unique<bb::SqliteSettingsStore>();
+        bb::Backend<bb::SettingsBackend>::install(settings_.get());
         bb::HostBridge::clearCalls();
         bb::DesktopHostOptions host;
         host.openUrls = false;
-        bb::DesktopHost::install(host);
+        host_ = std::make_unique<bb::DesktopHost>(host);
+        bb::Backend<bb::HostBackend>::install(host_.get());
 
         audio_ = std::make_unique<bb::RecordingAudioBackend>();
-        bb::AudioEngine::getInstance()->setBackend(audio_.get());
+        bb::Backend<bb::AudioBackend>::install(audio_.get());
         driver_ = std::make_unique<bb::TestDriver>();
     }
 
     void TearDown() override {
         driver_.reset();
-        bb::AudioEngine::getInstance()->setBackend(nullptr);
-        bb::DesktopHost::uninstall();
+        bb::Backend<bb::AudioBackend>::install(nullptr);
+        bb::Backend<bb::HostBackend>::install(nullptr);
+        host_.reset();
         bb::SettingsStore::destroyInstance();
+        bb::Backend<bb::SettingsBackend>::install(nullptr);
+        settings_.reset();
         bb::FileUtils::destroyInstance();
         std::filesystem::remove_all(dataDir_);
     }
@@ -80,6 +86,8 @@ private:
     }
 
     std::filesystem::path dataDir_;
+    std::unique_ptr<bb::SqliteSettingsStore> settings_;
+    std::unique_ptr<bb::DesktopHost> host_;
     std::unique_ptr<bb::RecordingAudioBackend> audio_;
     std::unique_ptr<bb::TestDriver> driver_;
 };

@@ -8,8 +8,8 @@
 #include "engine/layout/LayoutBinary.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutSourceParser.h"
-#include "engine/platform/Director.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "scenes/ChoosingScene.h"
 

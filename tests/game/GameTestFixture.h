@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
-#include "engine/platform/HostBridge.h"
+#include "engine/host/HostBridge.h"
 #include "tests/game/GameFixture.h"
 
 namespace bb {

@@ -1,7 +1,7 @@
 #include "scenes/HomeScene.h"
 
 #include "GameFixture.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/KAVOManager.h"
 #include "scenes/ChoosingScene.h"

@@ -1,7 +1,7 @@
 #include "framework/KAVOManager.h"
 
 #include "GameFixture.h"
-#include "engine/platform/HttpResponse.h"
+#include "engine/net/HttpResponse.h"
 
 namespace {
 
@@ -85,7 +85,6 @@ TEST_F(SoundAndSettings, SwitchesPersistAcrossReopening) {
     manager()->setMusicEnable(false);
     manager()->setIntegerForKey("assemble_completed_index", 2);
     bb::SettingsStore::destroyInstance();  // as if the game had been closed
-    bb::SqliteSettingsStore::install();
     EXPECT_FALSE(manager()->isMusicEnable());
     EXPECT_EQ(manager()->getIntegerForKey("assemble_completed_index"), 2);
 }

@@ -5,7 +5,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutSourceParser.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/sdl/SdlMediaBackends.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/video/sdl/SdlMediaBackends.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/audio/recording/RecordingAudioBackend.h"
+#include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/audio/RecordingAudioBackend.h"
-#include "engine/platform/audio/SdlMixerAudioBackend.h"
 #include "engine/resources/FileUtils.h"
 #include "tests/platform/TempDir.h"
 
@@ -56,8 +57,8 @@ TEST_F(AudioTest, WithoutBackendEverythingIsSilent) {
 TEST_F(AudioTest, RecordingBackendListsEveryCallWithItsArguments) {
     root.write("sound/pressed.mp3", "not decoded here");
     bb::RecordingAudioBackend recorder;
+    bb::ScopedBackend<bb::AudioBackend> useRecorder(&recorder);
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->setBackend(&recorder);
 
     audio->preloadBackgroundMusic("sound/game_music.mp3");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
@@ -100,8 +101,8 @@ TEST_F(AudioTest, RecordingBackendListsEveryCallWithItsArguments) {
 TEST_F(AudioTest, RecordingBackendAppendsOneJsonLinePerCall) {
     TempDir data;
     bb::RecordingAudioBackend recorder(data / "sound.log");
+    bb::ScopedBackend<bb::AudioBackend> useRecorder(&recorder);
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->setBackend(&recorder);
     root.write("sound/pressed.mp3", "x");
     audio->playEffect("sound/pressed.mp3");
     audio->playBackgroundMusic("sound/a \"quoted\"\\name.mp3", true);
@@ -121,9 +122,10 @@ protected:
         AudioTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_TRUE(mixer.open());
-        AudioEngine::getInstance()->setBackend(&mixer);
+        bb::Backend<bb::AudioBackend>::install(&mixer);
     }
     void TearDown() override {
+        bb::Backend<bb::AudioBackend>::install(nullptr);
         mixer.close();
         AudioTest::TearDown();
     }

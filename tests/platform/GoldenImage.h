@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/video/sdl/SdlImageDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,13 +1,15 @@
-#include "engine/platform/HostBridge.h"
+#include "engine/host/HostBridge.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Language.h"
-#include "engine/platform/host/DesktopHost.h"
+#include "engine/host/Language.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "tests/platform/TempDir.h"
 
 using bb::DesktopHost;
@@ -22,7 +24,7 @@ constexpr const char* kOneString = "(Ljava/lang/String;)V";
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostBridge::unregisterAll();
+        bb::Backend<bb::HostBackend>::install(nullptr);
         HostBridge::clearCalls();
         // Stands in for xdg-open: writes how many arguments it got and each one on its own line.
         opener = dir.write("opener.sh", "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> \"" +
@@ -30,7 +32,7 @@ protected:
         ::chmod(opener.c_str(), 0755);
     }
     void TearDown() override {
-        DesktopHost::uninstall();
+        host.reset();   // uninstalls itself and waits for its openers
         HostBridge::clearCalls();
     }
     void install(bool openUrls = true, const std::string& program = "") {
@@ -40,20 +42,39 @@ protected:
         options.opener = program.empty() ? opener : program;
         options.storePageUrl = "https://store.example/app?id=clawstorm";
         options.makerPageUrl = "http://maker.example/";
-        DesktopHost::install(options);
+        host = std::make_unique<DesktopHost>(options);
+        bb::Backend<bb::HostBackend>::install(host.get());
     }
     std::string opened() {
-        DesktopHost::waitForOpeners();
+        host->waitForOpeners();
         return dir.read("opened.txt");
     }
 
+    std::unique_ptr<DesktopHost> host;
     TempDir dir;
     std::string opener;
 };
 
-TEST_F(HostTest, LookupIsByClassNameAndSignature) {
+// A host with one method, counting what reaches it.
+struct OneMethodHost : bb::HostBackend {
+    bool hasMethod(const std::string& className, const std::string& method, const std::string& signature) const override {
+        return className == kClass && method == "gotoOtherGame" && signature == kOneString;
+    }
+    void call(const bb::HostCall&) override { ++delivered; }
     int delivered = 0;
-    HostBridge::registerMethod(kClass, "gotoOtherGame", kOneString, [&](const std::vector<bb::HostArg>&) { ++delivered; });
+};
+
+TEST_F(HostTest, WithoutAHostEveryCallDoesNothing) {
+    EXPECT_FALSE(HostBridge::hasMethod(kClass, "gotoComment", "()V"));
+    EXPECT_FALSE(HostBridge::callStaticVoidMethod(kClass, "gotoComment", "()V"));
+    ASSERT_EQ(HostBridge::getCalls().size(), 1u);  // still recorded for tests
+    EXPECT_FALSE(HostBridge::getCalls()[0].delivered);
+}
+
+TEST_F(HostTest, LookupIsByClassNameAndSignature) {
+    OneMethodHost oneMethod;
+    bb::ScopedBackend<bb::HostBackend> useIt(&oneMethod);
+    const int& delivered = oneMethod.delivered;
     EXPECT_TRUE(HostBridge::callStaticVoidMethod(kClass, "gotoOtherGame", kOneString, "https://a.example"));
     EXPECT_FALSE(HostBridge::callStaticVoidMethod("com.other.Activity", "gotoOtherGame", kOneString, "x"));
     EXPECT_FALSE(HostBridge::callStaticVoidMethod(kClass, "gotoOtherGames", kOneString, "x"));
@@ -117,9 +138,9 @@ TEST_F(HostTest, OpenerGetsTheUrlAsOneUnparsedArgument) {
     const std::string tricky = "https://store.example/p?id=1&x=$(touch pwned);echo 'hi' `id` > out";
     // Waiting after each call keeps the openers' lines in call order.
     EXPECT_TRUE(HostBridge::callStaticVoidMethod(kClass, "gotoOtherGame", kOneString, tricky));
-    DesktopHost::waitForOpeners();
+    host->waitForOpeners();
     EXPECT_TRUE(HostBridge::callStaticVoidMethod(kClass, "gotoComment", "()V"));
-    DesktopHost::waitForOpeners();
+    host->waitForOpeners();
     EXPECT_TRUE(HostBridge::callStaticVoidMethod(kClass, "gotoDevelopmentWeb", "()V"));
     EXPECT_EQ(opened(), "1\n" + tricky + "\n1\nhttps://store.example/app?id=clawstorm\n1\nhttp://maker.example/\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
@@ -133,12 +154,12 @@ TEST_F(HostTest, OnlyHttpAndHttpsAreOpened) {
                              "https://x.example/\nsecond", "sound/pressed.mp3", ""};
     std::vector<std::string> logLines;
     bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
-    for (const char* url : refused) EXPECT_FALSE(DesktopHost::openUrl(url)) << url;
+    for (const char* url : refused) EXPECT_FALSE(host->openUrl(url)) << url;
     bb::setLogSink(nullptr);
     EXPECT_EQ(logLines.size(), std::size(refused));  // each refusal says so, once
     for (const char* url : {"HTTPS://Upper.example", "http://a.example:8080/p#f"}) {
-        EXPECT_TRUE(DesktopHost::openUrl(url)) << url;
-        DesktopHost::waitForOpeners();
+        EXPECT_TRUE(host->openUrl(url)) << url;
+        host->waitForOpeners();
     }
     EXPECT_EQ(opened(), "1\nHTTPS://Upper.example\n1\nhttp://a.example:8080/p#f\n");
 }
@@ -146,7 +167,7 @@ TEST_F(HostTest, OnlyHttpAndHttpsAreOpened) {
 TEST_F(HostTest, MissingOpenerIsALogLineNotACrash) {
     install(true, dir / "no-such-opener");
     EXPECT_TRUE(HostBridge::callStaticVoidMethod(kClass, "gotoOtherGame", kOneString, "https://x.example"));
-    EXPECT_FALSE(DesktopHost::openUrl("https://x.example"));
+    EXPECT_FALSE(host->openUrl("https://x.example"));
     EXPECT_NE(dir.read("host.log").find("gotoOtherGame"), std::string::npos);  // the call is still logged
 }
 

@@ -1,4 +1,4 @@
-#include "engine/platform/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,8 +13,9 @@
 #include <map>
 #include <thread>
 
-#include "engine/platform/Director.h"
-#include "engine/platform/http/CurlHttpTransport.h"
+#include "engine/core/Backend.h"
+#include "engine/net/curl/CurlHttpTransport.h"
+#include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
 using bb::HttpClient;
@@ -110,12 +111,15 @@ protected:
     void SetUp() override {
         HttpClient::destroyInstance();
         client = HttpClient::getInstance();
-        bb::CurlHttpTransport::install();
+        bb::Backend<bb::HttpTransport>::install(&curl);
         client->setScheduler(&scheduler);
         client->setTimeoutForConnect(5);
         client->setTimeoutForRead(10);
     }
-    void TearDown() override { HttpClient::destroyInstance(); }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        bb::Backend<bb::HttpTransport>::install(nullptr);
+    }
 
     Delivery& send(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET, const std::string& body = "") {
         auto* request = new HttpRequest();
@@ -152,6 +156,7 @@ protected:
         for (int frame = 0; frame < 5; ++frame) scheduler.drainMainThreadQueue();
     }
 
+    bb::CurlHttpTransport curl;
     bb::Scheduler scheduler;
     HttpClient* client = nullptr;
     std::map<std::string, Delivery> deliveries;
@@ -287,7 +292,7 @@ TEST_F(HttpClientTest, DirectorFramesDeliverTheAnswer) {
 }
 
 TEST_F(HttpClientTest, WithoutTransportRequestsFailOnce) {
-    client->setTransport(nullptr);
+    bb::Backend<bb::HttpTransport>::install(nullptr);
     Delivery& d = send("http://127.0.0.1:9/never");
     pumpUntilAnswered();
     EXPECT_EQ(d.calls, 1);

@@ -4,16 +4,16 @@
 // a golden written from a wrong frame would not pass by itself.
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
-#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlImageDecoder.h"
 
 #include <gtest/gtest.h>
 

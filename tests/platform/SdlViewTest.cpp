@@ -1,13 +1,14 @@
 // The desktop view under SDL's offscreen driver: the same window and GL code as on a desktop,
 // with the mouse events pushed into SDL's queue as a person's clicks would arrive.
 
-#include "engine/platform/Director.h"
-#include "engine/platform/sdl/SdlView.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Button.h"
+#include "engine/video/SurfaceAttributes.h"
+#include "engine/video/sdl/SdlView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -81,6 +82,36 @@ TEST(SdlViewTest, MouseIsTheFingerAndClosingTheWindowEndsTheLoop) {
 
     director->reset();
     SpriteFrameCache::destroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The surface the game asks for (8-bit colour with alpha, depth 24, stencil 8) is what the
+// window gets; one the driver cannot give falls back to a plainer one instead of no window.
+TEST(SdlViewTest, TheWindowGetsTheSurfaceItAsksForOrAPlainerOne) {
+    const SurfaceAttributes wanted{8, 8, 8, 8, 24, 8};
+    {
+        auto view = SdlView::create("Boltbrawl", 64, 48, wanted);
+        ASSERT_TRUE(view) << "no SDL window (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+        const SurfaceAttributes& got = view->getWindow().obtained();
+        EXPECT_GE(got.red, 8);
+        EXPECT_GE(got.green, 8);
+        EXPECT_GE(got.blue, 8);
+        EXPECT_GE(got.alpha, 8);
+        EXPECT_GE(got.depth, 24);
+        EXPECT_GE(got.stencil, 8);
+    }
+    {
+        // No driver has 64-bit channels or a 99-bit depth buffer.
+        auto view = SdlView::create("Boltbrawl", 64, 48, SurfaceAttributes{64, 64, 64, 64, 99, 99});
+        ASSERT_TRUE(view) << "the impossible surface must fall back, not fail";
+        const SurfaceAttributes& got = view->getWindow().obtained();
+        EXPECT_GE(got.red, 5);
+        EXPECT_LE(got.red, 16);
+        EXPECT_NE(view->getRenderer(), nullptr);
+    }
 }
 
 }  // namespace

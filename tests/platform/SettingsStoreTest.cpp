@@ -1,4 +1,4 @@
-#include "engine/platform/SettingsStore.h"
+#include "engine/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,9 +8,10 @@
 
 #include <filesystem>
 
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/store/SqliteSettingsStore.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/settings/sqlite/SqliteSettingsStore.h"
 #include "tests/platform/TempDir.h"
 
 using bb::SettingsStore;
@@ -20,7 +21,6 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bb::SqliteSettingsStore::install();
         SettingsStore::destroyInstance();
         bb::FileUtils::destroyInstance();
         bb::FileUtils::getInstance()->setWritablePath(dir.path());
@@ -40,6 +40,8 @@ protected:
         return found;
     }
 
+    bb::SqliteSettingsStore sqlite;
+    bb::ScopedBackend<bb::SettingsBackend> useSqlite{&sqlite};
     TempDir dir;
 };
 

@@ -2,18 +2,18 @@
 // that is rasterised only when it changes; real SDL_image and SDL_ttf, no window needed.
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/View.h"
-#include "engine/platform/sdl/SdlImageDecoder.h"
-#include "engine/platform/sdl/SdlMediaBackends.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Text.h"
+#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/video/sdl/SdlMediaBackends.h"
 
 #include <gtest/gtest.h>
 

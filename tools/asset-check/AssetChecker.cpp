@@ -2,6 +2,7 @@
 
 #include "engine/layout/LayoutBinary.h"
 #include "engine/resources/FileUtils.h"
+#include "minigame3/FrameNamePattern.h"
 
 #include <pugixml.hpp>
 
@@ -155,6 +156,8 @@ bool AssetChecker::checkLine(const std::string& where, const std::vector<std::st
         return true;
     }
     if (verb == "dictionary" && words.size() == 2) return checkDictionary(where, words[1]);
+    if (verb == "keys" && words.size() >= 3) return checkKeys(where, words);
+    if (verb == "frames" && words.size() == 6) return checkPatternFrames(where, words);
     if (verb == "layout" && words.size() >= 4) return checkLayoutLine(where, words);
     return problem(where, "not understood (see docs/assets.md)");
 }
@@ -188,8 +191,45 @@ bool AssetChecker::checkDictionary(const std::string& where, const std::string& 
     collectStrings(xml.child("plist"), strings);
     bool ok = true;
     for (const auto& s : strings)
-        if ((endsWith(s, ".png") || endsWith(s, ".jpg")) && !pictureExists(s, false))
+        // A name with a '%' is a frame-name pattern; "frames" lines check what it gives.
+        if ((endsWith(s, ".png") || endsWith(s, ".jpg")) && s.find('%') == std::string::npos && !pictureExists(s, false))
             ok = problem(where, file + " names " + s + ", which is neither a file nor a sheet frame");
+    return ok;
+}
+
+bool AssetChecker::checkKeys(const std::string& where, const std::vector<std::string>& words) {
+    const std::string& file = words[1];
+    if (!bb::FileUtils::getInstance()->isFileExist(file)) return problem(where, file + " is not found through the search paths");
+    const bb::ValueMap dictionary = bb::FileUtils::getInstance()->getValueMapFromFile(file);
+    bool ok = true;
+    for (size_t i = 2; i < words.size(); ++i)
+        if (!dictionary.count(words[i])) ok = problem(where, file + " has no key \"" + words[i] + "\"");
+    return ok;
+}
+
+bool AssetChecker::checkPatternFrames(const std::string& where, const std::vector<std::string>& words) {
+    const std::string& file = words[1];
+    const bb::ValueMap dictionary = bb::FileUtils::getInstance()->getValueMapFromFile(file);
+    auto read = [&](const std::string& key) -> const bb::Value* {
+        auto it = dictionary.find(key);
+        return it == dictionary.end() ? nullptr : &it->second;
+    };
+    const bb::Value* sheetName = read(words[2]);
+    const bb::Value* pattern = read(words[3]);
+    const bb::Value* first = read(words[4]);
+    const bb::Value* last = read(words[5]);
+    if (!sheetName || !pattern || !first || !last)
+        return problem(where, file + " lacks one of " + words[2] + " " + words[3] + " " + words[4] + " " + words[5]);
+    if (!PG::FrameNamePattern::isSafe(pattern->asString()))
+        return problem(where, file + ": " + words[3] + " \"" + pattern->asString() + "\" is not a pattern with one integer conversion");
+    std::vector<std::string> names = PG::FrameNamePattern::names(pattern->asString(), first->asInt(), last->asInt());
+    if (names.empty()) return problem(where, file + ": " + words[4] + ".." + words[5] + " gives no frames");
+    std::string sheet = bb::FileUtils::getInstance()->fullPathForFilename(sheetName->asString());
+    auto frames = sheet.empty() ? sheetFrames_.end() : sheetFrames_.find(fs::weakly_canonical(sheet).string());
+    if (frames == sheetFrames_.end()) return problem(where, file + ": " + sheetName->asString() + " is not a sprite sheet");
+    bool ok = true;
+    for (const std::string& name : names)
+        if (!frames->second.count(name)) ok = problem(where, "sheet " + sheetName->asString() + " has no frame " + name);
     return ok;
 }
 

@@ -22,6 +22,8 @@ private:
     bool checkLine(const std::string& where, const std::vector<std::string>& words);
     bool checkLayoutLine(const std::string& where, const std::vector<std::string>& words);
     bool checkDictionary(const std::string& where, const std::string& file);
+    bool checkKeys(const std::string& where, const std::vector<std::string>& words);
+    bool checkPatternFrames(const std::string& where, const std::vector<std::string>& words);
     bool checkLayoutPictures(const std::string& file, const bb::LayoutDocument& doc);
     bool pictureExists(const std::string& name, bool frame) const;
     const bb::LayoutDocument* layout(const std::string& file);

@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/headless/HeadlessView.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/video/headless/HeadlessView.h"
 
 #include <unistd.h>
 

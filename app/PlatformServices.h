@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace bb {
+
+class RecordingAudioBackend;
+
+struct PlatformServicesOptions {
+    bool headless = false;      // recording audio (<writable>/sound.log), host pages logged, never opened
+    std::string storePageUrl;   // gotoComment
+    std::string makerPageUrl;   // gotoDevelopmentWeb
+    std::string language;       // device language override ("" = from the environment)
+};
+
+// Installs the desktop backends into the engine's Backend<> slots in one call, after the writable
+// folder and the resource root are known (FileUtils): settings in SQLite, sound through
+// SDL_mixer (or the recording backend when headless or when no audio device opens), HTTP
+// through libcurl, and the desktop host for HostBridge.
+class PlatformServices {
+public:
+    static void install(const PlatformServicesOptions& options);
+    static void shutdown();   // joins the HTTP thread, closes audio and the settings file
+
+    static RecordingAudioBackend* recordingAudio();  // the recording backend in use, or null
+};
+
+}  // namespace bb

@@ -1,0 +1,3 @@
+#pragma once
+#include "scenes/Bad.h"
+#include <curl/curl.h>

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Value.h"
+
+namespace bb {
+
+// Typed reads of one key of a dictionary, for the readers of model, sheet, configuration and
+// level files. A missing key, a null value or a value of the wrong shape gives the fallback,
+// so a reader states what it expects in one line and tests only what it must reject.
+//
+// Shapes: a string is read only from a string; the numbers and the truth value convert from
+// any scalar the way Value does ("42" reads as 42, "true" as true); an array or a dictionary
+// is read only from one of its kind, and otherwise is the shared empty one.
+bool hasValue(const ValueMap& dict, const std::string& key);   // present and not null
+std::string readString(const ValueMap& dict, const std::string& key, const std::string& fallback = "");
+int readInt(const ValueMap& dict, const std::string& key, int fallback = 0);
+float readFloat(const ValueMap& dict, const std::string& key, float fallback = 0.0f);
+bool readBool(const ValueMap& dict, const std::string& key, bool fallback = false);
+const ValueVector& readArray(const ValueMap& dict, const std::string& key);
+const ValueMap& readMap(const ValueMap& dict, const std::string& key);
+
+}  // namespace bb

@@ -1,0 +1,139 @@
+#include "engine/host/desktop/DesktopHost.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Backend.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
+
+extern char** environ;
+
+namespace bb {
+namespace {
+
+struct HostMethod {
+    const char* name;
+    const char* signature;
+};
+
+constexpr HostMethod kMethods[] = {
+    {"analytics", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
+    {"gotoOtherGame", "(Ljava/lang/String;)V"},
+    {"gotoComment", "()V"},
+    {"gotoDevelopmentWeb", "()V"},
+    {"setLoadingHide", "()V"},
+};
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    if (Backend<HostBackend>::get() == this) Backend<HostBackend>::install(nullptr);
+    waitForOpeners();
+}
+
+bool DesktopHost::hasMethod(const std::string& className, const std::string& method,
+                            const std::string& signature) const {
+    if (className != kActivityClass) return false;
+    for (const HostMethod& entry : kMethods)
+        if (method == entry.name && signature == entry.signature) return true;
+    return false;
+}
+
+void DesktopHost::call(const HostCall& call) {
+    appendLine(logPath(), callToJson(call.method, call.signature, call.args));
+    if (call.method == "gotoOtherGame") openUrl(std::get<std::string>(call.args.at(0)));
+    else if (call.method == "gotoComment") openConfiguredPage(options_.storePageUrl, "store page");
+    else if (call.method == "gotoDevelopmentWeb") openConfiguredPage(options_.makerPageUrl, "maker page");
+    // analytics and setLoadingHide: the log line is all a desktop does with them.
+}
+
+void DesktopHost::reapFinishedOpeners() {
+    for (size_t i = 0; i < openers_.size();) {
+        int status = 0;
+        if (::waitpid(openers_[i], &status, WNOHANG) != 0) openers_.erase(openers_.begin() + static_cast<long>(i));
+        else ++i;
+    }
+}
+
+void DesktopHost::openConfiguredPage(const std::string& url, const char* what) {
+    if (url.empty()) {
+        log("Host: no %s configured", what);
+        return;
+    }
+    openUrl(url);
+}
+
+std::string DesktopHost::logPath() const {
+    if (!options_.logPath.empty()) return options_.logPath;
+    return FileUtils::getInstance()->getWritablePath() + "host.log";
+}
+
+std::string DesktopHost::callToJson(const std::string& method, const std::string& signature,
+                                    const std::vector<HostArg>& args) {
+    std::string line = "{\"class\": " + jsonQuote(kActivityClass) + ", \"method\": " + jsonQuote(method) +
+                       ", \"signature\": " + jsonQuote(signature) + ", \"args\": [";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) line += ", ";
+        if (const std::string* text = std::get_if<std::string>(&args[i])) line += jsonQuote(*text);
+        else line += std::to_string(std::get<int>(args[i]));
+    }
+    return line + "]}";
+}
+
+bool DesktopHost::isOpenableUrl(const std::string& url) {
+    std::string scheme;
+    size_t at = 0;
+    while (at < url.size() && std::isalpha(static_cast<unsigned char>(url[at])))
+        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(url[at++]))));
+    if (scheme != "http" && scheme != "https") return false;
+    if (url.compare(at, 3, "://") != 0) return false;
+    at += 3;
+    if (at >= url.size() || url[at] == '/' || url[at] == '?' || url[at] == '#') return false;  // no host
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool DesktopHost::openUrl(const std::string& url) {
+    reapFinishedOpeners();
+    if (!isOpenableUrl(url)) {
+        log("Host: refusing to open '%s': only http and https pages are opened", url.c_str());
+        return false;
+    }
+    if (!options_.openUrls) {
+        log("Host: would open %s (opening is off in this run)", url.c_str());
+        return false;
+    }
+    // argv is built by hand and handed to exec directly: the URL is one argument, whatever
+    // characters it holds, and no shell ever parses it.
+    std::string program = options_.opener;
+    std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        log("Host: cannot start %s to open %s: %s", program.c_str(), url.c_str(), std::strerror(error));
+        return false;
+    }
+    openers_.push_back(pid);
+    return true;
+}
+
+void DesktopHost::waitForOpeners() {
+    for (pid_t pid : openers_) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    openers_.clear();
+}
+
+}  // namespace bb

@@ -1,0 +1,112 @@
+#include "engine/net/curl/CurlHttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+
+namespace bb {
+namespace {
+
+struct Receiving {
+    HttpResult* result;
+    size_t limit;
+    bool overLimit = false;
+    const std::atomic<bool>* cancel;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* receiving = static_cast<Receiving*>(user);
+    const size_t bytes = size * count;
+    if (receiving->result->body.size() + bytes > receiving->limit) {
+        receiving->overLimit = true;
+        return 0;  // anything but `bytes` makes curl stop with CURLE_WRITE_ERROR
+    }
+    receiving->result->body.insert(receiving->result->body.end(), data, data + bytes);
+    return bytes;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* receiving = static_cast<Receiving*>(user);
+    const size_t bytes = size * count;
+    // A redirect or a "100 Continue" starts a new answer: keep only the last one's headers.
+    if (bytes >= 5 && std::string(data, 5) == "HTTP/") receiving->result->headers.clear();
+    receiving->result->headers.insert(receiving->result->headers.end(), data, data + bytes);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Receiving*>(user)->cancel->load() ? 1 : 0;
+}
+
+struct HeaderList {
+    curl_slist* list = nullptr;
+    ~HeaderList() { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+CurlHttpTransport::CurlHttpTransport() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpResult CurlHttpTransport::perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) {
+    HttpResult result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = "cannot create a transfer";
+        return result;
+    }
+    Receiving receiving{&result, transfer.maxBodySize, false, &cancel};
+    char errorText[CURL_ERROR_SIZE] = "";
+    HeaderList headers;
+    for (const std::string& header : transfer.headers) headers.list = curl_slist_append(headers.list, header.c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for time-outs: we are not the main thread
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(transfer.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, transfer.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transfer.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodySize));
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Boltbrawl");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiving);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiving);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &receiving);
+    if (transfer.method == HttpTransfer::Method::Post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : transfer.body.data());
+    }
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.statusCode);
+    curl_easy_cleanup(curl);
+
+    if (code == CURLE_OK) {
+        result.completed = true;
+        return result;
+    }
+    result.body.clear();
+    if (receiving.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+        result.error = "body larger than " + std::to_string(transfer.maxBodySize) + " bytes";
+    else if (cancel.load())
+        result.error = "cancelled";
+    else
+        result.error = *errorText ? errorText : curl_easy_strerror(code);
+    return result;
+}
+
+}  // namespace bb

@@ -1,1 +1,0 @@
-// Placeholder translation unit so engine_platform exists before its first backend lands.

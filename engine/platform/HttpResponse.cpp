@@ -1,9 +1,0 @@
-#include "engine/platform/HttpResponse.h"
-
-namespace bb {
-
-HttpResponse::HttpResponse(HttpRequest* request) { assignRetained(request_, request); }
-
-HttpResponse::~HttpResponse() { assignRetained(request_, static_cast<HttpRequest*>(nullptr)); }
-
-}  // namespace bb

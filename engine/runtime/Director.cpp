@@ -1,0 +1,186 @@
+#include "engine/runtime/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace bb {
+
+Director* Director::getInstance() {
+    static Director* director = new Director();   // lives for the whole process
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      fallbackView_(std::make_unique<NullView>(1024.0f, 768.0f)),
+      fallbackClock_(std::make_unique<RealClock>()) {}
+
+Director::~Director() = default;
+
+// ---------- scenes ----------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: null scene");
+        return;
+    }
+    if (runningScene_) {
+        log("Director::runWithScene: a scene already runs; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: null scene");
+        return;
+    }
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    // The running scene is being left once it has chosen its successor: a late callback of
+    // the old scene (an action ending in the same frame as a tap that left it) must not
+    // replace the scene that replaced it.
+    if (nextScene_) {
+        if (nextScene_ != scene) log("Director::replaceScene: the scene being left already has its successor");
+        return;
+    }
+    scene->retain();
+    nextScene_ = scene;
+}
+
+void Director::switchToPendingScene() {
+    if (!nextScene_) return;
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    Scene* old = runningScene_;
+    runningScene_ = next;   // already retained by replaceScene
+    if (old && old != next) {
+        old->onExit();
+        old->cleanup();
+    }
+    if (old) old->release();
+    if (old != next) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+// ---------- timing ----------
+
+void Director::setAnimationInterval(float seconds) {
+    if (seconds <= 0.0f) {
+        log("Director::setAnimationInterval: %g s is not an interval", seconds);
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+    if (!animating_) getClock()->restart();
+    animating_ = true;
+}
+
+void Director::setClock(Clock* clock) { clock_ = clock; }
+Clock* Director::getClock() const { return clock_ ? clock_ : fallbackClock_.get(); }
+
+// ---------- view ----------
+
+void Director::setView(View* view) { view_ = view; }
+View* Director::getView() const { return view_ ? view_ : fallbackView_.get(); }
+Size Director::getWinSize() const { return getView()->getDesignResolutionSize(); }
+Size Director::getVisibleSize() const { return getView()->getVisibleSize(); }
+Vec2 Director::getVisibleOrigin() const { return getView()->getVisibleOrigin(); }
+Rect Director::getVisibleRect() const { return getView()->getVisibleRect(); }
+
+// ---------- frames ----------
+
+void Director::drawScene() {
+    if (renderer_) {
+        renderer_->beginFrame(getVisibleRect());
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, false);
+        renderer_->endFrame();
+        getView()->present();
+        return;
+    }
+    // No renderer (core tests): keep world transforms current all the same.
+    if (runningScene_) runningScene_->updateWorldTransforms(AffineTransform::IDENTITY, false);
+    getView()->present();
+}
+
+void Director::stepFrame(float dt) {
+    lastDelta_ = dt;
+    scheduler_->drainMainThreadQueue();
+    scheduler_->update(dt);
+    actionManager_->update(dt * scheduler_->getTimeScale());
+    switchToPendingScene();
+    drawScene();
+    AutoreleasePool::getInstance()->clear();
+    ++totalFrames_;
+}
+
+void Director::mainLoop() {
+    endRequested_ = false;
+    getClock()->restart();
+    while (!endRequested_ && !getView()->shouldClose()) {
+        getView()->pollEvents();
+        if (animating_) {
+            float dt = getClock()->nextFrame(animationInterval_);
+            stepFrame(dt);
+        } else {
+            // Stopped: keep answering the window, but run no frames.
+            getClock()->nextFrame(animationInterval_);
+            scheduler_->drainMainThreadQueue();
+            AutoreleasePool::getInstance()->clear();
+        }
+    }
+}
+
+void Director::reset() {
+    if (nextScene_) {
+        nextScene_->release();
+        nextScene_ = nullptr;
+    }
+    if (runningScene_) {
+        Scene* old = runningScene_;
+        runningScene_ = nullptr;
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    eventDispatcher_->cancelAllTouches();
+    AutoreleasePool::getInstance()->clear();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    scheduler_->discardMainThreadQueue();
+    scheduler_->setTimeScale(1.0f);
+    eventDispatcher_->removeAllListeners();
+    eventDispatcher_->setEnabled(true);
+    view_ = nullptr;
+    clock_ = nullptr;
+    renderer_ = nullptr;
+    animationInterval_ = 1.0f / 60.0f;
+    animating_ = true;
+    endRequested_ = false;
+    totalFrames_ = 0;
+    lastDelta_ = 0.0f;
+}
+
+}  // namespace bb

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Rect.h"
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+
+namespace bb {
+
+class ActionManager;
+class Clock;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class View;
+
+// The frame loop and the running scene.
+//
+// One frame (stepFrame): the main-thread queue, the scheduler (updates and timers), the
+// actions, a pending scene switch, drawing (or, with no renderer, the world transforms only),
+// presenting, and finally the autorelease pool drain.
+//
+// replaceScene takes effect at the scene switch of the frame in which it is called, or of
+// the next frame when called between frames: the old scene leaves the stage and is cleaned
+// up, the new one enters it and its entering transition finishes. Safe from inside a touch
+// handler or a callback, since nothing is torn down until the switch. The first replacement
+// asked for wins: until the switch the running scene is being left, and whatever of it still
+// runs cannot replace its successor (isLeavingScene() lets it skip building a scene at all).
+//
+// View, renderer and clock are borrowed, never owned. Without a view the Director uses a
+// 1024 x 768 NullView of its own; without a clock a real clock of its own.
+class Director {
+public:
+    static Director* getInstance();
+
+    void runWithScene(Scene* scene);       // enters at once
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    bool isLeavingScene() const { return nextScene_ != nullptr; }   // a replacement is pending
+
+    void setAnimationInterval(float seconds);
+    float getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation();                  // the loop keeps polling events but steps no frames
+    void startAnimation();
+    bool isAnimationRunning() const { return animating_; }
+
+    void setView(View* view);
+    View* getView() const;                 // the fallback view when none was set
+    bool hasView() const { return view_ != nullptr; }
+    Size getWinSize() const;               // the design size after fitting
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Rect getVisibleRect() const;
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    void setClock(Clock* clock);
+    Clock* getClock() const;
+
+    void stepFrame(float dt);              // one frame of `dt` seconds
+    void mainLoop();                       // until the view asks to close or end() is called
+    void end() { endRequested_ = true; }
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    float getDeltaTime() const { return lastDelta_; }
+
+    // Tests: leave and clean up the scene, drop every schedule, action and listener, drain
+    // the pool, and go back to the defaults (no view, no renderer, own clock, 1/60 s).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void switchToPendingScene();
+    void drawScene();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<View> fallbackView_;
+    std::unique_ptr<Clock> fallbackClock_;
+    View* view_ = nullptr;
+    Clock* clock_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Scene* runningScene_ = nullptr;     // retained
+    Scene* nextScene_ = nullptr;        // retained
+    float animationInterval_ = 1.0f / 60.0f;
+    float lastDelta_ = 0.0f;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    uint64_t totalFrames_ = 0;
+};
+
+}  // namespace bb

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "engine/settings/SettingsBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bb {
+
+// Settings in one SQLite file (layout in docs/settings.md):
+//   CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
+// type is 'bool', 'int' or 'string'; value is an INTEGER for the first two, TEXT otherwise.
+//
+// Each write is its own transaction, committed before write() returns, so a crash of the game
+// loses at most the write in progress. The file runs in write-ahead-log mode (a
+// "settings.sqlite-wal" and "-shm" beside it while the game runs; folded back on flush and
+// close). Keys and values are bound to prepared statements, never pasted
+// into SQL. A file that is not a database, fails its integrity check or cannot be opened is
+// renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (kept for inspection) and a fresh file started.
+//
+// Implements: every SettingsBackend operation, durable on return.
+// Does not implement: sharing one file between processes beyond SQLite's own locking (a busy
+// file is waited for up to 2 s), schema migrations (there is one table), encryption.
+class SqliteSettingsStore : public SettingsBackend {
+public:
+    SqliteSettingsStore() = default;
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    bool open(const std::string& path) override;
+    void close() override;
+    bool read(const std::string& key, SettingValue& out) override;
+    bool write(const std::string& key, const SettingValue& value) override;
+    bool flush() override;
+
+    const std::string& movedAsidePath() const { return movedAside_; }  // "" unless a bad file was set aside
+
+private:
+    bool tryOpen(const std::string& path, std::string& reason);  // false: the file is unusable as it is
+    bool moveAside(const std::string& path);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::string movedAside_;
+};
+
+}  // namespace bb

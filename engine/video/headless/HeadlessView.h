@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/runtime/View.h"
+#include "engine/video/sdl/SdlGlWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bb {
+
+// The view for tests, CI and the runner: the same GL drawing into a hidden window of SDL's
+// offscreen driver (EGL + Mesa; set SDL_VIDEODRIVER=offscreen, or it falls back to whatever
+// driver SDL finds). present() waits for the frame and keeps it, so it can be saved as PNG.
+// It produces no events: tests inject touches through the EventDispatcher.
+//
+// Implements: View with the same drawing as the desktop, frame read-back, PNG screenshots.
+// Does not implement: input or lifecycle events of its own, showing anything on a display.
+//
+//   auto view = HeadlessView::create(1024, 768);
+//   director->setView(view.get());
+//   director->setRenderer(view->getRenderer());
+//   ... step frames ...
+//   view->saveScreenshot("out.png");
+class HeadlessView : public View {
+public:
+    static std::unique_ptr<HeadlessView> create(int width, int height, const SurfaceAttributes& surface = {});  // null + log line
+    const SurfaceAttributes& getSurfaceAttributes() const { return window_.obtained(); }
+    ~HeadlessView() override;
+
+    void setFrameSize(float width, float height) override;  // a new target of that size
+    void pollEvents() override;
+    void present() override;
+    Renderer* getRenderer() { return &renderer_; }
+
+    // The last drawn frame, RGBA8, rows top to bottom.
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+    bool saveScreenshot(const std::string& path);  // PNG; false + log line on failure
+
+private:
+    HeadlessView(int width, int height);
+
+    SdlGlWindow window_;
+    Renderer renderer_;
+};
+
+}  // namespace bb

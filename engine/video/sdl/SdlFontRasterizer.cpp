@@ -1,0 +1,88 @@
+#include "engine/video/sdl/SdlFontRasterizer.h"
+
+#include "engine/core/Backend.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+namespace bb {
+
+SdlFontRasterizer::~SdlFontRasterizer() {
+    if (Backend<FontRasterizer>::get() == this) Backend<FontRasterizer>::install(nullptr);
+    for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+    if (started_) TTF_Quit();
+}
+
+SdlFontRasterizer* SdlFontRasterizer::shared() {
+    static SdlFontRasterizer rasterizer;
+    return &rasterizer;
+}
+
+TTF_Font* SdlFontRasterizer::font(const std::string& path, int size) {
+    if (!started_) {
+        if (TTF_Init() != 0) {
+            log("SdlFontRasterizer: cannot start SDL_ttf: %s", TTF_GetError());
+            return nullptr;
+        }
+        started_ = true;
+    }
+    const auto key = std::make_pair(path, size);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second;
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), size);
+    if (!opened) {
+        log("SdlFontRasterizer: cannot open font %s: %s", path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+    fonts_[key] = opened;
+    return opened;
+}
+
+TextBitmap SdlFontRasterizer::rasterize(const std::string& text, const std::string& fontPath, int size, int outline) {
+    TextBitmap bitmap;
+    if (size <= 0) {
+        log("SdlFontRasterizer: font size %d is not positive", size);
+        return bitmap;
+    }
+    TTF_Font* f = font(fontPath, size);
+    if (!f) return bitmap;
+    TTF_SetFontOutline(f, outline > 0 ? outline : 0);
+    // An empty string still has the height of a line, so a label keeps its place.
+    const char* drawn = text.empty() ? " " : text.c_str();
+    const SDL_Color white = {255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, drawn, white, 0);  // 0: wrap at '\n' only
+    TTF_SetFontOutline(f, 0);
+    if (!surface) {
+        log("SdlFontRasterizer: cannot draw text: %s", TTF_GetError());
+        return bitmap;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+        log("SdlFontRasterizer: cannot convert text: %s", SDL_GetError());
+        return bitmap;
+    }
+    bitmap.width = rgba->w;
+    bitmap.height = rgba->h;
+    bitmap.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        uint8_t* out = &bitmap.rgba[static_cast<size_t>(y) * rgba->w * 4];
+        for (int x = 0; x < rgba->w; ++x) {
+            // White glyphs: premultiplied colour is the coverage itself.
+            const uint8_t a = row[x * 4 + 3];
+            out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = a;
+            out[x * 4 + 3] = a;
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return bitmap;
+}
+
+}  // namespace bb

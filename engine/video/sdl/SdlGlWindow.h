@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/video/SurfaceAttributes.h"
+
+struct SDL_Window;
+
+namespace bb {
+
+class GlRenderDevice;
+
+// An SDL window with an OpenGL ES 2 context and the drawing device on it. The desktop view
+// shows it; the headless view makes it under SDL's offscreen driver (EGL + Mesa, no display)
+// and never presents it, so the last frame stays readable. Opening it installs its device as
+// Backend<RenderDevice>.
+//
+// Not a backend of its own: the part that sdl/ and headless/ share.
+class SdlGlWindow {
+public:
+    SdlGlWindow() = default;
+    ~SdlGlWindow();
+    SdlGlWindow(const SdlGlWindow&) = delete;
+    SdlGlWindow& operator=(const SdlGlWindow&) = delete;
+
+    // False + log line when SDL, the window, the context or the device cannot be made.
+    // `wanted` is asked for first; a driver that cannot give it gets a plainer surface (a
+    // log line says so): colour at most 8 bits without alpha, depth 16, no stencil; then
+    // whatever the driver offers.
+    bool open(const std::string& title, int width, int height, bool visible, const SurfaceAttributes& wanted = {});
+    void close();
+
+    void swap();                        // shows the frame (desktop)
+    void finish();                      // waits until the GPU has drawn everything sent so far
+    int drawableWidth() const;          // pixels
+    int drawableHeight() const;
+    SDL_Window* window() const { return window_; }
+    GlRenderDevice* device() const { return device_.get(); }
+    const char* videoDriver() const;    // "offscreen", "x11", ...
+    const SurfaceAttributes& obtained() const { return obtained_; }   // what the context has
+
+private:
+    bool tryOpen(const std::string& title, int width, int height, bool visible, const SurfaceAttributes& ask);
+    void readObtained();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;           // SDL_GLContext
+    std::unique_ptr<GlRenderDevice> device_;
+    bool sdlStarted_ = false;
+    SurfaceAttributes obtained_;
+};
+
+}  // namespace bb

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/resources/ImageDecoder.h"
+
+#include <string>
+
+namespace bb {
+
+// ImageDecoder through SDL_image: PNG and JPEG, format sniffed from the bytes.
+//
+// Implements: ImageDecoder for PNG and JPEG into straight-alpha RGBA8.
+// Does not implement: other formats (SDL_image is started for PNG and JPEG only), colour
+// profiles, animated images.
+class SdlImageDecoder : public ImageDecoder {
+public:
+    SdlImageDecoder();
+    ~SdlImageDecoder() override;
+    DecodedImage decode(const uint8_t* data, size_t size) override;
+
+    static SdlImageDecoder* shared();  // the one the views install
+};
+
+// Writes RGBA8 pixels (rows top to bottom) as a PNG file. False + log line on failure.
+bool savePng(const std::string& path, int width, int height, const uint8_t* rgba);
+// Reads a PNG (or any decodable) file into straight-alpha RGBA8; empty on failure.
+DecodedImage loadImageFile(const std::string& path);
+
+}  // namespace bb

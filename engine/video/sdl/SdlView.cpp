@@ -1,0 +1,83 @@
+#include "engine/video/sdl/SdlView.h"
+
+#include "engine/input/Event.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/gl/GlRenderDevice.h"
+#include "engine/runtime/Director.h"
+#include "engine/video/sdl/SdlMediaBackends.h"
+
+#include <SDL.h>
+
+namespace bb {
+
+std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height,
+                                         const SurfaceAttributes& surface) {
+    std::unique_ptr<SdlView> view(new SdlView(width, height));
+    if (!view->window_.open(title, width, height, true, surface)) return nullptr;
+    view->renderer_.setDevice(view->window_.device());
+    view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
+    installSdlMediaBackends();
+    return view;
+}
+
+SdlView::SdlView(int width, int height) : View(static_cast<float>(width), static_cast<float>(height)) {}
+
+SdlView::~SdlView() { renderer_.setDevice(nullptr); }
+
+void SdlView::setFrameSize(float width, float height) {
+    View::setFrameSize(width, height);
+    if (window_.window()) SDL_SetWindowSize(window_.window(), static_cast<int>(width), static_cast<int>(height));
+    renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+}
+
+void SdlView::dispatch(int phase, int x, int y) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!dispatcher) return;
+    // Window coordinates (top-left, y down) equal frame pixels: the window is not high-DPI.
+    dispatcher->dispatchTouch(static_cast<TouchPhase>(phase), 0,
+                              pixelToWorld(Vec2(static_cast<float>(x), static_cast<float>(y))));
+}
+
+void SdlView::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                requestClose();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                // A minimised window is the desktop's "background": the game's frames stop.
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) notifyLifecycle(false);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) notifyLifecycle(true);
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                notifyLifecycle(false);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                notifyLifecycle(true);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                    mouseDown_ = true;
+                    dispatch(static_cast<int>(TouchPhase::Began), event.button.x, event.button.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) dispatch(static_cast<int>(TouchPhase::Moved), event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    dispatch(static_cast<int>(TouchPhase::Ended), event.button.x, event.button.y);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlView::present() { window_.swap(); }
+
+}  // namespace bb

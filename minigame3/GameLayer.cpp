@@ -1,0 +1,161 @@
+#include "minigame3/GameLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animate.h"
+#include "engine/core/Create.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
+#include "minigame3/BulletSprite.h"
+#include "minigame3/EnemyLayer.h"
+#include "minigame3/PlaneGameInfo.h"
+#include "minigame3/PlaneLayer.h"
+
+namespace PG {
+
+bool GameLayer::s_direction_landscape = true;
+
+namespace {
+const char* const kUpdateKey = "gameUpdate";
+}
+
+bb::Scene* GameLayer::createScene() { return bb::Scene::createWith(GameLayer::create()); }
+
+GameLayer* GameLayer::create() { return bb::initAndAutorelease(new GameLayer()); }
+
+bool GameLayer::init() {
+    if (!bb::Layer::init()) return false;
+    s_direction_landscape = PlaneGameInfo::getInstance()->getGameDirection() == 1;
+    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
+    addBackground(visible);
+    addPauseButton(visible);
+    return true;
+}
+
+void GameLayer::addBackground(const bb::Size& visible) {
+    const int count = PlaneGameInfo::getInstance()->getBgCount();
+    if (count <= 0) {
+        // No pictures to choose from (and nothing to draw a number from): the plain layer.
+        bb::log("plane game: bg_count %d, no background", count);
+        return;
+    }
+    m_backgroundIndex = bb::randomInt(0, count - 1);
+    bb::ImageView* background = bb::ImageView::create("img_bg_" + std::to_string(m_backgroundIndex) + ".jpg");
+    if (!background) return;
+    addChild(background);
+    // The picture's own size against the design size: tall pictures for the upward game
+    // cover a portrait screen by their height and a landscape one by their width.
+    const bb::Size own = background->getBoundingBox().size;
+    if (visible.width / visible.height <= 1.0f) background->setScale(own.height / 1024.0f);
+    else background->setScale(own.width / 768.0f);
+    background->setPosition(visible.width / 2, visible.height / 2);
+}
+
+void GameLayer::addPauseButton(const bb::Size& visible) {
+    bb::Button* pause = bb::Button::create("button_pause.png");
+    if (!pause) return;
+    pause->setName("button_pause");
+    const bb::Size own = pause->getBoundingBox().size;
+    pause->setPosition(own.width * 5 / 4, visible.height - own.height * 5 / 4);
+    pause->addClickEventListener([this](bb::Ref*) { onPausePressed(); });
+    addChild(pause);
+}
+
+void GameLayer::onPausePressed() {
+    mPause();
+}
+
+void GameLayer::onEnterTransitionDidFinish() {
+    bb::Layer::onEnterTransitionDidFinish();
+    m_planeLayer = PlaneLayer::create();
+    addChild(m_planeLayer);
+    m_bulletLayer = BulletSprite::create();
+    addChild(m_bulletLayer);
+    m_enemyLayer = EnemyLayer::create();
+    addChild(m_enemyLayer);
+    schedule([this](float dt) { gameUpdate(dt); }, 0, kUpdateKey);
+}
+
+void GameLayer::gameUpdate(float) {
+    // At most one bullet hit a frame, and a frame with a hit skips the plane test.
+    const bb::RefVector<bb::Sprite>& bullets = m_bulletLayer->getBullets();
+    for (size_t i = 0; i < bullets.size(); ++i) {
+        if (bulletCollisionEnemy(bullets.at(i))) return;
+    }
+    if (enemyCollisionPlane()) planeExploded();
+}
+
+bool GameLayer::bulletCollisionEnemy(bb::Sprite* bullet) {
+    const bb::Rect bulletBox = bullet->getBoundingBox();
+    const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        EnemySprite* enemy = enemies.at(i);
+        if (!bulletBox.intersectsRect(enemy->getBoundingBox())) continue;
+        if (enemy->getLife() == 1) {
+            enemy->loseLife();
+            m_enemyLayer->blowupEnemy(enemy);
+        } else {
+            enemy->loseLife();
+        }
+        m_bulletLayer->removeBullet(bullet);
+        return true;
+    }
+    return false;
+}
+
+bool GameLayer::enemyCollisionPlane() {
+    bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag);
+    if (!plane) return false;
+    const bb::Rect planeBox = plane->getBoundingBox();
+    const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        EnemySprite* enemy = enemies.at(i);
+        if (enemy->getLife() > 0 && planeBox.intersectsRect(enemy->getBoundingBox())) return true;
+    }
+    return false;
+}
+
+void GameLayer::planeExploded() {
+    // From here on bullets pass through enemies; the rest of the game goes on meanwhile.
+    unschedule(kUpdateKey);
+    bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag);
+    KAVOManager::getInstance()->playEffect(sound::kPlaneExploded);
+    const std::string name = EnemyLayer::effectAnimationName(PlaneGameInfo::getInstance()->getUseEffectIndex());
+    bb::Animation* animation = bb::AnimationCache::getInstance()->getAnimation(name);
+    bb::CallFunc* over = bb::CallFunc::create([this] { showGameOver(); });
+    if (bb::Animate* explosion = animation ? bb::Animate::create(animation) : nullptr) {
+        plane->runAction(bb::Sequence::create(explosion, over));
+    } else {
+        bb::log("plane game: no explosion \"%s\" for the plane", name.c_str());
+        plane->runAction(over);
+    }
+}
+
+void GameLayer::showGameOver() {
+    mPause();
+    m_planeLayer->removeChildByTag(PlaneLayer::kPlaneTag, true);
+}
+
+void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
+
+void GameLayer::mResume() { operateAllSchedulerAndActions(this, kOperateResume); }
+
+void GameLayer::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
+    if (!node->isRunning()) return;
+    if (flag == kOperatePause) node->pause();
+    else node->resume();
+    const bb::RefVector<bb::Node> children = node->getChildren();   // a copy: handlers may change the list
+    for (size_t i = 0; i < children.size(); ++i) operateAllSchedulerAndActions(children.at(i), flag);
+}
+
+void GameLayer::restartGame() { bb::Director::getInstance()->replaceScene(createScene()); }
+
+}  // namespace PG

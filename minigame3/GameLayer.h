@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace bb {
+class Scene;
+class Sprite;
+}  // namespace bb
+
+namespace PG {
+
+class BulletSprite;
+class EnemyLayer;
+class PlaneLayer;
+
+enum OperateFlag { kOperatePause = 0, kOperateResume = 1 };
+
+// Mini-game 3, the endless plane shooter: a random background and the pause button; once
+// the scene is on screen the plane, its bullets and the enemy waves, and a per-frame loop
+// that tests bullets against enemies and enemies against the plane. The first enemy that
+// touches the plane ends the game: it explodes, then the game-over dialog shows the score.
+class GameLayer : public bb::Layer {
+public:
+    // True for the upward layout ("game_direction_landscape" 1), false for sideways. Set by
+    // every new game layer; the plane, bullet and enemy layers read it.
+    static bool s_direction_landscape;
+    static constexpr int kPauseOverlayTag = 101;
+    static constexpr int kGameOverOverlayTag = 103;
+    static constexpr int kOverlayZOrder = 100;
+
+    static bb::Scene* createScene();
+    static GameLayer* create();
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    void gameUpdate(float dt);
+    bool bulletCollisionEnemy(bb::Sprite* bullet);
+    bool enemyCollisionPlane();
+
+    void mPause();
+    void mResume();
+    void operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag);
+    void restartGame();
+
+    PlaneLayer* getPlaneLayer() const { return m_planeLayer; }
+    BulletSprite* getBulletLayer() const { return m_bulletLayer; }
+    EnemyLayer* getEnemyLayer() const { return m_enemyLayer; }
+    int getBackgroundIndex() const { return m_backgroundIndex; }   // -1: none shown
+
+protected:
+    GameLayer() = default;
+
+private:
+    void addBackground(const bb::Size& visible);
+    void addPauseButton(const bb::Size& visible);
+    void onPausePressed();
+    void planeExploded();
+    void showGameOver();
+
+    PlaneLayer* m_planeLayer = nullptr;     // children from the end of the entering transition
+    BulletSprite* m_bulletLayer = nullptr;
+    EnemyLayer* m_enemyLayer = nullptr;
+    int m_backgroundIndex = -1;
+};
+
+}  // namespace PG
