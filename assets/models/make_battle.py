@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the battle's pictures: the dinosaur machine's three weapons (its back cannon, its
 head and its claw arm, each standing on a bolted turret plate, pointing up the screen), their
-bullets, three friendly toy monsters, the meadow that scrolls under them, and the pause
-button the mini-games share. Outputs are committed, like make_models.py's.
+bullets, three friendly toy monsters and the meadow that scrolls under them. Outputs are
+committed, like make_models.py's.
 
 usage: make_battle.py [ASSETS_DIR]
 
@@ -387,16 +387,6 @@ def meadow():
     return svg(BG, BG, "\n".join(parts))
 
 
-# --- the pause button ----------------------------------------------------------------------
-
-def pause_button():
-    return svg(120, 126, "".join([
-        circle(63, 66, 52, "shade"), circle(60, 60, 52, "f-blue outline"),
-        ellipse(41.8, 36.6, 20.8, 11.4, "hl"),
-        rrect(36, 32, 18, 56, 8, "f-white outline"), rrect(66, 32, 18, 56, 8, "f-white outline"),
-    ]))
-
-
 def write(path_, text):
     os.makedirs(os.path.dirname(path_), exist_ok=True)
     with open(path_, "w", encoding="utf-8") as f:
@@ -418,7 +408,6 @@ def main(argv):
             for k in range(1, count + 1):
                 write(os.path.join(roles, f"mg1_{monster}_{anim}_{k}.svg"), draw(f"{anim}_{k}"))
     write(os.path.join(assets, "pictures", "minigame1", "minigame1_bg.jpg.svg"), meadow())
-    write(os.path.join(assets, "pictures", "game", "button_pause.svg"), pause_button())
     return 0
 
 
