@@ -45,3 +45,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { bb::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { bb::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    bb::View* view = bb::Director::getInstance()->getView();
+    if (view->getFrameSize() != bb::Size(static_cast<float>(width), static_cast<float>(height)))
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    fitDesignResolution(view);
+}

@@ -27,6 +27,8 @@ public:
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+    // The window took a new size: the design resolution is fitted to it as at start-up.
+    void applicationScreenSizeChanged(int width, int height);
 
     // Folders every named file is looked up in, in this order, after the resource root.
     static const char* const kSearchPaths[7];

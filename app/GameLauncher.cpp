@@ -159,7 +159,11 @@ bb::View* GameLauncher::createWindow(const std::string& title, int width, int he
 }
 
 int GameLauncher::runWindow() {
-    bb::Director::getInstance()->getView()->setLifecycleHandler([this](bool foreground) {
+    bb::View* view = bb::Director::getInstance()->getView();
+    view->setResizeHandler([this](const bb::Size& frame) {
+        m_app->applicationScreenSizeChanged(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    });
+    view->setLifecycleHandler([this](bool foreground) {
         if (foreground) {
             m_app->applicationWillEnterForeground();
         } else {

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "app/SceneInspector.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 
 namespace {
-
-constexpr int kTouchId = 0;
 
 int framesFor(float seconds) {
     return static_cast<int>(std::lround(seconds / HeadlessRunner::kFrameSeconds));
@@ -20,11 +17,11 @@ int framesFor(float seconds) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(bb::Director* director, ScreenshotFn screenshot)
-    : m_director(director), m_screenshot(std::move(screenshot)) {}
+    : m_director(director), m_driver(*director), m_screenshot(std::move(screenshot)) {}
 
 bool HeadlessRunner::run(const RunnerScript& script, std::string& error) {
     // The first frame enters and draws the first scene before any command looks at it.
-    stepFrames(1);
+    m_driver.stepFrames(1);
     if (m_firstFrameHook) m_firstFrameHook();
     for (const RunnerCommand& cmd : script.commands) {
         std::string problem;
@@ -37,37 +34,15 @@ bool HeadlessRunner::run(const RunnerScript& script, std::string& error) {
     return true;
 }
 
-void HeadlessRunner::stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) m_director->stepFrame(kFrameSeconds);
-}
+bb::Vec2 HeadlessRunner::toWorld(const bb::Vec2& point) const { return m_director->getVisibleOrigin() + point; }
 
-void HeadlessRunner::touch(bb::TouchPhase phase, const bb::Vec2& point) {
-    const bb::Vec2 world = m_director->getVisibleOrigin() + point;
-    m_director->getEventDispatcher()->dispatchTouch(phase, kTouchId, world);
-}
-
-bool HeadlessRunner::resolvePoint(const std::string& name, bb::Vec2& point, std::string& problem) {
-    bb::Node* node = SceneInspector::topmostVisibleByName(m_director->getRunningScene(), name);
+bool HeadlessRunner::resolve(const std::string& name, bb::Vec2& world, std::string& problem) {
+    bb::Node* node = m_driver.findNode(name);
     if (!node) {
         problem = "no visible node named '" + name + "'";
         return false;
     }
-    const bb::Rect box = SceneInspector::worldBox(node);
-    point = bb::Vec2(box.getMidX(), box.getMidY()) - m_director->getVisibleOrigin();
-    return true;
-}
-
-bool HeadlessRunner::drag(const bb::Vec2& from, const bb::Vec2& to, float seconds) {
-    touch(bb::TouchPhase::Began, from);
-    stepFrames(1);
-    const int steps = std::max(1, framesFor(seconds));
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        touch(bb::TouchPhase::Moved, from + (to - from) * t);
-        stepFrames(1);
-    }
-    touch(bb::TouchPhase::Ended, to);
-    stepFrames(1);
+    world = bb::TestDriver::worldCenter(node);
     return true;
 }
 
@@ -79,51 +54,48 @@ bool HeadlessRunner::writeFile(const std::string& path, const std::string& text,
 
 bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
     using K = RunnerCommand::Kind;
-    bb::Vec2 a(cmd.x1, cmd.y1);
-    bb::Vec2 b(cmd.x2, cmd.y2);
+    bb::Vec2 a = toWorld(bb::Vec2(cmd.x1, cmd.y1));
+    bb::Vec2 b = toWorld(bb::Vec2(cmd.x2, cmd.y2));
     switch (cmd.kind) {
         case K::Wait:
-            stepFrames(framesFor(cmd.seconds));
+            m_driver.stepFrames(framesFor(cmd.seconds));
             return true;
+        // Every touch command ends with one frame, so a screenshot taken next shows what it did.
         case K::Tap:
-            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
-            touch(bb::TouchPhase::Began, a);
-            stepFrames(1);
-            touch(bb::TouchPhase::Ended, a);
-            stepFrames(1);
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
+            m_driver.tap(a);
+            m_driver.stepFrames(1);
             return true;
         case K::Press:
-            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
-            touch(bb::TouchPhase::Began, a);
-            stepFrames(1);
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
+            m_driver.touchBegan(a);
+            m_driver.stepFrames(1);
             return true;
         case K::Move:
-            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
-            touch(bb::TouchPhase::Moved, a);
-            stepFrames(1);
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
+            m_driver.touchMoved(a);
+            m_driver.stepFrames(1);
             return true;
         case K::Release:
-            if (cmd.byName() && !resolvePoint(cmd.name, a, problem)) return false;
-            touch(bb::TouchPhase::Ended, a);
-            stepFrames(1);
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
+            m_driver.touchEnded(a);
+            m_driver.stepFrames(1);
             return true;
         case K::Drag:
-            if (cmd.byName() && (!resolvePoint(cmd.name, a, problem) || !resolvePoint(cmd.name2, b, problem))) {
-                return false;
-            }
-            return drag(a, b, cmd.seconds);
+            if (cmd.byName() && (!resolve(cmd.name, a, problem) || !resolve(cmd.name2, b, problem))) return false;
+            m_driver.drag(a, b, std::max(1, framesFor(cmd.seconds)));
+            m_driver.stepFrames(1);
+            return true;
         case K::Screenshot:
             if (m_screenshot && m_screenshot(cmd.file)) return true;
             problem = "cannot save the screenshot " + cmd.file;
             return false;
         case K::Dump:
             return writeFile(cmd.file, SceneInspector::dumpJson(m_director->getRunningScene()), problem);
-        case K::Expect: {
-            bb::Node* node = SceneInspector::topmostVisibleByName(m_director->getRunningScene(), cmd.name);
-            if (node && SceneInspector::worldBox(node).intersectsRect(m_director->getVisibleRect())) return true;
+        case K::Expect:
+            if (m_driver.isOnScreen(m_driver.findNode(cmd.name))) return true;
             problem = "no visible node named '" + cmd.name + "' on screen";
             return false;
-        }
         case K::Quit:
             m_quit = true;
             return true;

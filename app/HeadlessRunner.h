@@ -5,15 +5,17 @@
 
 #include "app/RunnerScript.h"
 #include "engine/core/Vec2.h"
-#include "engine/input/Event.h"
+#include "engine/testing/TestDriver.h"
 
 namespace bb {
 class Director;
 }
 
 // Plays a runner script against the running game on the virtual clock: one frame is 1/60 s,
-// stepped as fast as the machine allows. Touches go through the same dispatcher the window
-// feeds, so the game cannot tell a script from a finger.
+// stepped as fast as the machine allows. Finding, tapping and dragging are the TestDriver's
+// (engine/testing/TestDriver.h), so a script sees the game by the same rules as the tests;
+// touches go through the same dispatcher the window feeds, so the game cannot tell a script
+// from a finger.
 class HeadlessRunner {
 public:
     using ScreenshotFn = std::function<bool(const std::string& path)>;
@@ -30,13 +32,12 @@ public:
 
 private:
     bool execute(const RunnerCommand& cmd, std::string& problem);
-    void stepFrames(int frames);
-    void touch(bb::TouchPhase phase, const bb::Vec2& point);
-    bool resolvePoint(const std::string& name, bb::Vec2& point, std::string& problem);
-    bool drag(const bb::Vec2& from, const bb::Vec2& to, float seconds);
+    bb::Vec2 toWorld(const bb::Vec2& point) const;   // script points are visible-area points
+    bool resolve(const std::string& name, bb::Vec2& world, std::string& problem);
     bool writeFile(const std::string& path, const std::string& text, std::string& problem);
 
     bb::Director* m_director;
+    bb::TestDriver m_driver;
     ScreenshotFn m_screenshot;
     std::function<void()> m_firstFrameHook;
     bool m_quit = false;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "engine/core/AffineTransform.h"
 #include "engine/core/JsonText.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -16,16 +16,6 @@
 namespace SceneInspector {
 
 namespace {
-
-// Children with a negative z are drawn before their parent, the rest after it.
-void collectDrawOrder(bb::Node* node, std::vector<bb::Node*>& out) {
-    if (!node->isVisible()) return;
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) collectDrawOrder(children.at(i), out);
-    out.push_back(node);
-    for (; i < children.size(); ++i) collectDrawOrder(children.at(i), out);
-}
 
 const std::string* textOf(const bb::Node* node) {
     if (auto* text = dynamic_cast<const bb::Text*>(node)) return &text->getString();
@@ -41,7 +31,7 @@ void appendNumber(std::string& out, float v) {
 
 void appendNode(std::string& out, bb::Node* node, int depth) {
     const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    const bb::Rect box = worldBox(node);
+    const bb::Rect box = bb::TestDriver::worldBox(node);
     const bb::Color3B& color = node->getDisplayedColor();
     out += indent + "{\"name\": " + bb::jsonQuote(node->getName());
     out += ", \"kind\": \"" + kindOf(node) + "\"";
@@ -70,25 +60,6 @@ void appendNode(std::string& out, bb::Node* node, int depth) {
 }
 
 }  // namespace
-
-std::vector<bb::Node*> visibleNodesInDrawOrder(bb::Node* root) {
-    std::vector<bb::Node*> out;
-    if (root) collectDrawOrder(root, out);
-    return out;
-}
-
-bb::Node* topmostVisibleByName(bb::Node* root, const std::string& name) {
-    const auto nodes = visibleNodesInDrawOrder(root);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if ((*it)->getName() == name) return *it;
-    }
-    return nullptr;
-}
-
-bb::Rect worldBox(const bb::Node* node) {
-    const bb::Size& size = node->getContentSize();
-    return node->getNodeToWorldTransform().applyToRect(bb::Rect(0, 0, size.width, size.height));
-}
 
 std::string kindOf(const bb::Node* node) {
     if (dynamic_cast<const bb::Button*>(node)) return "button";

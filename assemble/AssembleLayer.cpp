@@ -1,5 +1,6 @@
 #include "assemble/AssembleLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assemble/AssembleDelegator.h"
@@ -24,6 +25,18 @@ const char* const kMarkHolder = "node_dest";
 constexpr float kGrowTime = 0.2f;
 constexpr float kShrinkTime = 0.3f;
 constexpr float kSlideTime = 0.2f;
+// A part let go partly off the screen slides back in over this long (seconds).
+constexpr float kBackOnScreenTime = 0.15f;
+constexpr int kBackOnScreenTag = 0x5afe;
+
+// How far a span [lo, hi] must move to lie within [min, max]; one wider than the screen is
+// centred on it.
+float shiftInto(float lo, float hi, float min, float max) {
+    if (hi - lo >= max - min) return (min + max) / 2 - (lo + hi) / 2;
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0.0f;
+}
 }  // namespace
 
 AssembleLayer* AssembleLayer::create() { return bb::initAndAutorelease(new AssembleLayer()); }
@@ -128,6 +141,7 @@ bool AssembleLayer::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (!part) return false;
     KAVOManager::getInstance()->playEffect(sound::kPressed);
     m_selectedPart = part;
+    part->stopActionByTag(kBackOnScreenTag);
     bb::Vec2 local = part->convertToNodeSpaceAR(touch->getLocation());
     m_grabOffset = bb::Vec2(local.x * part->getScaleX(), local.y * part->getScaleY());
     if (bb::Sprite* mark = getTargetPart(part->getName())) mark->setOpacity(255);
@@ -136,8 +150,29 @@ bool AssembleLayer::onTouchBegan(bb::Touch* touch, bb::Event*) {
 
 void AssembleLayer::onTouchMoved(bb::Touch* touch, bb::Event*) {
     if (!m_selectedPart || !m_selectedPart->getParent()) return;
-    bb::Vec2 point = m_selectedPart->getParent()->convertToNodeSpace(touch->getLocation());
+    // A mouse can leave the window while it drags: the grab point stays on the screen.
+    bb::Vec2 finger = touch->getLocation();
+    finger.x = std::clamp(finger.x, m_visibleOrigin.x, m_visibleOrigin.x + m_visibleSize.width);
+    finger.y = std::clamp(finger.y, m_visibleOrigin.y, m_visibleOrigin.y + m_visibleSize.height);
+    bb::Vec2 point = m_selectedPart->getParent()->convertToNodeSpace(finger);
     m_selectedPart->setPosition(point - m_grabOffset);
+}
+
+void AssembleLayer::keepOnScreen(bb::Sprite* part) {
+    bb::Node* parent = part->getParent();
+    if (!parent) return;
+    const bb::Rect grown = getExpandBoundingBox(part);
+    const float left = grown.getMinX() + kHitMargin, right = grown.getMaxX() - kHitMargin;
+    const float bottom = grown.getMinY() + kHitMargin, top = grown.getMaxY() - kHitMargin;
+    const bb::Vec2 shift(shiftInto(left, right, m_visibleOrigin.x, m_visibleOrigin.x + m_visibleSize.width),
+                         shiftInto(bottom, top, m_visibleOrigin.y, m_visibleOrigin.y + m_visibleSize.height));
+    if (shift == bb::Vec2(0, 0)) return;
+    // The shift is in world units; the part moves in its parent's.
+    const bb::Vec2 from = parent->convertToNodeSpace(part->convertToWorldSpaceAR(bb::Vec2(0, 0)));
+    const bb::Vec2 to = parent->convertToNodeSpace(part->convertToWorldSpaceAR(bb::Vec2(0, 0)) + shift);
+    bb::Action* slide = bb::EaseSineOut::create(bb::MoveTo::create(kBackOnScreenTime, part->getPosition() + (to - from)));
+    slide->setTag(kBackOnScreenTag);
+    part->runAction(slide);
 }
 
 bool AssembleLayer::boxesTouch(const bb::Rect& a, const bb::Rect& b) {
@@ -150,12 +185,13 @@ void AssembleLayer::onTouchEnded(bb::Touch*, bb::Event*) {
     if (!part) return;
     m_selectedPart = nullptr;
     bb::Sprite* mark = getTargetPart(part->getName());
-    if (!mark) return;
-    if (boxesTouch(getExpandBoundingBox(part), getExpandBoundingBox(mark))) {
+    if (mark && boxesTouch(getExpandBoundingBox(part), getExpandBoundingBox(mark))) {
         placePart(part, mark);
-    } else {
-        mark->setOpacity(kMarkFaintOpacity);   // the part stays where it was dropped
+        return;
     }
+    // It stays where it was dropped, but never off the screen, where no finger could reach it.
+    if (mark) mark->setOpacity(kMarkFaintOpacity);
+    keepOnScreen(part);
 }
 
 void AssembleLayer::placePart(bb::Sprite* part, bb::Sprite* mark) {

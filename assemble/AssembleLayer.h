@@ -66,6 +66,7 @@ private:
     // True when two boxes overlap or only share an edge.
     static bool boxesTouch(const bb::Rect& a, const bb::Rect& b);
     void placePart(bb::Sprite* part, bb::Sprite* mark);
+    void keepOnScreen(bb::Sprite* part);   // slides a released part wholly into the visible area
 
     AssembleDelegator* m_delegator = nullptr;   // the scene; not owned
     bb::Size m_visibleSize;

@@ -6,8 +6,18 @@
 // figure plist_parse_us      parsing a model-sized dictionary (80 parts with nested entries)
 // figure settings_read_us    one getIntegerForKey on the SQLite store
 // figure settings_write_us   one setIntegerForKey, committed (and synced) before it returns
+// figure http_shutdown_in_flight_ms  shutting the HTTP client down while a transfer waits on
+//                             a server that never answers (what closing the window costs)
 
 #include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +27,11 @@
 #include <string>
 
 #include "engine/core/Backend.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/curl/CurlHttpTransport.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
 #include "engine/settings/SettingsStore.h"
@@ -85,6 +99,52 @@ void BM_SettingsWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWrite)->Iterations(200);
 
+// A loopback port that accepts connections and never answers them.
+class SilentServer {
+public:
+    SilentServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(socket_, 16) == 0 &&
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/catalogue.json";
+    }
+    ~SilentServer() { ::close(socket_); }
+    const std::string& url() const { return url_; }
+
+private:
+    int socket_ = -1;
+    std::string url_;
+};
+
+void BM_HttpShutdownInFlight(benchmark::State& state) {
+    SilentServer server;
+    bb::CurlHttpTransport curl;
+    bb::Backend<bb::HttpTransport>::install(&curl);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bb::Scheduler scheduler;
+        bb::HttpClient* client = bb::HttpClient::getInstance();
+        client->setScheduler(&scheduler);
+        auto* request = new bb::HttpRequest();
+        request->setUrl(server.url());
+        request->setResponseCallback([](bb::HttpClient*, bb::HttpResponse*) {});
+        client->send(request);
+        request->release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));   // connected, waiting
+        state.ResumeTiming();
+        bb::HttpClient::destroyInstance();
+        state.PauseTiming();
+        scheduler.drainMainThreadQueue();
+        state.ResumeTiming();
+    }
+    bb::Backend<bb::HttpTransport>::install(nullptr);
+}
+BENCHMARK(BM_HttpShutdownInFlight)->Iterations(8)->Unit(benchmark::kMillisecond);
+
 // Keeps each run's mean time per iteration, in nanoseconds.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
@@ -135,5 +195,6 @@ int main(int argc, char** argv) {
     figure("plist_parse_us", "BM_PlistParse", 1e-3, "us");
     figure("settings_read_us", "BM_SettingsRead", 1e-3, "us");
     figure("settings_write_us", "BM_SettingsWrite/iterations:200", 1e-3, "us");
+    figure("http_shutdown_in_flight_ms", "BM_HttpShutdownInFlight/iterations:8", 1e-6, "ms");
     return 0;
 }

@@ -6,11 +6,21 @@
 #include "engine/runtime/Director.h"
 #include "engine/ui/Button.h"
 
-bool DialogLayer::initWithLayout(const char* file) {
+namespace {
+
+// The layout's move and scale, together over `seconds`.
+bb::Spawn* flight(float seconds, const bb::Vec2& to, float scaleX, float scaleY) {
+    return bb::Spawn::create({bb::MoveTo::create(seconds, to), bb::ScaleTo::create(seconds, scaleX, scaleY)});
+}
+
+}  // namespace
+
+bool DialogLayer::initWithLayout(const char* file, const char* panel) {
     if (!bb::LayerColor::init()) return false;   // black, fully transparent, window-sized
     setOpacity(kVeilOpacity);
     m_layoutFile = file;
-    bb::Size visible = bb::Director::getInstance()->getVisibleSize();
+    m_panelName = panel;
+    m_visibleSize = bb::Director::getInstance()->getVisibleSize();
 
     m_layout = bb::LayoutLoader::createNode(file);
     if (!m_layout) {
@@ -18,17 +28,33 @@ bool DialogLayer::initWithLayout(const char* file) {
         return true;
     }
     m_layout->setScale(kStartScaleX, kStartScaleY);
-    m_layout->setPosition(visible.width / 2, 0);
-    auto* flyIn = bb::Spawn::create({bb::MoveTo::create(kEntranceTime, bb::Vec2(visible.width / 2, visible.height / 2)),
-                                     bb::ScaleTo::create(kEntranceTime, 1.0f, 1.0f)});
-    m_layout->runAction(bb::EaseBackOut::create(bb::EaseSineIn::create(flyIn)));
+    m_layout->setPosition(m_visibleSize.width / 2, 0);
+    bb::Spawn* in = flight(kEntranceTime, bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height / 2), 1.0f, 1.0f);
+    m_layout->runAction(bb::EaseBackOut::create(bb::EaseSineIn::create(in)));
     addChild(m_layout);
     return true;
 }
 
-bb::Button* DialogLayer::findPanelButton(const std::string& name) const {
-    bb::Node* panel = m_layout ? m_layout->getChildByName("panel_bg") : nullptr;
-    auto* button = panel ? panel->getChildByName<bb::Button*>(name) : nullptr;
-    if (!button) bb::log("dialog: %s has no panel_bg/%s", m_layoutFile.c_str(), name.c_str());
-    return button;
+void DialogLayer::flyOut(const std::function<void()>& then) {
+    if (!m_layout) {
+        if (then) then();
+        return;
+    }
+    bb::Spawn* out = flight(kExitTime, bb::Vec2(m_visibleSize.width / 2, 0), kStartScaleX, kStartScaleY);
+    m_layout->stopAllActions();
+    m_layout->runAction(bb::Sequence::create({bb::EaseBackIn::create(bb::EaseSineOut::create(out)),
+                                              bb::CallFunc::create([then] {
+                                                  if (then) then();
+                                              })}));
+}
+
+bb::Node* DialogLayer::panelChild(const std::string& name) const {
+    bb::Node* panel = m_layout ? m_layout->getChildByName(m_panelName) : nullptr;
+    return panel ? panel->getChildByName(name) : nullptr;
+}
+
+bb::Button* DialogLayer::findPanelButton(const std::string& name) const { return findPanelChild<bb::Button>(name); }
+
+void DialogLayer::logMissing(const std::string& name) const {
+    bb::log("dialog: %s has no %s/%s", m_layoutFile.c_str(), m_panelName.c_str(), name.c_str());
 }

@@ -88,7 +88,10 @@ void KAVOManager::gotoComment() { callHost("gotoComment", "()V"); }
 void KAVOManager::gotoDevelopmentWebAndroid() { callHost("gotoDevelopmentWeb", "()V"); }
 void KAVOManager::hideLoadingImage() { callHost("setLoadingHide", "()V"); }
 
-void KAVOManager::reportScore(int, const std::string&) {}
+void KAVOManager::reportScore(int score, const std::string& leaderboardId) {
+    // No leaderboard service on this platform; the line shows what a device would send.
+    bb::log("leaderboard '%s': score %d", leaderboardId.c_str(), score);
+}
 
 void KAVOManager::requestConfigFromServer() {
     auto* request = new bb::HttpRequest();

@@ -32,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry->actions.reserve(4);
     }
     if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
-        log("ActionManager::addAction: the action already runs on this node");
+        logMistake("ActionManager::addAction: the action already runs on this node");
         return;
     }
     action->retain();

@@ -9,6 +9,19 @@ LogSink& sink() {
     static LogSink s;
     return s;
 }
+MistakeHandler& mistakeHandler() {
+    static MistakeHandler h;
+    return h;
+}
+
+void emit(const char* line) {
+    if (sink()) {
+        sink()(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line);
+    }
+}
+
 }  // namespace
 
 void log(const char* format, ...) {
@@ -17,13 +30,21 @@ void log(const char* format, ...) {
     va_start(args, format);
     vsnprintf(line, sizeof line, format ? format : "", args);
     va_end(args);
-    if (sink()) {
-        sink()(line);
-    } else {
-        std::fprintf(stderr, "%s\n", line);
-    }
+    emit(line);
 }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
+
+void logMistake(const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format ? format : "", args);
+    va_end(args);
+    emit(line);
+    if (mistakeHandler()) mistakeHandler()(line);
+}
+
+void setMistakeHandler(MistakeHandler handler) { mistakeHandler() = std::move(handler); }
 
 }  // namespace bb

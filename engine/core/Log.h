@@ -11,4 +11,13 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);  // empty sink = back to stderr
 
+// A caller broke a rule of an engine call (a node added twice or under its own descendant, a
+// listener registered twice, one release too many). The call is ignored and the line logged
+// like any failure; then the line goes to the mistake handler, which the test builds install
+// to fail the test that made the mistake (the shipped game has none). A null argument is not
+// a mistake: it is what a failed create hands on, and that failure was reported already.
+void logMistake(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using MistakeHandler = std::function<void(const std::string& line)>;
+void setMistakeHandler(MistakeHandler handler);
+
 }  // namespace bb

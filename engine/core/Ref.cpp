@@ -9,7 +9,7 @@ Ref::~Ref() = default;
 
 void Ref::release() {
     if (referenceCount_ == 0) {
-        log("Ref::release on an object that is already released (%p)", static_cast<void*>(this));
+        logMistake("Ref::release on an object that is already released (%p)", static_cast<void*>(this));
         return;
     }
     if (--referenceCount_ == 0) delete this;

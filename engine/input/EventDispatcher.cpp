@@ -20,11 +20,11 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addListenerWithSceneGraphPriority(TouchListener* listener, Node* node) {
     if (!listener || !node) {
-        log("EventDispatcher: a scene-graph listener needs a listener and a node");
+        logMistake("EventDispatcher: a scene-graph listener needs a listener and a node");
         return;
     }
     if (listener->registered_) {
-        log("EventDispatcher: this listener is already registered; use clone() for a second node");
+        logMistake("EventDispatcher: this listener is already registered; use clone() for a second node");
         return;
     }
     listener->retain();
@@ -37,11 +37,11 @@ void EventDispatcher::addListenerWithSceneGraphPriority(TouchListener* listener,
 
 void EventDispatcher::addListenerWithFixedPriority(TouchListener* listener, int priority) {
     if (!listener || priority == 0) {
-        log("EventDispatcher: a fixed-priority listener needs a listener and a priority other than 0");
+        logMistake("EventDispatcher: a fixed-priority listener needs a listener and a priority other than 0");
         return;
     }
     if (listener->registered_) {
-        log("EventDispatcher: this listener is already registered");
+        logMistake("EventDispatcher: this listener is already registered");
         return;
     }
     listener->retain();

@@ -56,7 +56,30 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// Could `name`, looked up from the root or a search path (or as an absolute path), be the file
+// at `path`? Only the tail is compared: forgetting one miss too many costs one lookup.
+bool couldResolveTo(const std::string& name, const std::string& path) {
+    if (name == path) return true;
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+template <typename Set>
+void eraseIf(Set& set, const std::string& path) {
+    for (auto it = set.begin(); it != set.end();) {
+        if (couldResolveTo(*it, path))
+            it = set.erase(it);
+        else
+            ++it;
+    }
+}
+
 FileUtils* g_instance = nullptr;
+
+std::vector<std::pair<int, FileUtils::WriteListener>>& writeListeners() {
+    static std::vector<std::pair<int, FileUtils::WriteListener>> listeners;
+    return listeners;
+}
 
 }  // namespace
 
@@ -92,18 +115,64 @@ void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(resolved);
     searchPathsAsGiven_.push_back(path);
     fullPathCache_.clear();
+    forgetMissingFiles();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     searchPathsAsGiven_.clear();
     fullPathCache_.clear();
+    forgetMissingFiles();
     for (const std::string& path : paths) addSearchPath(path);
 }
 
+void FileUtils::forgetMissingFiles() {
+    missing_.clear();
+    reportedMissing_.clear();
+}
+
+void FileUtils::reportMissing(const std::string& what, const std::string& name) const {
+    if (reportedMissing_.insert(name).second) log("%s not found: %s", what.c_str(), name.c_str());
+}
+
+int FileUtils::addWriteListener(WriteListener listener) {
+    static int nextId = 1;
+    if (!listener) return 0;
+    writeListeners().emplace_back(nextId, std::move(listener));
+    return nextId++;
+}
+
+void FileUtils::removeWriteListener(int id) {
+    auto& listeners = writeListeners();
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+        if (it->first == id) {
+            listeners.erase(it);
+            return;
+        }
+    }
+}
+
+void FileUtils::fileWritten(const std::string& path) const {
+    eraseIf(missing_, path);
+    eraseIf(reportedMissing_, path);
+    // A new file may shadow one found further down the search order.
+    for (auto it = fullPathCache_.begin(); it != fullPathCache_.end();) {
+        if (couldResolveTo(it->first, path))
+            it = fullPathCache_.erase(it);
+        else
+            ++it;
+    }
+    const auto listeners = writeListeners();   // a listener may remove itself
+    for (const auto& entry : listeners) entry.second(path);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return "";
-    if (isAbsolutePath(name)) return isRegularFile(name) ? name : "";
+    if (name.empty() || missing_.count(name)) return "";
+    if (isAbsolutePath(name)) {
+        if (isRegularFile(name)) return name;
+        missing_.insert(name);
+        return "";
+    }
     auto cached = fullPathCache_.find(name);
     if (cached != fullPathCache_.end()) return cached->second;
     // The root is the path the engine already has; the game's paths come after it.
@@ -113,6 +182,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         std::string candidate = dir + name;
         if (isRegularFile(candidate)) return fullPathCache_[name] = candidate;
     }
+    missing_.insert(name);
     return "";
 }
 
@@ -127,7 +197,7 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::vector<uint8_t> data;
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("FileUtils: file not found: %s", name.c_str());
+        reportMissing("FileUtils: file", name);
         return data;
     }
     if (!readWholeFile(path, data)) {
@@ -166,7 +236,10 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+        fileWritten(path);
+        return true;
+    }
     log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : savedErrno));
     ::unlink(temp.c_str());
     return false;
@@ -191,7 +264,7 @@ bool FileUtils::createDirectory(const std::string& path) const {
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("Plist: %s not found", name.c_str());
+        reportMissing("Plist:", name);
         return ValueMap();
     }
     const std::vector<uint8_t> data = getDataFromFile(path);
@@ -201,7 +274,7 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        log("Plist: %s not found", name.c_str());
+        reportMissing("Plist:", name);
         return ValueVector();
     }
     const std::vector<uint8_t> data = getDataFromFile(path);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -20,7 +22,10 @@ namespace bb {
 // Files the game creates (settings, downloads, logs) go to the writable directory, which on
 // the desktop defaults to $XDG_DATA_HOME/boltbrawl/ (or ~/.local/share/boltbrawl/).
 //
-// Failures are empty results plus one log line; nothing here throws.
+// Failures are empty results plus one log line; nothing here throws. A name that is not found
+// is remembered as missing (no new disk lookup, no second log line) until a file is written
+// through this class at a path that could be it, or the search order changes. A file created
+// behind this class's back is therefore not seen until forgetMissingFiles().
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -60,8 +65,18 @@ public:
     std::string getWritablePath() const;            // created on demand; ends with '/'
     void setWritablePath(const std::string& dir);   // e.g. the --data-dir override
 
+    // Caches of what was read from a file (pictures) drop it when the file is rewritten: every
+    // successful write calls the listeners with the path as written. The listeners belong to
+    // the process, not to one instance, so destroyInstance() in a test does not unhook a cache.
+    using WriteListener = std::function<void(const std::string& path)>;
+    static int addWriteListener(WriteListener listener);   // an id for removeWriteListener
+    static void removeWriteListener(int id);
+    void forgetMissingFiles();                      // look on disk again for every name
+
 private:
     FileUtils() = default;
+    void reportMissing(const std::string& what, const std::string& name) const;   // once per name
+    void fileWritten(const std::string& path) const;
     std::string resolveSearchPath(const std::string& path) const;
     std::string defaultWritablePath() const;
 
@@ -69,9 +84,13 @@ private:
     std::vector<std::string> searchPaths_;         // resolved against the root
     std::vector<std::string> searchPathsAsGiven_;  // re-resolved when the root changes
     mutable std::string writablePath_;
-    // Resolved names; cleared whenever the search order changes. Only hits are kept, because a
-    // file that is missing now may be written later.
+    // Resolved names; cleared whenever the search order changes.
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
+    // Names not found, and those already logged as missing; a write forgets the names that
+    // could resolve to the written path.
+    mutable std::unordered_set<std::string> missing_;
+    mutable std::unordered_set<std::string> reportedMissing_;
+
 };
 
 }  // namespace bb

@@ -101,12 +101,13 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     auto found = frames_.find(name);
     if (found != frames_.end()) found->second->release();
     frames_[name] = frame;
+    reportedMissing_.erase(name);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto found = frames_.find(name);
     if (found == frames_.end()) {
-        log("SpriteFrameCache: no frame named '%s'", name.c_str());
+        if (reportedMissing_.insert(name).second) log("SpriteFrameCache: no frame named '%s'", name.c_str());
         return nullptr;
     }
     return found->second;

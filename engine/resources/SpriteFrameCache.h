@@ -31,7 +31,7 @@ public:
     int addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture);  // frames added
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
-    SpriteFrame* getSpriteFrameByName(const std::string& name) const;  // null + log line when unknown
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;  // null + log line, once per name
     bool hasSpriteFrame(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);
@@ -44,6 +44,7 @@ private:
     ~SpriteFrameCache();
 
     std::unordered_map<std::string, SpriteFrame*> frames_;                   // retained
+    mutable std::unordered_set<std::string> reportedMissing_;   // logged once; forgotten when added
     std::unordered_map<std::string, std::vector<std::string>> framesOfSheet_;  // full plist path -> names
 };
 

@@ -23,7 +23,24 @@ void TextureCache::destroyInstance() {
     instance = nullptr;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::TextureCache() {
+    writeListener_ = FileUtils::addWriteListener([this](const std::string& path) { fileWritten(path); });
+}
+
+TextureCache::~TextureCache() {
+    FileUtils::removeWriteListener(writeListener_);
+    removeAllTextures();
+}
+
+void TextureCache::fileWritten(const std::string& path) {
+    removeTextureForKey(path);
+    // A name that failed may be this file now; the written path may be asked under any name.
+    reported_.clear();
+}
+
+void TextureCache::reportOnce(const std::string& name, const char* why) {
+    if (reported_.insert(name).second) log("TextureCache: %s: '%s'", why, name.c_str());
+}
 
 std::string TextureCache::keyFor(const std::string& file) const {
     if (file.empty()) return {};
@@ -33,25 +50,28 @@ std::string TextureCache::keyFor(const std::string& file) const {
 Texture2D* TextureCache::addImage(const std::string& file) {
     const std::string key = keyFor(file);
     if (key.empty()) {
-        log("TextureCache: picture not found: '%s'", file.c_str());
+        reportOnce(file, "picture not found");
         return nullptr;
     }
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second;
+    return load(key);
+}
 
+Texture2D* TextureCache::load(const std::string& key) {
     ImageDecoder* decoder = Backend<ImageDecoder>::get();
     if (!decoder) {
-        log("TextureCache: no image decoder installed, cannot load %s", key.c_str());
+        reportOnce(key, "no image decoder installed, cannot load");
         return nullptr;
     }
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
     if (bytes.empty()) {
-        log("TextureCache: empty picture file %s", key.c_str());
+        reportOnce(key, "empty picture file");
         return nullptr;
     }
     DecodedImage image = decoder->decode(bytes.data(), bytes.size());
     if (image.empty()) {
-        log("TextureCache: cannot decode %s", key.c_str());
+        reportOnce(key, "cannot decode");
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithRGBA(image.rgba.data(), image.width, image.height,

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace bb {
 
@@ -10,6 +11,9 @@ class Texture2D;
 // Pictures loaded once: addImage resolves the name through FileUtils, reads the file, decodes
 // it through the active ImageDecoder and keeps the texture under its full path, so the same
 // picture named two ways ("bg.png" through a search path, or its absolute path) is one texture.
+// A picture that cannot be had is logged once per name. A file written through FileUtils
+// (a downloaded picture replaced) drops its texture, so the next addImage reads it afresh;
+// sprites already showing the old one keep it.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -24,11 +28,16 @@ public:
     size_t count() const { return textures_.size(); }
 
 private:
-    TextureCache() = default;
+    TextureCache();
     ~TextureCache();
     std::string keyFor(const std::string& file) const;  // full path, or "" when not found
+    Texture2D* load(const std::string& key);              // null + log line
+    void fileWritten(const std::string& path);
+    void reportOnce(const std::string& name, const char* why);
 
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
+    std::unordered_set<std::string> reported_;  // names and paths already logged as failing
+    int writeListener_ = 0;
 };
 
 }  // namespace bb

@@ -57,6 +57,14 @@ public:
         if (lifecycle_) lifecycle_(foreground);
     }
 
+    // The window was resized from outside (the player or the window manager); the frame size
+    // is already the new one. The application object refits the design resolution.
+    using ResizeHandler = std::function<void(const Size& frame)>;
+    void setResizeHandler(ResizeHandler handler) { resized_ = std::move(handler); }
+    void notifyResized() {
+        if (resized_) resized_(frameSize_);
+    }
+
 protected:
     View(float frameWidth, float frameHeight);
     void updateDesignResolution();
@@ -71,6 +79,7 @@ protected:
     float scaleY_ = 1.0f;
     bool closeRequested_ = false;
     LifecycleHandler lifecycle_;
+    ResizeHandler resized_;
 };
 
 // A view with a frame size and nothing else: core tests and tools without a window.

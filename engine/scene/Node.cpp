@@ -94,15 +94,17 @@ void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ :
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
-        log("Node::addChild: null child");
+        log("Node::addChild: null child");   // a failed create, already reported
         return;
     }
     if (child->parent_) {
-        log("Node::addChild: '%s' already has a parent", child->name_.c_str());
+        logMistake("Node::addChild: '%s' already has a parent", child->name_.c_str());
         return;
     }
-    if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
+    if (isDescendantOf(child)) {
+        // A cycle would make every visit, search and clean-up walk forever.
+        logMistake("Node::addChild: '%s' cannot be added under itself or one of its descendants",
+                   child->name_.c_str());
         return;
     }
     insertChild(child, localZOrder);
@@ -114,6 +116,12 @@ void Node::addChild(Node* child, int localZOrder) {
         child->onEnter();
         if (transitionFinished_) child->onEnterTransitionDidFinish();
     }
+}
+
+bool Node::isDescendantOf(const Node* ancestor) const {
+    for (const Node* node = this; node; node = node->parent_)
+        if (node == ancestor) return true;
+    return false;
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {

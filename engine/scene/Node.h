@@ -61,6 +61,7 @@ public:
     const RefVector<Node>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    bool isDescendantOf(const Node* ancestor) const;   // true for the node itself too
     void reorderChild(Node* child, int localZOrder);
 
     // Calls `callback` for each matching node until it returns true (stop). `pattern` is a

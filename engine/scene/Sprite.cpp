@@ -45,10 +45,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) {
-        log("Sprite: no sprite frame named '%s'", frameName.c_str());
-        return nullptr;
-    }
+    if (!frame) return nullptr;   // the cache logged it, once per name
     return createWithSpriteFrame(frame);
 }
 
@@ -117,10 +114,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) {
-        log("Sprite: no sprite frame named '%s'", frameName.c_str());
-        return;
-    }
+    if (!frame) return;   // the cache logged it, once per name
     setSpriteFrame(frame);
 }
 

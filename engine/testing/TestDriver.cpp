@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/AffineTransform.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Clock.h"
@@ -12,46 +13,47 @@
 namespace bb {
 
 namespace {
-bool isShown(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
 
-// Reverse drawing order: the later a node is drawn, the sooner it is looked at.
-Node* findTopmost(Node* node, const std::string& name) {
+// Reverse drawing order: children with z >= 0 (drawn after the node, last one on top), the
+// node itself, then children with z < 0 (drawn before it), each run from its end.
+Node* findTopmost(Node* node, const std::string& name, TestDriver::Hidden hidden) {
     const auto& children = node->getChildren();
     size_t i = children.size();
     for (; i > 0 && children.at(i - 1)->getLocalZOrder() >= 0; --i)
-        if (Node* found = findTopmost(children.at(i - 1), name)) return found;
-    if (node->getName() == name && isShown(node)) return node;
+        if (Node* found = findTopmost(children.at(i - 1), name, hidden)) return found;
+    if (node->getName() == name && (hidden == TestDriver::Hidden::Included || TestDriver::isShown(node))) return node;
     for (; i > 0; --i)
-        if (Node* found = findTopmost(children.at(i - 1), name)) return found;
+        if (Node* found = findTopmost(children.at(i - 1), name, hidden)) return found;
     return nullptr;
 }
+
 }  // namespace
 
 TestDriver::TestDriver(float frameWidth, float frameHeight)
-    : view_(std::make_unique<NullView>(frameWidth, frameHeight)), clock_(std::make_unique<VirtualClock>()) {
-    Director* director = Director::getInstance();
-    director->reset();
+    : director_(Director::getInstance()),
+      view_(std::make_unique<NullView>(frameWidth, frameHeight)),
+      clock_(std::make_unique<VirtualClock>()) {
+    director_->reset();
     view_->setDesignResolutionSize(1024.0f, 768.0f, View::policyForFrame(view_->getFrameSize()));
-    director->setView(view_.get());
-    director->setClock(clock_.get());
-    director->setAnimationInterval(1.0f / 60.0f);
+    director_->setView(view_.get());
+    director_->setClock(clock_.get());
+    director_->setAnimationInterval(1.0f / 60.0f);
 }
 
-TestDriver::~TestDriver() { Director::getInstance()->reset(); }
+TestDriver::TestDriver(Director& director) : director_(&director) {}
+
+TestDriver::~TestDriver() {
+    if (view_) director_->reset();
+}
 
 Scene* TestDriver::runScene(Scene* scene) {
-    Director* director = Director::getInstance();
-    if (!director->getRunningScene()) {
-        director->runWithScene(scene);
+    if (!director_->getRunningScene()) {
+        director_->runWithScene(scene);
     } else {
-        director->replaceScene(scene);
+        director_->replaceScene(scene);
         stepFrames(1);
     }
-    return director->getRunningScene();
+    return director_->getRunningScene();
 }
 
 Scene* TestDriver::runNode(Node* node) {
@@ -60,11 +62,18 @@ Scene* TestDriver::runNode(Node* node) {
     return runScene(scene);
 }
 
-Scene* TestDriver::getScene() const { return Director::getInstance()->getRunningScene(); }
+Scene* TestDriver::getScene() const { return director_->getRunningScene(); }
 
 void TestDriver::stepFrames(int frames) {
-    Director* director = Director::getInstance();
-    for (int i = 0; i < frames; ++i) director->stepFrame(clock_->nextFrame(director->getAnimationInterval()));
+    const float interval = director_->getAnimationInterval();
+    for (int i = 0; i < frames; ++i) {
+        if (clock_) {
+            director_->stepFrame(clock_->nextFrame(interval));
+        } else {
+            director_->stepFrame(interval);
+            stepped_ += interval;
+        }
+    }
 }
 
 void TestDriver::stepSeconds(float seconds) {
@@ -74,20 +83,20 @@ void TestDriver::stepSeconds(float seconds) {
     stepFrames(frames > 0 ? frames : 0);
 }
 
-float TestDriver::getFrameInterval() const { return Director::getInstance()->getAnimationInterval(); }
-double TestDriver::getTime() const { return clock_->now(); }
+float TestDriver::getFrameInterval() const { return director_->getAnimationInterval(); }
+double TestDriver::getTime() const { return clock_ ? clock_->now() : stepped_; }
 
 void TestDriver::touchBegan(const Vec2& p, int id) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Began, id, p);
+    director_->getEventDispatcher()->dispatchTouch(TouchPhase::Began, id, p);
 }
 void TestDriver::touchMoved(const Vec2& p, int id) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Moved, id, p);
+    director_->getEventDispatcher()->dispatchTouch(TouchPhase::Moved, id, p);
 }
 void TestDriver::touchEnded(const Vec2& p, int id) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, id, p);
+    director_->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, id, p);
 }
 void TestDriver::touchCancelled(const Vec2& p, int id) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Cancelled, id, p);
+    director_->getEventDispatcher()->dispatchTouch(TouchPhase::Cancelled, id, p);
 }
 
 void TestDriver::tap(const Vec2& p, int framesHeld, int id) {
@@ -96,13 +105,14 @@ void TestDriver::tap(const Vec2& p, int framesHeld, int id) {
     touchEnded(p, id);
 }
 
-void TestDriver::drag(const Vec2& from, const Vec2& to, int moves, int framesPerMove, int id) {
+void TestDriver::drag(const Vec2& from, const Vec2& to, int moves, int id) {
     if (moves < 1) moves = 1;
     touchBegan(from, id);
     for (int i = 1; i <= moves; ++i) {
-        stepFrames(framesPerMove);
+        stepFrames(1);
         touchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)), id);
     }
+    stepFrames(1);
     touchEnded(to, id);
 }
 
@@ -116,16 +126,43 @@ bool TestDriver::tapNode(const std::string& name, int framesHeld) {
     return true;
 }
 
-Node* TestDriver::findNode(const std::string& name) const {
-    Scene* scene = getScene();
-    return scene ? findTopmost(scene, name) : nullptr;
+bool TestDriver::tapNode(const Node* node, int framesHeld) {
+    if (!node) {
+        log("TestDriver::tapNode: no node to tap");
+        return false;
+    }
+    if (!isShown(node)) {
+        log("TestDriver::tapNode: '%s' is hidden", node->getName().c_str());
+        return false;
+    }
+    tap(worldCenter(node), framesHeld);
+    return true;
 }
 
-Node* TestDriver::findNodeIn(Node* root, const std::string& name) { return root ? findTopmost(root, name) : nullptr; }
+Node* TestDriver::findNode(const std::string& name, Hidden hidden) const { return findNodeIn(getScene(), name, hidden); }
+
+Node* TestDriver::findNodeIn(Node* root, const std::string& name, Hidden hidden) {
+    return root ? findTopmost(root, name, hidden) : nullptr;
+}
+
+bool TestDriver::isShown(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+bool TestDriver::isOnScreen(const Node* node) const {
+    return isShown(node) && worldBox(node).intersectsRect(director_->getVisibleRect());
+}
+
+Rect TestDriver::worldBox(const Node* node) {
+    const Size& size = node->getContentSize();
+    return node->getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
+}
 
 Vec2 TestDriver::worldCenter(const Node* node) {
-    const Size& size = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    const Rect box = worldBox(node);
+    return Vec2(box.getMidX(), box.getMidY());
 }
 
 }  // namespace bb

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/CallerMistakes.h"
 
 using namespace bb;
 
@@ -126,7 +128,10 @@ TEST_F(NodeTest, BadInputIsIgnored) {
     child->removeFromParent();
     child->removeFromParent();   // twice
     root->removeChild(child);
-    root->addChild(root);
+    {
+        ExpectCallerMistakes expect(1);
+        root->addChild(root);
+    }
     EXPECT_EQ(root->getChildrenCount(), 0u);
     EXPECT_EQ(child->getParent(), nullptr);
     child->release();
@@ -260,4 +265,27 @@ TEST_F(NodeTest, RecursivePauseFreezesTheRunningTreeAndSkipsWhatIsOffStage) {
     offStage->pauseRecursively();
     EXPECT_EQ(offStage->paused + underOffStage->paused, 0);
     offStage->release();
+}
+
+// A cycle would make every visit recurse forever; the engine refuses it, and a test that makes
+// the mistake fails unless it says it means to.
+TEST_F(NodeTest, AddChildRefusesANodeUnderItsOwnDescendant) {
+    Node* root = Node::create();
+    Node* child = named("child", root);
+    Node* grandchild = named("grandchild", child);
+    Node* other = Node::create();
+    {
+        ExpectCallerMistakes expect(2);
+        child->addChild(root);        // root has no parent, but child is below it
+        grandchild->addChild(root);
+    }
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(child->getChildrenCount(), 1u);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
+    EXPECT_TRUE(grandchild->isDescendantOf(root));
+    EXPECT_FALSE(root->isDescendantOf(grandchild));
+    grandchild->addChild(other);      // an unrelated node is fine
+    EXPECT_EQ(other->getParent(), grandchild);
+
+    EXPECT_NONFATAL_FAILURE(child->addChild(root), "caller mistake: Node::addChild");
 }

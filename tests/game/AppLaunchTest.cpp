@@ -88,6 +88,34 @@ TEST_F(AppLaunchTest, AnExistingViewIsUsedUnchanged) {
     director->reset();
 }
 
+// A new window size is fitted as at start-up: the policy follows the new shape.
+TEST_F(AppLaunchTest, ANewWindowSizeIsFittedAsAtStartUp) {
+    struct Case {
+        int width, height;
+        bb::Size visible;
+    };
+    const Case cases[] = {
+        {2400, 1080, {1707, 768}},   // 20:9 landscape, fixed height
+        {1440, 768, {1440, 768}},
+        {800, 600, {1024, 768}},
+        {540, 960, {1024, 1821}},    // portrait, fixed width
+        {700, 700, {1024, 1024}},    // square takes the fixed-width branch
+    };
+    bb::Director* director = bb::Director::getInstance();
+    bb::NullView window(512, 384);
+    director->setView(&window);
+    AppDelegate app(recordingFactory());
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        app.applicationScreenSizeChanged(c.width, c.height);
+        EXPECT_EQ(window.getFrameSize(), bb::Size(c.width, c.height));
+        EXPECT_EQ(director->getVisibleSize(), c.visible);
+        EXPECT_EQ(director->getVisibleOrigin(), bb::Vec2(0, 0));
+    }
+    director->reset();
+}
+
 TEST_F(AppLaunchTest, TheBackgroundStopsOnlyTheFrames) {
     bb::Director* director = bb::Director::getInstance();
     ScriptedView view;

@@ -146,6 +146,49 @@ TEST_F(AssembleLayerTest, DropRuleCountsBoxesThatOnlyTouch) {
     }
 }
 
+// A part let go partly off the screen (a mouse can even leave the window) slides back until
+// it lies wholly on the screen, so it can always be picked up again; one dropped on the
+// screen stays exactly where it was dropped.
+TEST_F(AssembleLayerTest, APartLetGoOffTheScreenComesBackWhole) {
+    // The arm is 146 x 124 at (200, 200); grabbed at its right edge or its middle.
+    struct Case {
+        const char* what;
+        bb::Vec2 grabFromCentre;
+        bb::Vec2 releaseAt;
+        bb::Vec2 expectedCentre;   // world
+    };
+    const Case cases[] = {
+        {"finger at the left edge, grabbed by the right rim", {70, 0}, {2, 300}, {73, 300}},
+        {"mouse far left of the window", {0, 0}, {-300, 300}, {73, 300}},
+        {"mouse above the window", {0, 0}, {500, 900}, {500, 706}},
+        {"mouse past the bottom-right corner", {0, 30}, {1200, -80}, {951, 62}},
+        {"on the screen: left as dropped", {0, 0}, {400, 150}, {400, 150}},
+    };
+    writeLayout("drop_step.csb", kDropStep);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssembleLayer* layer = show("drop_step.csb");
+        bb::Sprite* arm = sprite("part_arm");
+        const bb::Vec2 grab = worldCentre(arm) + c.grabFromCentre;
+        touchDown(grab);
+        for (int i = 1; i <= 4; ++i) {
+            touchMove(grab + (c.releaseAt - grab) * (i / 4.0f));
+            advanceFrames(1);
+            // While it is carried the grab point never leaves the screen.
+            const bb::Vec2 held = worldCentre(arm) + c.grabFromCentre;
+            EXPECT_TRUE(held.x >= 0 && held.x <= 1024 && held.y >= 0 && held.y <= 768) << held.x << ", " << held.y;
+        }
+        touchUp(c.releaseAt);
+        advance(0.3f);
+        EXPECT_NEAR(worldCentre(arm).x, c.expectedCentre.x, 0.5f);
+        EXPECT_NEAR(worldCentre(arm).y, c.expectedCentre.y, 0.5f);
+        EXPECT_TRUE(layer->getMovableParts().contains(arm));
+        // And it can be taken to its mark from there.
+        drag(worldCentre(arm), worldCentre(sprite("part_arm_dest")));
+        EXPECT_FALSE(layer->getMovableParts().contains(arm));
+    }
+}
+
 TEST_F(AssembleLayerTest, APlacedPartGrowsThenVanishesIntoItsMark) {
     writeLayout("drop_step.csb", kDropStep);
     AssembleLayer* layer = show("drop_step.csb");

@@ -76,6 +76,7 @@ protected:
     }
 
     bb::TestDriver& driver() { return *driver_; }
+    const bb::TestDriver& driver() const { return *driver_; }
     bb::RecordingAudioBackend& audio() { return *audio_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 

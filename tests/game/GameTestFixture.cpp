@@ -1,7 +1,6 @@
 #include "tests/game/GameTestFixture.h"
 
 #include <fstream>
-#include <functional>
 #include <ostream>
 
 #include "engine/core/Rect.h"
@@ -58,34 +57,17 @@ void GameTestFixture::touchMove(const bb::Vec2& world) { driver().touchMoved(wor
 
 void GameTestFixture::touchUp(const bb::Vec2& world) { driver().touchEnded(world); }
 
-void GameTestFixture::drag(const bb::Vec2& from, const bb::Vec2& to) {
-    touchDown(from);
-    for (int i = 1; i <= 4; ++i) {
-        touchMove(from + (to - from) * (i / 4.0f));
-        advanceFrames(1);
-    }
-    touchUp(to);
-}
+void GameTestFixture::drag(const bb::Vec2& from, const bb::Vec2& to) { driver().drag(from, to, 4); }
 
 bb::Vec2 GameTestFixture::worldCentre(const bb::Node* node) { return bb::TestDriver::worldCenter(node); }
 
 void GameTestFixture::tapNode(const bb::Node* node) {
     ASSERT_NE(node, nullptr);
-    bb::Vec2 at = worldCentre(node);
-    touchDown(at);
-    touchUp(at);
+    ASSERT_TRUE(driver().tapNode(node, /*framesHeld=*/0)) << node->getName() << " is hidden";
 }
 
 bb::Node* GameTestFixture::find(const std::string& name) const {
-    std::function<bb::Node*(bb::Node*)> search = [&](bb::Node* node) -> bb::Node* {
-        for (bb::Node* child : node->getChildren()) {
-            if (child->getName() == name) return child;
-            if (bb::Node* found = search(child)) return found;
-        }
-        return nullptr;
-    };
-    bb::Scene* scene = runningScene();
-    return scene ? search(scene) : nullptr;
+    return driver().findNode(name, bb::TestDriver::Hidden::Included);
 }
 
 std::vector<GameTestFixture::Analytics> GameTestFixture::analyticsCalls() const {

@@ -36,10 +36,14 @@ protected:
     void touchDown(const bb::Vec2& world);
     void touchMove(const bb::Vec2& world);
     void touchUp(const bb::Vec2& world);
-    void drag(const bb::Vec2& from, const bb::Vec2& to);   // down, a few moves, up
-    void tapNode(const bb::Node* node);                    // at the centre of its world box
+    // Gestures and lookups are the TestDriver's (engine/testing/TestDriver.h: its rules for
+    // finding and for the frames between touch events); touchDown/Move/Up step nothing.
+    void drag(const bb::Vec2& from, const bb::Vec2& to);   // 4 moves
+    // A quick tap at the centre of its world box (press and release between the same two
+    // frames); the node must be shown.
+    void tapNode(const bb::Node* node);
 
-    // The first node of that name under the running scene (depth first), or null.
+    // The topmost node of that name in the running scene, shown or hidden, or null.
     bb::Node* find(const std::string& name) const;
     template <typename T>
     T* find(const std::string& name) const { return dynamic_cast<T*>(find(name)); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "tests/platform/TempDir.h"
 
 using bb::FileUtils;
@@ -91,9 +92,13 @@ TEST_F(FileUtilsTest, AbsolutePathsPassThroughOnlyWhenTheyExist) {
     EXPECT_FALSE(files->isDirectoryExist("game"));  // the root has no folders yet
 }
 
-TEST_F(FileUtilsTest, AFileThatAppearsOrGoesLaterIsSeen) {
+// A miss is remembered (no new disk lookup) until a write through FileUtils could have made
+// the file; a file that goes away is seen at once through removeFile.
+TEST_F(FileUtilsTest, AFileThatAppearsThroughAWriteOrGoesLaterIsSeen) {
     EXPECT_FALSE(files->isFileExist("late.xml"));
-    root.write("minigame2/late.xml", "<x/>");
+    root.write("minigame2/late.xml", "<x/>");   // behind FileUtils' back: still missing
+    EXPECT_FALSE(files->isFileExist("late.xml"));
+    EXPECT_TRUE(files->writeStringToFile("<x/>", root / "minigame2/late.xml"));
     EXPECT_TRUE(files->isFileExist("late.xml"));
     root.write("game/late.xml", "<y/>");  // an earlier folder: the cached answer stays until removed
     EXPECT_TRUE(files->removeFile(root / "minigame2/late.xml"));
@@ -101,6 +106,39 @@ TEST_F(FileUtilsTest, AFileThatAppearsOrGoesLaterIsSeen) {
     EXPECT_TRUE(files->removeFile(root / "game/late.xml"));
     EXPECT_FALSE(files->isFileExist("late.xml"));
     EXPECT_FALSE(files->removeFile(root / "game/late.xml"));
+
+    // A write elsewhere forgets nothing; forgetMissingFiles looks again for everything.
+    EXPECT_FALSE(files->isFileExist("other.xml"));
+    root.write("res/other.xml", "<z/>");
+    EXPECT_FALSE(files->isFileExist("other.xml"));
+    EXPECT_TRUE(files->writeStringToFile("x", root / "res/unrelated.xml"));
+    EXPECT_FALSE(files->isFileExist("other.xml"));
+    files->forgetMissingFiles();
+    EXPECT_TRUE(files->isFileExist("other.xml"));
+
+    // A new file in an earlier folder, written through FileUtils, takes over at once.
+    root.write("minigame3/shadow.xml", "late");
+    EXPECT_EQ(files->fullPathForFilename("shadow.xml"), root / "minigame3/shadow.xml");
+    EXPECT_TRUE(files->writeStringToFile("early", root / "game/shadow.xml"));
+    EXPECT_EQ(files->getStringFromFile("shadow.xml"), "early");
+}
+
+// One failure, one log line: asking again for the same missing name stays quiet, until a
+// write could have made it.
+TEST_F(FileUtilsTest, AMissingFileIsLoggedOncePerName) {
+    std::vector<std::string> lines;
+    bb::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(files->getDataFromFile("gone.bin").empty());
+        EXPECT_TRUE(files->getValueMapFromFile("gone.bin").empty());
+        EXPECT_TRUE(files->getDataFromFile(root / "gone.bin").empty());
+    }
+    EXPECT_EQ(lines.size(), 2u) << "the name and the absolute path, once each";
+    EXPECT_TRUE(files->writeStringToFile("", root / "gone.bin"));
+    EXPECT_TRUE(files->removeFile(root / "gone.bin"));
+    EXPECT_TRUE(files->getDataFromFile("gone.bin").empty());
+    EXPECT_EQ(lines.size(), 3u) << "a write made it worth looking (and telling) again";
+    bb::setLogSink(nullptr);
 }
 
 TEST_F(FileUtilsTest, ReadsTextAndBytesExactly) {

@@ -115,3 +115,25 @@ TEST(SdlViewTest, TheWindowGetsTheSurfaceItAsksForOrAPlainerOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window resized from outside (the player dragging its corner, or a window manager that
+// sizes it) changes the frame and the drawing buffer, and the resize handler hears of it.
+TEST(SdlViewTest, AWindowResizedFromOutsideTakesTheNewFrame) {
+    auto view = SdlView::create("Boltbrawl", 512, 384);
+    ASSERT_TRUE(view) << "no SDL window (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+    std::vector<Size> heard;
+    view->setResizeHandler([&](const Size& frame) { heard.push_back(frame); });
+    SDL_SetWindowSize(view->getWindow().window(), 1200, 540);
+    view->pollEvents();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], Size(1200, 540));
+    EXPECT_EQ(view->getFrameSize(), Size(1200, 540));
+    EXPECT_EQ(view->getWindow().drawableWidth(), 1200);
+    EXPECT_EQ(view->getWindow().drawableHeight(), 540);
+    view->pollEvents();   // nothing new: nothing heard
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+}  // namespace

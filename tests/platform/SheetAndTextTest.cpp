@@ -2,6 +2,7 @@
 // that is rasterised only when it changes; real SDL_image and SDL_ttf, no window needed.
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -123,6 +124,45 @@ TEST_F(SheetAndTextTest, FramesShareTheSheetTextureAndCanBeRemovedBySheet) {
     cache->removeSpriteFramesFromFile("toys.plist");
     EXPECT_EQ(0u, cache->count());
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("toys.plist"));
+}
+
+// A downloaded picture is rewritten in place: the next load must show the new one, while a
+// sprite that shows the old one keeps it.
+TEST_F(SheetAndTextTest, RewritingAPictureThroughFileUtilsDropsItsCachedTexture) {
+    auto pngBytes = [&](int w, int h) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+        EXPECT_TRUE(savePng(dir / "scratch.png", w, h, rgba.data()));
+        return FileUtils::getInstance()->getDataFromFile(dir / "scratch.png");
+    };
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = dir / "sheets/promo.png";
+    ASSERT_TRUE(files->writeDataToFile(pngBytes(2, 2), path));
+    Sprite* old = Sprite::create("promo.png");
+    ASSERT_TRUE(old);
+    Texture2D* first = old->getTexture();
+    EXPECT_EQ(first, TextureCache::getInstance()->addImage("promo.png")) << "cached";
+
+    ASSERT_TRUE(files->writeDataToFile(pngBytes(4, 3), path));
+    Texture2D* second = TextureCache::getInstance()->addImage("promo.png");
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(4, second->getPixelsWide());
+    EXPECT_EQ(first, old->getTexture()) << "the sprite keeps what it showed";
+    EXPECT_EQ(2, old->getTexture()->getPixelsWide());
+}
+
+// One failure, one log line, however often a screen asks for the missing thing.
+TEST_F(SheetAndTextTest, MissingPicturesAndFramesAreLoggedOncePerName) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(nullptr, Sprite::create("missing.png"));
+        EXPECT_EQ(nullptr, TextureCache::getInstance()->addImage("missing.png"));
+        EXPECT_EQ(nullptr, Sprite::createWithSpriteFrameName("no such frame"));
+        EXPECT_EQ(nullptr, SpriteFrameCache::getInstance()->getSpriteFrameByName("no such frame"));
+    }
+    EXPECT_EQ(lines.size(), 2u) << "one for the picture, one for the frame";
+    setLogSink(nullptr);
 }
 
 TEST_F(SheetAndTextTest, TextIsRasterisedOnlyWhenTextFontOrSizeChanges) {

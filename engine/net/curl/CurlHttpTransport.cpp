@@ -39,6 +39,37 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Receiving*>(user)->cancel->load() ? 1 : 0;
 }
 
+// How long the transfer waits on its sockets before it looks at the cancel flag again. curl
+// calls the progress function only about once a second while nothing arrives, so a closed
+// window would wait that long for a stalled transfer; this bounds it instead.
+constexpr int kCancelCheckMs = 20;
+
+// The transfer, run through a multi handle so that a cancel is seen within kCancelCheckMs.
+CURLcode performCancellable(CURL* curl, const std::atomic<bool>& cancel) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return curl_easy_perform(curl);
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (!cancel.load()) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running) {
+            int left = 0;
+            code = CURLE_RECV_ERROR;   // replaced by the transfer's own result below
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 struct HeaderList {
     curl_slist* list = nullptr;
     ~HeaderList() { curl_slist_free_all(list); }
@@ -91,7 +122,7 @@ HttpResult CurlHttpTransport::perform(const HttpTransfer& transfer, const std::a
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : transfer.body.data());
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = performCancellable(curl, cancel);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.statusCode);
     curl_easy_cleanup(curl);
 

@@ -30,6 +30,23 @@ void SdlView::setFrameSize(float width, float height) {
     renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
 }
 
+void SdlView::requestClose() {
+    View::requestClose();
+    // Gone from the screen now, not when the process has finished tidying up.
+    if (window_.window()) SDL_HideWindow(window_.window());
+}
+
+void SdlView::onWindowResized() {
+    if (!window_.window()) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.window(), &width, &height);
+    if (width <= 0 || height <= 0) return;
+    if (Size(static_cast<float>(width), static_cast<float>(height)) == getFrameSize()) return;
+    View::setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+    notifyResized();
+}
+
 void SdlView::dispatch(int phase, int x, int y) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!dispatcher) return;
@@ -47,6 +64,7 @@ void SdlView::pollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onWindowResized();
                 // A minimised window is the desktop's "background": the game's frames stop.
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) notifyLifecycle(false);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) notifyLifecycle(true);

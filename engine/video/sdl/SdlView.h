@@ -12,7 +12,9 @@ namespace bb {
 // The desktop view: a titled SDL window with an OpenGL ES 2 context, our GL device and a
 // Renderer on it. The mouse is the finger: left button down, motion while held and up become
 // touch began / moved / ended (touch id 0) at the world point under the cursor, dispatched
-// through the Director's EventDispatcher. Closing the window makes shouldClose() true.
+// through the Director's EventDispatcher. Closing the window hides it at once and makes
+// shouldClose() true. A window resized from outside changes the frame size and tells the
+// resize handler, which refits the design resolution.
 //
 // Implements: View for the desktop: window, GL ES 2 context, mouse as finger, close, minimise
 // and restore (and SDL's background/foreground events) as lifecycle changes.
@@ -30,12 +32,14 @@ public:
     void setFrameSize(float width, float height) override;  // resizes the window
     void pollEvents() override;
     void present() override;
+    void requestClose() override;
     Renderer* getRenderer() { return &renderer_; }
     SdlGlWindow& getWindow() { return window_; }
 
 private:
     SdlView(int width, int height);
     void dispatch(int phase, int x, int y);
+    void onWindowResized();   // the frame and the drawing buffer follow the window
 
     SdlGlWindow window_;
     Renderer renderer_;

@@ -1,0 +1,82 @@
+#include "framework/KAVOPortal.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "framework/KAVOManager.h"
+#include "framework/TouchHit.h"
+
+KAVOPortal* KAVOPortal::create() { return bb::initAndAutorelease(new KAVOPortal()); }
+
+KAVOPortal* KAVOPortal::create(std::string fileName) {
+    KAVOPortal* portal = create();
+    if (!portal) return nullptr;
+    // Keeps no picture when the file cannot be loaded; a portal nobody can see is no use.
+    portal->setTexture(fileName);
+    return portal->getTexture() ? portal : nullptr;
+}
+
+KAVOPortal::KAVOPortal() {
+    m_listener = bb::TouchListener::create();
+    m_listener->retain();
+    m_listener->setSwallowTouches(true);
+    m_listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
+    m_listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
+    m_listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher()->addListenerWithSceneGraphPriority(m_listener, this);
+}
+
+KAVOPortal::~KAVOPortal() {
+    getEventDispatcher()->removeListener(m_listener);
+    m_listener->release();
+}
+
+void KAVOPortal::onEnterTransitionDidFinish() {
+    bb::Sprite::onEnterTransitionDidFinish();
+    actionBegin();
+}
+
+void KAVOPortal::actionBegin() {
+    stopAllActions();
+    setScale(1.0f);
+    runAction(bb::RepeatForever::create(bb::Sequence::create(
+        {bb::ScaleBy::create(kBreathTime, kBreathScale), bb::ScaleBy::create(kBreathTime, 1.0f / kBreathScale)})));
+}
+
+bool KAVOPortal::containsTouchPoint(bb::Touch* touch) const { return touchHitsNode(this, touch->getLocation()); }
+
+bool KAVOPortal::onTouchBegan(bb::Touch* touch, bb::Event*) {
+    if (!containsTouchPoint(touch)) return false;
+    stopAllActions();
+    setScale(1.0f);
+    runAction(bb::ScaleTo::create(kPressTime, kPressedScale));
+    return true;
+}
+
+void KAVOPortal::onTouchMoved(bb::Touch* touch, bb::Event*) {
+    if (!containsTouchPoint(touch)) actionBegin();
+}
+
+void KAVOPortal::onTouchEnded(bb::Touch* touch, bb::Event*) {
+    if (!containsTouchPoint(touch)) return;
+    actionBegin();
+    burst();
+}
+
+void KAVOPortal::burst() {
+    bb::Sprite* copy = getTexture() ? bb::Sprite::createWithTexture(getTexture()) : nullptr;
+    if (!copy) {   // nothing to burst with: the page still opens
+        onActionEnded();
+        return;
+    }
+    const bb::Size size = copy->getContentSize();
+    copy->setPosition(size.width / 2, size.height / 2);
+    addChild(copy);
+    copy->runAction(bb::Sequence::create(
+        {bb::Spawn::create({bb::ScaleTo::create(kBurstTime, kBurstScale), bb::FadeTo::create(kBurstTime, 0)}),
+         bb::RemoveSelf::create(), bb::CallFunc::create([this] { onActionEnded(); })}));
+}
+
+void KAVOPortal::onActionEnded() { KAVOManager::getInstance()->gotoDevelopmentWebAndroid(); }

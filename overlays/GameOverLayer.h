@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "overlays/MiniGameDialog.h"
+
+namespace bb {
+class Text;
+}
+
+// What the game-over overlay sends as the action of callback(103, action).
+enum GameOverLayerTags {
+    kGameOverRestart = 100,   // "restart_btn": the game starts afresh
+};
+
+// The dialog at the end of a mini-game: the score just made, the best score of this
+// mini-game (kept in the settings under "GAME_HIGH_SCORE_<n>", n = the mini-game being
+// played), and home, restart and more games. The score goes to the leaderboard front with
+// the mini-game's id, and to analytics.
+class GameOverLayer : public MiniGameDialog {
+public:
+    static const char* const kLayoutFile;
+
+    static GameOverLayer* create();   // null when the dialog's layout cannot be loaded
+    static GameOverLayer* createGameOverLayer(KAVODelegator* delegator);
+
+    bool init() override;
+    // Shows the score, keeps it when it beats the best, reports it under `leaderboardId`.
+    void setScore(int score, std::string leaderboardId);
+
+    static std::string highScoreKey(int miniGame);   // "GAME_HIGH_SCORE_<miniGame>"
+
+protected:
+    GameOverLayer() = default;
+
+private:
+    void onRestart();
+    void onMoreGames();
+
+    bb::Text* m_scoreText = nullptr;   // in the dialog
+    bb::Text* m_bestText = nullptr;
+};

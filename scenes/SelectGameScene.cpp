@@ -1,0 +1,3 @@
+#include "scenes/SelectGameScene.h"
+
+int SelectGameScene::s_selectGameIndex = 0;
