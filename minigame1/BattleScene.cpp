@@ -8,10 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rect.h"
+#include "engine/core/ValueMapReads.h"
 #include "engine/core/WallClock.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "engine/runtime/Director.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -26,17 +25,10 @@
 #include "minigame1/EnemySprite.h"
 #include "minigame1/WeaponConfig.h"
 #include "minigame1/WeaponSprite.h"
+#include "overlays/GameInfo.h"
+#include "overlays/MiniGameOverlays.h"
 
 namespace {
-
-// Overlay tags and the actions they send (the overlays' protocol).
-constexpr int kPauseRequestTag = 100;
-constexpr int kPauseTag = 101;
-constexpr int kCountingTag = 102;
-constexpr int kGameOverTag = 103;
-constexpr int kPauseResume = 100;
-constexpr int kPauseRestart = 101;
-constexpr int kPauseClose = 103;
 
 constexpr const char* kFireSchedule = "battle_fire";
 constexpr const char* kSheets[][2] = {{"minigame1.plist", "minigame1.png"}, {"minigame1_role.plist", "minigame1_role.png"}};
@@ -44,11 +36,6 @@ constexpr float kSpawnBase = 0.01f;     // the spawn chance per frame is this ti
 constexpr float kWeaponStartOffset = 100.0f;   // weapons set off this far beyond the screen edge
 constexpr float kWeaponEdgeGap = 5.0f;         // and stop this far from it
 constexpr float kBackgroundOverlap = 2.0f;     // the two background copies overlap by this much
-
-const bb::Value* lookUp(const bb::ValueMap& map, const char* key) {
-    auto found = map.find(key);
-    return found == map.end() ? nullptr : &found->second;
-}
 
 }  // namespace
 
@@ -65,38 +52,37 @@ bool BattleScene::init() {
     addBackgrounds();
     addPauseButton();
     addScoreLabel();
-    listenToTouches();
+    bb::Layer::listenToTouches(true);
     return true;
 }
 
 bool BattleScene::initConfig() {
     const bb::ValueMap file = bb::FileUtils::getInstance()->getValueMapFromFile(kBattleFile);
     for (const auto& sheet : kSheets) bb::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet[0]);
-    if (const bb::Value* moving = lookUp(file, "background_moving")) m_backgroundMoving = moving->asBool();
+    m_backgroundMoving = bb::readBool(file, "background_moving", m_backgroundMoving);
 
-    const bb::Value* weapons = lookUp(file, "character");
-    const bb::Value* enemies = lookUp(file, "enemy");
-    if (!weapons || !enemies) {
-        bb::log("battle: %s has no \"%s\"; no battle", kBattleFile, weapons ? "enemy" : "character");
+    if (!bb::hasValue(file, "character") || !bb::hasValue(file, "enemy")) {
+        bb::log("battle: %s has no \"%s\"; no battle", kBattleFile, bb::hasValue(file, "character") ? "enemy" : "character");
         return false;
     }
+    // An element that is not a dictionary reads as an empty one: a weapon or enemy of defaults.
     WeaponConfig::preloadDefaultSound();
-    for (const bb::Value& entry : weapons->asValueVector()) {
+    for (const bb::Value& entry : bb::readArray(file, "character")) {
         WeaponConfig* config = WeaponConfig::createWeaponConfig(entry.asValueMap());
         m_weaponConfigs.pushBack(config);
         config->release();   // the list keeps it
     }
     EnemyConfig::preloadDefaultSound();
-    for (const bb::Value& entry : enemies->asValueVector()) {
+    for (const bb::Value& entry : bb::readArray(file, "enemy")) {
         EnemyConfig* config = EnemyConfig::createEnemyConfig(entry.asValueMap());
         m_enemyConfigs.pushBack(config);
         config->release();
     }
 
-    if (const bb::Value* orientation = lookUp(file, "orientation")) m_orientation = orientation->asInt();
-    if (const bb::Value* cap = lookUp(file, "enemy_killed_cap")) m_enemyKilledCap = cap->asInt();
-    if (const bb::Value* longest = lookUp(file, "max_enemy_walk_duration")) m_maxEnemyWalkDuration = longest->asFloat();
-    if (const bb::Value* shortest = lookUp(file, "min_enemy_walk_duration")) m_minEnemyWalkDuration = shortest->asFloat();
+    m_orientation = bb::readInt(file, "orientation", m_orientation);
+    m_enemyKilledCap = bb::readInt(file, "enemy_killed_cap", m_enemyKilledCap);
+    m_maxEnemyWalkDuration = bb::readFloat(file, "max_enemy_walk_duration", m_maxEnemyWalkDuration);
+    m_minEnemyWalkDuration = bb::readFloat(file, "min_enemy_walk_duration", m_minEnemyWalkDuration);
 
     if (m_orientation != 0 && m_orientation != 1) bb::log("battle: orientation %d is read as 0 (vertical)", m_orientation);
     if (m_enemyKilledCap <= 0) {
@@ -134,17 +120,6 @@ void BattleScene::addScoreLabel() {
     m_scoreLabel->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 6);
     m_scoreLabel->setPosition(bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height * 7 / 8));
     addChild(m_scoreLabel, kScoreZ);
-}
-
-void BattleScene::listenToTouches() {
-    bb::TouchListener* listener = bb::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](bb::Touch* touch, bb::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchEnded = [this](bb::Touch* touch, bb::Event* event) { onTouchEnded(touch, event); };
-    // A touch the system takes away ends the hold too; otherwise the weapon would fire until
-    // some later touch ended.
-    listener->onTouchCancelled = [this](bb::Touch* touch, bb::Event* event) { onTouchEnded(touch, event); };
-    getEventDispatcher()->addListenerWithSceneGraphPriority(listener, this);
 }
 
 // ---------- entering ----------
@@ -265,17 +240,14 @@ void BattleScene::stopPlaying() {
 void BattleScene::gamePause() {
     // One dialog at a time, and none before the game has begun: a second pause dialog over
     // the first (or over the game-over dialog) would let the game run on beneath a dialog.
-    if (m_state == State::Entering || getChildByTag(kPauseTag) || getChildByTag(kCountingTag) ||
-        getChildByTag(kGameOverTag))
+    if (m_state == State::Entering || getChildByTag(kTagPauseLayer) || getChildByTag(kTagCountingLayer) ||
+        getChildByTag(kTagGameOverLayer))
         return;
     stopPlaying();
     EnemySprite::enemyPause();
     BulletSprite::bulletPause();
     if (m_state == State::Playing) m_state = State::Paused;
-    bb::Node* overlay = overlay_seam::createPause(this);
-    if (!overlay) return;
-    overlay->setTag(kPauseTag);
-    addChild(overlay, kOverlayZ);
+    MiniGameOverlays::showPause(this, this, [this] { gameResume(); });
 }
 
 void BattleScene::gameResume() {
@@ -291,10 +263,7 @@ void BattleScene::gameOver() {
     stopPlaying();
     EnemySprite::enemyPause();
     BulletSprite::bulletPause();
-    bb::Node* overlay = overlay_seam::createGameOver(this, m_score, overlay_seam::battleLeaderboardId());
-    if (!overlay) return;
-    overlay->setTag(kGameOverTag);
-    addChild(overlay, kOverlayZ);
+    MiniGameOverlays::showGameOver(this, this, m_score, GameInfo::getInstance()->getMini1GCName());
 }
 
 void BattleScene::pause() {
@@ -307,32 +276,12 @@ void BattleScene::onEnemyAction(int action) {
 }
 
 void BattleScene::callback(int tag, int action) {
-    switch (tag) {
-    case kPauseRequestTag: gamePause(); break;
-    case kPauseTag:
-        if (action == kPauseResume) {
-            removeChildByTag(kPauseTag);
-            if (bb::Node* counting = overlay_seam::createCountDown(this)) {
-                counting->setTag(kCountingTag);
-                addChild(counting);
-            }
-        } else if (action == kPauseRestart) {
-            removeChildByTag(kPauseTag);
-            gameStart();
-        } else if (action == kPauseClose) {
-            removeChildByTag(kPauseTag);
-        }
-        break;
-    case kCountingTag:
-        removeChildByTag(kCountingTag);
-        gameResume();
-        break;
-    case kGameOverTag:
-        removeChildByTag(kGameOverTag);
-        gameStart();
-        break;
-    default: break;
-    }
+    // A restart keeps the weapons, the background and the scene: only the game starts again.
+    MiniGameMoves moves;
+    moves.pause = [this] { gamePause(); };
+    moves.resume = [this] { gameResume(); };
+    moves.restart = [this] { gameStart(); };
+    MiniGameOverlays::answer(this, this, tag, action, moves);
 }
 
 // ---------- every frame ----------
@@ -406,6 +355,10 @@ void BattleScene::onTouchEnded(bb::Touch*, bb::Event*) {
     m_holding = false;
     m_heldWeapon = -1;
 }
+
+// A touch the system takes away ends the hold too; otherwise the weapon would fire until some
+// later touch ended.
+void BattleScene::onTouchCancelled(bb::Touch* touch, bb::Event* event) { onTouchEnded(touch, event); }
 
 bool BattleScene::isSpriteTouched(bb::Touch* touch, bb::Sprite* sprite) const {
     if (!touch || !sprite) return false;

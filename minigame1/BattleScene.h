@@ -6,7 +6,7 @@
 #include "engine/core/Size.h"
 #include "engine/scene/Layer.h"
 #include "minigame1/EnemyDelegator.h"
-#include "minigame1/OverlaySeam.h"
+#include "framework/KAVODelegator.h"
 
 class BulletSprite;
 class EnemyConfig;
@@ -43,7 +43,6 @@ public:
     static constexpr float kWeaponFlyIn = 0.5f;       // seconds each weapon takes to its place
     static constexpr float kWeaponStagger = 0.2f;     // seconds between two weapons setting off
     static constexpr float kScrollSeconds = 50.0f;    // the background moves a screen in this time
-    static constexpr int kOverlayZ = 100;
     static constexpr int kScoreZ = 10;
 
     // The battle scene, or null when the battle file lacks "character" or "enemy".
@@ -53,7 +52,7 @@ public:
     bool init() override;
     bool initConfig();
     void onEnterTransitionDidFinish() override;
-    void pause();                         // the engine's node pause, then gamePause()
+    void pause() override;                // the engine's node pause, then gamePause()
 
     void onBackgroundOut(bb::Node* copy);
     void onWeaponInPosition();
@@ -67,8 +66,9 @@ public:
     void update(float dt) override;
     void customUpdate(float dt);
 
-    bool onTouchBegan(bb::Touch* touch, bb::Event* event);
-    void onTouchEnded(bb::Touch* touch, bb::Event* event);
+    bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;
+    void onTouchEnded(bb::Touch* touch, bb::Event* event) override;
+    void onTouchCancelled(bb::Touch* touch, bb::Event* event) override;
     bool isSpriteTouched(bb::Touch* touch, bb::Sprite* sprite) const;
 
     BulletSprite* weaponFire(int index);
@@ -114,7 +114,6 @@ private:
     void addBackgrounds();
     void addPauseButton();
     void addScoreLabel();
-    void listenToTouches();
     void startBackgroundScroll();
     void flyInWeapon(int index, int count);
     void startPlaying();

@@ -1,5 +1,6 @@
 #include "minigame1/EnemyConfig.h"
 
+#include "engine/core/ValueMapReads.h"
 #include "engine/scene/Animation.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
@@ -32,14 +33,12 @@ void EnemyConfig::initWithXmlConfig(const bb::ValueMap& entry) {
     m_dieAnimation = createAnimation(entry, "hit");
     m_attackAnimation = createAnimation(entry, "attack");
     KAVOManager* manager = KAVOManager::getInstance();
-    auto attack = entry.find("attack_sound");
-    if (attack != entry.end()) {
-        m_attackSound = attack->second.asString();
+    if (bb::hasValue(entry, "attack_sound")) {
+        m_attackSound = bb::readString(entry, "attack_sound");
         if (!m_attackSound.empty()) manager->preloadEffect(m_attackSound);
     }
-    auto hit = entry.find("hit_sound");
-    if (hit != entry.end()) {
-        m_hitSound = hit->second.asString();
+    if (bb::hasValue(entry, "hit_sound")) {
+        m_hitSound = bb::readString(entry, "hit_sound");
         if (!m_hitSound.empty()) manager->preloadEffect(m_hitSound);
     }
 }

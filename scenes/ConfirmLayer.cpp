@@ -11,6 +11,7 @@
 #include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/SelectGameScene.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void onPlayGame() {
     case 3: game = PG::GameLayer::createScene(); break;
     default: break;
     }
-    if (game) bb::Director::getInstance()->replaceScene(game);
+    if (!game) return;
+    SelectGameScene::s_selectGameIndex = ChoosingScene::s_AssembleIndex;   // whose best score it is
+    bb::Director::getInstance()->replaceScene(game);
 }
 
 }  // namespace

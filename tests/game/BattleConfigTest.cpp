@@ -77,8 +77,10 @@ TEST_F(BattleConfigTest, TheShippedBattleIsTheDinosaursThreeWeaponsAgainstThreeM
     }
     EXPECT_EQ(ownHitSounds, 2) << "one kind keeps the default hit, so the default file is played";
     EXPECT_EQ(ownAttackSounds, 1);
-    for (const auto& call : audio().calls())
-        if (call.op == "preloadEffect") EXPECT_TRUE(call.found) << call.file << " is not in the asset tree";
+    for (const auto& call : audio().calls()) {
+        if (call.op != "preloadEffect") continue;
+        EXPECT_TRUE(call.found) << call.file << " is not in the asset tree";
+    }
     // Every weapon is big enough for a small finger.
     for (WeaponSprite* weapon : battle->getWeapons()) {
         EXPECT_GE(weapon->getBoundingBox().size.width, 88.0f);
