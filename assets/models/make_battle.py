@@ -6,6 +6,9 @@ committed, like make_models.py's.
 
 usage: make_battle.py [ASSETS_DIR]
 
+Also writes the battle file data/minigame1/minigame1.xml (weapons, monsters, tuning) and its
+asset table required/battle.txt, so a frame the file names is always one the sheets hold.
+
 Sheets (folder -> frames "<name>.png"):
   sheets/minigame1/minigame1       weapons and bullets  (mg1_<weapon>_<anim>_<n>.png, mg1_bullet_...)
   sheets/minigame1/minigame1_role  the monsters          (mg1_<monster>_<anim>_<n>.png)
@@ -387,6 +390,88 @@ def meadow():
     return svg(BG, BG, "\n".join(parts))
 
 
+# --- the battle file and its asset table -------------------------------------------------
+
+# Left to right on the screen: the back cannon, the head, the claw arm. Each flip-book lists
+# its frames at 0.1 s each; a frame named again is held longer.
+WEAPONS = [
+    dict(name="cannon", hold=[1, 1, 1, 1, 1, 2, 2, 2], attack=[1, 2, 3], bullet=("ball", [1, 2]),
+         fire="sound/battle_cannon.mp3"),
+    dict(name="head", hold=[1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 3, 1], attack=[1, 2, 2, 3], bullet=("fire", [1, 2, 3]),
+         fire="sound/battle_roar.mp3"),
+    dict(name="claw", hold=[1, 2, 3, 3, 2, 1, 1, 1], attack=[1, 1, 2, 3], bullet=("nut", [1, 2, 3, 4]),
+         fire="sound/battle_claw.mp3"),
+]
+# The jelly keeps the default sounds, so the default files are played too.
+ENEMIES = [("jelly", None, None), ("bug", "sound/enemy_bug_attack.mp3", "sound/enemy_bug_hit.mp3"),
+           ("fuzzy", None, "sound/enemy_puff_hit.mp3")]
+# Walks start at 11 s and shorten to 2 s by score 150: a small child holds out about a minute.
+TUNING = dict(cap=150, longest=11.0, shortest=2.0)
+
+
+def frame_array(prefix, numbers):
+    return "<array>" + "".join(f"<string>{prefix}_{n}.png</string>" for n in numbers) + "</array>"
+
+
+def battle_file():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           "<!-- Written by assets/models/make_battle.py. The dinosaur machine's back cannon, head and",
+           "     claw arm (left to right) against three toy monsters; walks start at "
+           f"{TUNING['longest']:g} s and",
+           f"     shorten to {TUNING['shortest']:g} s by score {TUNING['cap']}. -->",
+           '<plist version="1.0"><dict>',
+           "  <key>orientation</key><integer>0</integer>",
+           "  <key>background_moving</key><true/>",
+           f"  <key>enemy_killed_cap</key><integer>{TUNING['cap']}</integer>",
+           f"  <key>max_enemy_walk_duration</key><real>{TUNING['longest']:.1f}</real>",
+           f"  <key>min_enemy_walk_duration</key><real>{TUNING['shortest']:.1f}</real>",
+           "  <key>character</key><array>"]
+    for w in WEAPONS:
+        n = w["name"]
+        out += ["    <dict>",
+                f"      <key>texture</key><string>mg1_{n}_hold_1.png</string>",
+                f"      <key>hold</key>{frame_array(f'mg1_{n}_hold', w['hold'])}",
+                f"      <key>attack</key>{frame_array(f'mg1_{n}_attack', w['attack'])}",
+                f"      <key>bullet</key>{frame_array('mg1_bullet_' + w['bullet'][0], w['bullet'][1])}",
+                f"      <key>fire_sound</key><string>{w['fire']}</string>",
+                "      <key>autofire</key><true/><key>movable</key><false/><key>affect</key><integer>1</integer>",
+                "    </dict>"]
+    out += ["  </array>", "  <key>enemy</key><array>"]
+    for name, attack, hit in ENEMIES:
+        out += ["    <dict>"]
+        for anim, count in MONSTER_ANIMS.items():
+            out.append(f"      <key>{anim}</key>{frame_array(f'mg1_{name}_{anim}', range(1, count + 1))}")
+        if attack:
+            out.append(f"      <key>attack_sound</key><string>{attack}</string>")
+        if hit:
+            out.append(f"      <key>hit_sound</key><string>{hit}</string>")
+        out.append("    </dict>")
+    out += ["  </array>", "</dict></plist>"]
+    return "\n".join(out) + "\n"
+
+
+def required_table():
+    lines = ["# Written by assets/models/make_battle.py. The battle (mini-game 1): its file, the two sheets",
+             "# it loads, the pictures and font of the battle layer, every sound it can play, and every",
+             "# frame the battle file names, in the sheet that holds it.",
+             "file minigame1/minigame1.xml", "dictionary minigame1/minigame1.xml",
+             "file minigame1.plist", "file minigame1.png", "file minigame1_role.plist", "file minigame1_role.png",
+             "file minigame1_bg.jpg", "file button_pause.png", "file Coalition.ttf",
+             "file sound/fire.mp3", "file sound/enemy_attack.mp3", "file sound/enemy_hit.msp3", "file sound/pressed.mp3"]
+    lines += [f"file {w['fire']}" for w in WEAPONS]
+    lines += [f"file {s}" for _, a, h in ENEMIES for s in (a, h) if s]
+    named = []
+    for w in WEAPONS:
+        n = w["name"]
+        for anim in ("hold", "attack"):
+            named += [f"mg1_{n}_{anim}_{k}" for k in sorted(set(w[anim]))]
+        named += [f"mg1_bullet_{w['bullet'][0]}_{k}" for k in w["bullet"][1]]
+    lines += [f"frame minigame1.plist {f}.png" for f in named]
+    lines += [f"frame minigame1_role.plist mg1_{name}_{anim}_{k}.png"
+              for name, _, _ in ENEMIES for anim, count in MONSTER_ANIMS.items() for k in range(1, count + 1)]
+    return "\n".join(lines) + "\n"
+
+
 def write(path_, text):
     os.makedirs(os.path.dirname(path_), exist_ok=True)
     with open(path_, "w", encoding="utf-8") as f:
@@ -408,6 +493,8 @@ def main(argv):
             for k in range(1, count + 1):
                 write(os.path.join(roles, f"mg1_{monster}_{anim}_{k}.svg"), draw(f"{anim}_{k}"))
     write(os.path.join(assets, "pictures", "minigame1", "minigame1_bg.jpg.svg"), meadow())
+    write(os.path.join(assets, "data", "minigame1", "minigame1.xml"), battle_file())
+    write(os.path.join(assets, "required", "battle.txt"), required_table())
     return 0
 
 
