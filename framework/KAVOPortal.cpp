@@ -12,10 +12,8 @@ KAVOPortal* KAVOPortal::create() { return bb::initAndAutorelease(new KAVOPortal(
 
 KAVOPortal* KAVOPortal::create(std::string fileName) {
     KAVOPortal* portal = create();
-    if (!portal) return nullptr;
-    // Keeps no picture when the file cannot be loaded; a portal nobody can see is no use.
-    portal->setTexture(fileName);
-    return portal->getTexture() ? portal : nullptr;
+    if (portal) portal->setTexture(fileName);   // a file that cannot be loaded leaves no picture (one log line)
+    return portal;
 }
 
 KAVOPortal::KAVOPortal() {

@@ -23,7 +23,7 @@ public:
     static constexpr float kBurstTime = 0.5f;    // seconds
 
     static KAVOPortal* create();
-    static KAVOPortal* create(std::string fileName);   // null when the picture cannot be loaded
+    static KAVOPortal* create(std::string fileName);
 
     virtual bool onTouchBegan(bb::Touch* touch, bb::Event* event);
     virtual void onTouchMoved(bb::Touch* touch, bb::Event* event);

@@ -83,12 +83,11 @@ void BulletSprite::removeBullet(bb::Node* bullet) {
 
 bb::Animation* BulletSprite::f_createAnimate() {
     PlaneGameInfo* info = PlaneGameInfo::getInstance();
-    bb::Animation* animation = bb::Animation::create();
-    for (const std::string& name : info->getBulletFrameNames()) animation->addSpriteFrameWithName(name);
-    if (animation->getFrames().empty()) return nullptr;
-    animation->setDelayPerUnit(info->getBulletImageChange());
-    animation->setRestoreOriginalFrame(false);
-    return animation;
+    bb::ValueVector names;
+    for (const std::string& name : info->getBulletFrameNames()) names.emplace_back(name);
+    if (names.empty()) return nullptr;
+    // The bullet keeps the last frame shown; the repeat-forever action loops it.
+    return bb::Animation::createWithSpriteFrameNames(names, info->getBulletImageChange(), false);
 }
 
 }  // namespace PG

@@ -66,6 +66,68 @@ void lockButton(bb::Button* button, bb::Node* lock, bool locked) {
     if (lock) lock->setVisible(true);
 }
 
+void addBackground(bb::Node* screen, const bb::Size& visible) {
+    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        screen->addChild(background);
+    }
+}
+
+bb::Button* wireModelButton(bb::Node* screen, bb::Node* layout, const ModelEntry& model, int progress,
+                            const bb::Size& visible) {
+    bb::Button* button = layout->getChildByName<bb::Button*>(model.button);
+    if (!button) {
+        bb::log("choosing: %s has no button %s", "scene_choose_build.csb", model.button);
+        return nullptr;
+    }
+    bool locked = progress < model.progressNeeded;
+    button->addClickEventListener([screen, model, button, visible, locked](bb::Ref*) {
+        if (!locked) {
+            startModel(model, button, visible);
+            return;
+        }
+        KAVOManager::getInstance()->playEffect(sound::kPressed);
+        if (PromptLayer* prompt = PromptLayer::create()) screen->addChild(prompt);
+    });
+    return button;
+}
+
+// The cards fly in with "entering"; the locked ones darken when it ends.
+void playEntering(bb::Node* layout, bb::Button* const buttons[3], int progress) {
+    bb::Timeline* timeline = bb::LayoutLoader::createTimeline("scene_choose_build.csb");
+    if (!timeline) return;
+    layout->runAction(timeline);
+    timeline->play("entering", false);
+    bb::Button* robot = buttons[1];
+    bb::Button* fighter = buttons[2];
+    bb::Node* robotLock = layout->getChildByName("lock_robot");
+    bb::Node* fighterLock = layout->getChildByName("lock_fighter");
+    timeline->setLastFrameCallback([progress, robot, fighter, robotLock, fighterLock]() {
+        lockButton(robot, robotLock, progress == 0);
+        lockButton(fighter, fighterLock, progress == 0 || progress == 1);
+    });
+}
+
+void addModelCards(bb::Node* screen, const bb::Size& visible) {
+    bb::Node* layout = bb::LayoutLoader::createNode("scene_choose_build.csb");
+    int progress = KAVOManager::getInstance()->getIntegerForKey("assemble_completed_index");
+    if (!layout) return;
+    screen->addChild(layout);
+    layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+    layout->setPosition(visible.width / 2, visible.height / 2);
+    bb::Button* buttons[3] = {nullptr, nullptr, nullptr};
+    for (int i = 0; i < 3; ++i) buttons[i] = wireModelButton(screen, layout, kModels[i], progress, visible);
+    playEntering(layout, buttons, progress);
+}
+
+void addCornerButtons(bb::Node* screen, const bb::Size& visible) {
+    if (Five2OneButton* five2one = Five2OneButton::create()) {
+        screen->addChild(five2one);
+        five2one->setPosition(visible.width - 80, visible.height - 80);
+    }
+    BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
+}
+
 }  // namespace
 
 bb::Scene* ChoosingScene::createScene() { return bb::Scene::createWith(create()); }
@@ -77,56 +139,8 @@ ChoosingScene::~ChoosingScene() = default;
 bool ChoosingScene::init() {
     if (!bb::Layer::init()) return false;
     bb::Size visible = bb::Director::getInstance()->getVisibleSize();
-
-    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
-        background->setPosition(visible.width / 2, visible.height / 2);
-        addChild(background);
-    }
-
-    bb::Node* layout = bb::LayoutLoader::createNode("scene_choose_build.csb");
-    int progress = KAVOManager::getInstance()->getIntegerForKey("assemble_completed_index");
-    bb::Button* buttons[3] = {nullptr, nullptr, nullptr};
-    if (layout) {
-        addChild(layout);
-        layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        layout->setPosition(visible.width / 2, visible.height / 2);
-        for (int i = 0; i < 3; ++i) {
-            const ModelEntry& model = kModels[i];
-            buttons[i] = layout->getChildByName<bb::Button*>(model.button);
-            if (!buttons[i]) {
-                bb::log("choosing: %s has no button %s", "scene_choose_build.csb", model.button);
-                continue;
-            }
-            bb::Button* button = buttons[i];
-            bool locked = progress < model.progressNeeded;
-            button->addClickEventListener([this, model, button, visible, locked](bb::Ref*) {
-                if (!locked) {
-                    startModel(model, button, visible);
-                    return;
-                }
-                KAVOManager::getInstance()->playEffect(sound::kPressed);
-                if (PromptLayer* prompt = PromptLayer::create()) addChild(prompt);
-            });
-        }
-        if (bb::Timeline* timeline = bb::LayoutLoader::createTimeline("scene_choose_build.csb")) {
-            layout->runAction(timeline);
-            timeline->play("entering", false);
-            bb::Button* robot = buttons[1];
-            bb::Button* fighter = buttons[2];
-            bb::Node* robotLock = layout->getChildByName("lock_robot");
-            bb::Node* fighterLock = layout->getChildByName("lock_fighter");
-            timeline->setLastFrameCallback([progress, robot, fighter, robotLock, fighterLock]() {
-                lockButton(robot, robotLock, progress == 0);
-                lockButton(fighter, fighterLock, progress == 0 || progress == 1);
-            });
-        }
-    }
-
-    if (Five2OneButton* five2one = Five2OneButton::create()) {
-        addChild(five2one);
-        five2one->setPosition(visible.width - 80, visible.height - 80);
-    }
-
-    BackButton::addTo(this, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
+    addBackground(this, visible);
+    addModelCards(this, visible);
+    addCornerButtons(this, visible);
     return true;
 }

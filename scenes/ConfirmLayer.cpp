@@ -8,6 +8,7 @@
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
 #include "minigame1/BattleScene.h"
+#include "minigame2/MiniGameTwo.h"
 #include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
@@ -36,15 +37,17 @@ void onNextModel() {
 // the player on the dialog.
 void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
+    const int model = ChoosingScene::s_AssembleIndex;
+    if (model < 1 || model > 3) return;   // the dialog only follows the three regular models
+    SelectGameScene::s_selectGameIndex = model;   // each game keeps its own best score
     bb::Scene* game = nullptr;
-    switch (ChoosingScene::s_AssembleIndex) {
+    switch (model) {
     case 1: game = BattleScene::createScene(); break;
+    case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
     case 3: game = PG::GameLayer::createScene(); break;
     default: break;
     }
-    if (!game) return;
-    SelectGameScene::s_selectGameIndex = ChoosingScene::s_AssembleIndex;   // whose best score it is
-    bb::Director::getInstance()->replaceScene(game);
+    if (game) bb::Director::getInstance()->replaceScene(game);
 }
 
 }  // namespace

@@ -3,12 +3,13 @@
 
 The property list is a plist dictionary: "texture" = the sheet's PNG file name (next to the
 plist), "frames" = dictionary of frame name -> {x, y, w, h} in sheet pixels, top-left origin.
-A frame name is the picture's file name (e.g. "home_button_start.png").
+A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
+--prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
 Packing: shelves, tallest pictures first, 2 pixels of clear space around each picture so
 that linear filtering never bleeds a neighbour in. The sheet is at most 2048 pixels wide.
 
-usage: pack_sheet.py OUT.plist PICTURE.png...
+usage: pack_sheet.py [--prefix PREFIX] OUT.plist PICTURE.png...
 """
 import os
 import sys
@@ -51,13 +52,16 @@ def plist_text(texture, frames):
 
 
 def main(argv):
+    prefix = ""
+    if len(argv) >= 3 and argv[1] == "--prefix":
+        prefix, argv = argv[2], argv[:1] + argv[3:]
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
     out_plist, pictures = argv[1], argv[2:]
     images = {}
     for path in pictures:
-        name = os.path.basename(path)
+        name = prefix + os.path.basename(path)
         if name in images:
             print(f"pack_sheet: two pictures named {name}", file=sys.stderr)
             return 1

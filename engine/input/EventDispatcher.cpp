@@ -148,56 +148,70 @@ void EventDispatcher::orderedListeners(std::vector<TouchListener*>& out) {
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& worldPoint) {
     if (!enabled_) return;
-    Touch* touch = nullptr;
-    auto found = touches_.find(touchId);
-    if (phase == TouchPhase::Began) {
-        if (found != touches_.end()) {   // a lost end: cancel the old finger first
-            dispatchTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
-        }
-        touch = Touch::create(touchId, worldPoint);
-        touch->retain();
-        touches_[touchId] = touch;
-    } else {
-        if (found == touches_.end()) return;   // moved or ended without a began
-        touch = found->second;
-        touch->moveTo(worldPoint);
-    }
-    touch->retain();
+    Touch* touch = trackTouch(phase, touchId, worldPoint);
+    if (!touch) return;
+    touch->retain();   // a handler may end the touch or clear the table
 
     std::vector<TouchListener*> order;
     orderedListeners(order);
     for (TouchListener* l : order) l->retain();
-
     Event event(phase);
     for (TouchListener* l : order) {
         if (!l->registered_) continue;   // removed by an earlier handler
-        if (phase == TouchPhase::Began) {
-            if (l->paused_ || !l->enabled_ || !l->onTouchBegan) continue;
-            bool claimed = l->onTouchBegan(touch, &event);
-            if (claimed && l->registered_) l->claimedTouches_.push_back(touchId);
-            if ((claimed && l->swallowTouches_) || event.isStopped()) break;
-            continue;
-        }
-        if (!l->claims(touchId)) continue;
-        bool swallow = l->swallowTouches_;
-        if (phase != TouchPhase::Moved) l->unclaim(touchId);
-        if (!l->paused_ && l->enabled_) {
-            if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch, &event);
-            if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch, &event);
-            if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
-        }
-        if (swallow || event.isStopped()) break;
+        const bool stop = phase == TouchPhase::Began ? offerTouch(l, touch, event) : deliverToClaimant(l, touch, event);
+        if (stop) break;
     }
-
     for (TouchListener* l : order) l->release();
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        auto it = touches_.find(touchId);
-        if (it != touches_.end() && it->second == touch) {
-            touches_.erase(it);
-            touch->release();
-        }
-    }
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetTouch(touchId, touch);
     touch->release();
+}
+
+Touch* EventDispatcher::trackTouch(TouchPhase phase, int touchId, const Vec2& worldPoint) {
+    auto found = touches_.find(touchId);
+    if (phase != TouchPhase::Began) {
+        if (found == touches_.end()) return nullptr;   // moved or ended without a began
+        found->second->moveTo(worldPoint);
+        return found->second;
+    }
+    if (found != touches_.end()) {   // a lost end: cancel the old finger first
+        dispatchTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
+    }
+    Touch* touch = Touch::create(touchId, worldPoint);
+    touch->retain();
+    touches_[touchId] = touch;
+    return touch;
+}
+
+// A new touch goes to each listener in turn until one claims and swallows it. True: stop.
+bool EventDispatcher::offerTouch(TouchListener* l, Touch* touch, Event& event) {
+    if (l->paused_ || !l->enabled_ || !l->onTouchBegan) return false;
+    const bool claimed = l->onTouchBegan(touch, &event);
+    if (claimed && l->registered_) l->claimedTouches_.push_back(touch->getId());
+    return (claimed && l->swallowTouches_) || event.isStopped();
+}
+
+// A moved, ended or cancelled touch reaches only the listeners that claimed it. True: stop.
+bool EventDispatcher::deliverToClaimant(TouchListener* l, Touch* touch, Event& event) {
+    const int touchId = touch->getId();
+    if (!l->claims(touchId)) return false;
+    const TouchPhase phase = event.getPhase();
+    const bool swallow = l->swallowTouches_;
+    if (phase != TouchPhase::Moved) l->unclaim(touchId);
+    if (!l->paused_ && l->enabled_) {
+        if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch, &event);
+        if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch, &event);
+        if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+    }
+    return swallow || event.isStopped();
+}
+
+void EventDispatcher::forgetTouch(int touchId, Touch* touch) {
+    auto it = touches_.find(touchId);
+    if (it != touches_.end() && it->second == touch) {   // not already replaced by a handler
+        touches_.erase(it);
+        touch->release();
+    }
 }
 
 void EventDispatcher::cancelAllTouches() {

@@ -43,6 +43,10 @@ public:
     void cancelAllTouches();     // e.g. the scene changed under a finger
 
 private:
+    Touch* trackTouch(TouchPhase phase, int touchId, const Vec2& worldPoint);   // null: unknown finger
+    bool offerTouch(TouchListener* listener, Touch* touch, Event& event);
+    bool deliverToClaimant(TouchListener* listener, Touch* touch, Event& event);
+    void forgetTouch(int touchId, Touch* touch);
     void orderedListeners(std::vector<TouchListener*>& out);
     void numberNodesInDrawOrder(Node* node, int& counter);
     void forget(TouchListener* listener);

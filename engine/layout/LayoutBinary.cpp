@@ -164,6 +164,86 @@ bool readNode(Reader& r, LayoutNodeData& n, int depth) {
     return true;
 }
 
+// Magic, version and the string table every later record indexes into.
+bool readHeader(Reader& r) {
+    if (!r.data || r.size < 8 || std::memcmp(r.data, kMagic, 4) != 0) return r.fail("not a layout file");
+    r.at = 4;
+    uint32_t version = 0, strings = 0;
+    if (!r.u32(version)) return false;
+    if (version != LayoutDocument::kVersion) return r.fail("layout file version " + std::to_string(version));
+    if (!r.count(strings, 4)) return false;
+    r.strings.reserve(strings);
+    for (uint32_t i = 0; i < strings; ++i) {
+        uint32_t len = 0;
+        if (!r.u32(len)) return false;
+        if (len > r.left()) return r.fail("string longer than the file");
+        r.strings.emplace_back(reinterpret_cast<const char*>(r.data + r.at), len);
+        r.at += len;
+    }
+    return true;
+}
+
+bool readSheets(Reader& r, std::vector<std::string>& sheets) {
+    uint32_t count = 0;
+    if (!r.count(count, 4)) return false;
+    sheets.resize(count);
+    for (auto& s : sheets)
+        if (!r.str(s, false)) return false;
+    return true;
+}
+
+bool readAnimations(Reader& r, std::vector<LayoutAnimation>& animations) {
+    uint32_t count = 0;
+    if (!r.count(count, 12)) return false;
+    animations.resize(count);
+    for (auto& a : animations) {
+        uint32_t from = 0, to = 0;
+        if (!r.str(a.name, false) || !r.u32(from) || !r.u32(to)) return false;
+        if (from > to || to > 0x7FFFFFFFu) return r.fail("bad animation range");
+        a.from = int(from);
+        a.to = int(to);
+    }
+    return true;
+}
+
+bool readKey(Reader& r, LayoutKey& k, int& previous) {
+    uint32_t frame = 0;
+    uint8_t ease = 0;
+    if (!r.u32(frame) || !r.u8(ease) || !r.f32(k.a) || !r.f32(k.b) || !r.str(k.name, true)) return false;
+    if (ease >= uint8_t(LayoutEase::Count)) return r.fail("unknown ease");
+    if (frame > 0x7FFFFFFFu || int(frame) <= previous) return r.fail("key frames out of order");
+    k.frame = previous = int(frame);
+    k.ease = LayoutEase(ease);
+    return true;
+}
+
+bool readTracks(Reader& r, std::vector<LayoutTrack>& tracks) {
+    uint32_t count = 0;
+    if (!r.count(count, 9)) return false;
+    tracks.resize(count);
+    for (auto& t : tracks) {
+        uint8_t property = 0;
+        uint32_t keys = 0;
+        if (!r.str(t.target, false) || !r.u8(property) || !r.count(keys, kMinKeyBytes)) return false;
+        if (property >= uint8_t(LayoutProperty::Count)) return r.fail("unknown track property");
+        t.property = LayoutProperty(property);
+        t.keys.resize(keys);
+        int previous = -1;
+        for (auto& k : t.keys)
+            if (!readKey(r, k, previous)) return false;
+    }
+    return true;
+}
+
+bool readDocument(Reader& r, LayoutDocument& doc) {
+    if (!readHeader(r) || !readSheets(r, doc.sheets) || !readNode(r, doc.root, 0)) return false;
+    if (!r.f32(doc.fps)) return false;
+    if (!(doc.fps > 0 && doc.fps <= 1000)) return r.fail("bad fps");
+    if (!readAnimations(r, doc.animations) || !readTracks(r, doc.tracks)) return false;
+    if (r.left() != 0) return r.fail("extra bytes after the layout");
+    return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> LayoutBinary::write(const LayoutDocument& doc) {
@@ -207,69 +287,12 @@ std::vector<uint8_t> LayoutBinary::write(const LayoutDocument& doc) {
 bool LayoutBinary::read(const uint8_t* data, size_t size, LayoutDocument& out, std::string& error) {
     Reader r(data, size);
     LayoutDocument doc;
-    auto done = [&](bool ok) {
-        if (!ok) {
-            error = r.error.empty() ? "malformed layout file" : r.error;
-            return false;
-        }
-        out = std::move(doc);
-        return true;
-    };
-    if (!data || size < 8 || std::memcmp(data, kMagic, 4) != 0) return done(r.fail("not a layout file"));
-    r.at = 4;
-    uint32_t version = 0, strings = 0;
-    if (!r.u32(version)) return done(false);
-    if (version != LayoutDocument::kVersion) return done(r.fail("layout file version " + std::to_string(version)));
-    if (!r.count(strings, 4)) return done(false);
-    r.strings.reserve(strings);
-    for (uint32_t i = 0; i < strings; ++i) {
-        uint32_t len = 0;
-        if (!r.u32(len)) return done(false);
-        if (len > r.left()) return done(r.fail("string longer than the file"));
-        r.strings.emplace_back(reinterpret_cast<const char*>(data + r.at), len);
-        r.at += len;
+    if (!readDocument(r, doc)) {
+        error = r.error.empty() ? "malformed layout file" : r.error;
+        return false;
     }
-    uint32_t sheets = 0;
-    if (!r.count(sheets, 4)) return done(false);
-    doc.sheets.resize(sheets);
-    for (auto& s : doc.sheets)
-        if (!r.str(s, false)) return done(false);
-    if (!readNode(r, doc.root, 0)) return done(false);
-    if (!r.f32(doc.fps)) return done(false);
-    if (!(doc.fps > 0 && doc.fps <= 1000)) return done(r.fail("bad fps"));
-    uint32_t animations;
-    if (!r.count(animations, 12)) return done(false);
-    doc.animations.resize(animations);
-    for (auto& a : doc.animations) {
-        uint32_t from, to;
-        if (!r.str(a.name, false) || !r.u32(from) || !r.u32(to)) return done(false);
-        if (from > to || to > 0x7FFFFFFFu) return done(r.fail("bad animation range"));
-        a.from = int(from);
-        a.to = int(to);
-    }
-    uint32_t tracks;
-    if (!r.count(tracks, 9)) return done(false);
-    doc.tracks.resize(tracks);
-    for (auto& t : doc.tracks) {
-        uint8_t property;
-        uint32_t keys;
-        if (!r.str(t.target, false) || !r.u8(property) || !r.count(keys, kMinKeyBytes)) return done(false);
-        if (property >= uint8_t(LayoutProperty::Count)) return done(r.fail("unknown track property"));
-        t.property = LayoutProperty(property);
-        t.keys.resize(keys);
-        int previous = -1;
-        for (auto& k : t.keys) {
-            uint32_t frame;
-            uint8_t ease;
-            if (!r.u32(frame) || !r.u8(ease) || !r.f32(k.a) || !r.f32(k.b) || !r.str(k.name, true)) return done(false);
-            if (ease >= uint8_t(LayoutEase::Count)) return done(r.fail("unknown ease"));
-            if (frame > 0x7FFFFFFFu || int(frame) <= previous) return done(r.fail("key frames out of order"));
-            k.frame = previous = int(frame);
-            k.ease = LayoutEase(ease);
-        }
-    }
-    if (r.left() != 0) return done(r.fail("extra bytes after the layout"));
-    return done(true);
+    out = std::move(doc);
+    return true;
 }
 
 }  // namespace bb

@@ -77,6 +77,11 @@ protected:
 
     bb::TestDriver& driver() { return *driver_; }
     const bb::TestDriver& driver() const { return *driver_; }
+    // A fresh driver whose frame has this size (the design fitted to it as at start-up).
+    void useFrameSize(float width, float height) {
+        driver_.reset();
+        driver_ = std::make_unique<bb::TestDriver>(width, height);
+    }
     bb::RecordingAudioBackend& audio() { return *audio_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 

@@ -260,12 +260,13 @@ TEST_F(TouchWidgetsTest, AReleasedPortalBurstsThenOpensTheMakersPageOnce) {
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(TouchWidgetsTest, WidgetsThatCannotBeMadeAreNull) {
+TEST_F(TouchWidgetsTest, AButtonWithoutItsFrameIsNullAPortalWithoutItsPictureIsBlank) {
     EXPECT_EQ(KAVOButton::create("no_such_frame.png", &m_delegator), nullptr);
-    EXPECT_EQ(KAVOPortal::create("no_such_picture.png"), nullptr);
-    KAVOPortal* plain = KAVOPortal::create();
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->getTexture(), nullptr);
+    // A portal whose picture cannot be loaded is made, blank, as a plain one is.
+    KAVOPortal* blank = KAVOPortal::create("no_such_picture.png");
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->getTexture(), nullptr);
+    EXPECT_NE(KAVOPortal::create(), nullptr);
 }
 
 }  // namespace
