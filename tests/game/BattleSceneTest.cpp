@@ -13,6 +13,9 @@
 #include "minigame1/BulletSprite.h"
 #include "minigame1/EnemySprite.h"
 #include "minigame1/WeaponSprite.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/ConfirmLayer.h"
+#include "scenes/SelectGameScene.h"
 #include "tests/game/BattleFixture.h"
 
 namespace {
@@ -344,6 +347,33 @@ TEST_F(BattleSceneTest, TheTwoBackgroundCopiesLeapfrogOverlappingByTwoUnits) {
     EXPECT_NEAR(b->getPositionY() - a->getPositionY(), bh, 0.5f);
     advance(50 * bh / H - 10 + 0.05f);   // A has run its first length and starts again on top
     EXPECT_NEAR(a->getPositionY() - b->getPositionY(), bh - 2, 0.5f);
+}
+
+TEST_F(BattleSceneTest, TheDinosaursCompletionDialogOpensTheBattleAsMiniGameOne) {
+    useShippedBattleFile();
+    ChoosingScene::s_AssembleIndex = 1;
+    SelectGameScene::s_selectGameIndex = 0;
+    bb::Scene* dialogScene = bb::Scene::create();
+    dialogScene->addChild(ConfirmLayer::create());
+    runScene(dialogScene);
+    tapNode(find("battle_btn"));
+    advanceFrames(2);
+    ASSERT_NE(runningScene(), dialogScene);
+    EXPECT_NE(dynamic_cast<BattleScene*>(runningScene()->getChildren().at(0)), nullptr);
+    EXPECT_EQ(SelectGameScene::s_selectGameIndex, 1);
+    EXPECT_EQ(soundCalls("playEffect", "sound/select_game.mp3"), 1);
+}
+
+TEST_F(BattleSceneTest, WithABadBattleFileTheCompletionDialogStays) {
+    useBattleFile(std::nullopt);
+    ChoosingScene::s_AssembleIndex = 1;
+    bb::Scene* dialogScene = bb::Scene::create();
+    dialogScene->addChild(ConfirmLayer::create());
+    runScene(dialogScene);
+    tapNode(find("battle_btn"));
+    advanceFrames(2);
+    EXPECT_EQ(runningScene(), dialogScene);
+    EXPECT_NE(find("battle_btn"), nullptr);
 }
 
 }  // namespace
