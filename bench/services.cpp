@@ -2,7 +2,8 @@
 // the search paths, reading a dictionary file, and reading and writing one setting.
 //
 // figure file_lookup_ns      resolving an already-seen bare name (the common case per frame)
-// figure file_lookup_miss_us resolving a name that exists in no folder (eight stat calls)
+// figure file_lookup_miss_us resolving a name that exists in no folder, asked again (remembered)
+// figure file_lookup_first_miss_us the same the first time, or after a write (eight stat calls)
 // figure plist_parse_us      parsing a model-sized dictionary (80 parts with nested entries)
 // figure settings_read_us    one getIntegerForKey on the SQLite store
 // figure settings_write_us   one setIntegerForKey, committed (and synced) before it returns
@@ -78,6 +79,15 @@ void BM_FileLookupMiss(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(files->fullPathForFilename("nowhere.png"));
 }
 BENCHMARK(BM_FileLookupMiss);
+
+void BM_FileLookupFirstMiss(benchmark::State& state) {
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    for (auto _ : state) {
+        files->forgetMissingFiles();
+        benchmark::DoNotOptimize(files->fullPathForFilename("nowhere.png"));
+    }
+}
+BENCHMARK(BM_FileLookupFirstMiss);
 
 void BM_PlistParse(benchmark::State& state) {
     const std::string xml = modelDictionary();
@@ -192,6 +202,7 @@ int main(int argc, char** argv) {
     };
     figure("file_lookup_ns", "BM_FileLookupHit", 1, "ns");
     figure("file_lookup_miss_us", "BM_FileLookupMiss", 1e-3, "us");
+    figure("file_lookup_first_miss_us", "BM_FileLookupFirstMiss", 1e-3, "us");
     figure("plist_parse_us", "BM_PlistParse", 1e-3, "us");
     figure("settings_read_us", "BM_SettingsRead", 1e-3, "us");
     figure("settings_write_us", "BM_SettingsWrite/iterations:200", 1e-3, "us");

@@ -1,6 +1,7 @@
 #include "framework/KAVOButton.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -13,13 +14,8 @@
 KAVOButton* KAVOButton::create(std::string name, KAVODelegator* delegator) {
     bb::SpriteFrame* frame = bb::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) return nullptr;   // the cache logged the name
-    auto* button = new KAVOButton();
-    if (!button->initWithSpriteFrame(frame)) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    button->setKAVODelagator(delegator);
+    KAVOButton* button = bb::initAndAutorelease(new KAVOButton(), &KAVOButton::initWithSpriteFrame, frame);
+    if (button) button->setKAVODelagator(delegator);
     return button;
 }
 

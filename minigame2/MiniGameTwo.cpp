@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 #include "overlays/GameInfo.h"
 #include "overlays/MiniGameOverlays.h"
 
@@ -29,11 +30,11 @@ const char* const MiniGameTwo::kSheetFile = "minigame2.plist";
 namespace {
 
 const char* const kTimerKey = "updateTime";
-const char* const kReloadSound = "sound/sound03.wav";
-const char* const kEmptySound = "sound/sound08.wav";
-const char* const kBullseyeSound = "sound/sound10.wav";
-const char* const kHitSounds[] = {"sound/sound04.wav", "sound/sound05.wav", "sound/sound06.wav", "sound/sound07.wav"};
-const char* const kMissSounds[] = {"sound/sound13.wav", "sound/sound14.wav"};
+const char* const kReloadSound = sound::kReload;
+const char* const kEmptySound = sound::kEmptyGun;
+const char* const kBullseyeSound = sound::kBullseye;
+const char* const kHitSounds[] = {sound::kHit1, sound::kHit2, sound::kHit3, sound::kHit4};
+const char* const kMissSounds[] = {sound::kMiss1, sound::kMiss2};
 const char* const kReloadHintFrame = "minigame2/_reload_bullet.png";
 const char* const kBreakFrame = "minigame2/mg2_target_break.png";
 const char* const kFont = "Coalition.ttf";

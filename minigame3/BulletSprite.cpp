@@ -83,11 +83,9 @@ void BulletSprite::removeBullet(bb::Node* bullet) {
 
 bb::Animation* BulletSprite::f_createAnimate() {
     PlaneGameInfo* info = PlaneGameInfo::getInstance();
-    bb::ValueVector names;
-    for (const std::string& name : info->getBulletFrameNames()) names.emplace_back(name);
-    if (names.empty()) return nullptr;
-    // The bullet keeps the last frame shown; the repeat-forever action loops it.
-    return bb::Animation::createWithSpriteFrameNames(names, info->getBulletImageChange(), false);
+    bb::Animation* animation =
+        bb::Animation::createWithSpriteFrameNames(info->getBulletFrameNames(), info->getBulletImageChange(), false);
+    return animation->getFrames().empty() ? nullptr : animation;
 }
 
 }  // namespace PG

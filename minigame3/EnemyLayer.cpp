@@ -43,9 +43,8 @@ bool EnemyLayer::init() {
 }
 
 void EnemyLayer::createEffectAnim(int index) {
-    bb::ValueVector names;
-    for (const std::string& name : PlaneGameInfo::getInstance()->getEffectFrameNames(index)) names.emplace_back(name);
-    bb::Animation* animation = bb::Animation::createWithSpriteFrameNames(names, kExplosionFrameDelay, false);
+    bb::Animation* animation = bb::Animation::createWithSpriteFrameNames(
+        PlaneGameInfo::getInstance()->getEffectFrameNames(index), kExplosionFrameDelay, false);
     bb::AnimationCache* cache = bb::AnimationCache::getInstance();
     if (animation->getFrames().empty()) cache->removeAnimation(effectAnimationName(index));
     else cache->addAnimation(animation, effectAnimationName(index));

@@ -179,8 +179,9 @@ void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
 
 void GameLayer::mResume() { operateAllSchedulerAndActions(this, kOperateResume); }
 
+// The whole running tree at once (the engine walks a copy of each child list).
 void GameLayer::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
-    // Running nodes only, each before its children, over a copy of the child list.
+    if (!node) return;
     if (flag == kOperatePause) node->pauseRecursively();
     else node->resumeRecursively();
 }

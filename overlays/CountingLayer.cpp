@@ -4,8 +4,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/TouchListener.h"
 #include "engine/runtime/Director.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVODelegator.h"
@@ -24,13 +22,12 @@ CountingLayer* CountingLayer::create(KAVODelegator* delegator) {
 
 bool CountingLayer::init() {
     if (!bb::Layer::init()) return false;
-    bb::TouchListener* guard = bb::TouchListener::create();
-    guard->setSwallowTouches(true);
-    guard->onTouchBegan = [](bb::Touch*, bb::Event*) { return true; };
-    getEventDispatcher()->addListenerWithSceneGraphPriority(guard, this);
+    listenToTouches(true);   // claims and swallows every touch (onTouchBegan)
     startCounting(kStart);
     return true;
 }
+
+bool CountingLayer::onTouchBegan(bb::Touch*, bb::Event*) { return true; }
 
 void CountingLayer::startCounting(int n) {
     bb::Text* label = bb::Text::create(std::to_string(n), kFont, kFontSize);

@@ -22,6 +22,7 @@ public:
     static CountingLayer* create(KAVODelegator* delegator);
 
     bool init() override;
+    bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;   // every touch: the game waits
     virtual KAVODelegator* getKAVODelagator() const { return m_delegator; }
     virtual void setKAVODelagator(KAVODelegator* delegator) { m_delegator = delegator; }
 

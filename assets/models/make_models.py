@@ -7,8 +7,8 @@ the content pipeline picks them up like any hand-written source.
 usage: make_models.py [ASSETS_DIR]   (default: the folder above this script)
 
 A model module gives NAME, PARTS = [(part, (x, y, w, h), draw)] back to front in design
-units with SVG's y down, and STEPS = [[part, ...], ...]. Tray places of the loose parts are
-worked out here: two columns beside the model, each part scaled down only as far as needed.
+units with SVG's y down, and STEPS = [[part, ...], ...]. The places where the loose parts
+wait are worked out here (tray_places): at full size, on their mark's side, apart.
 """
 import importlib
 import os
@@ -19,10 +19,6 @@ sys.path.insert(0, HERE)
 
 MODELS = ["dino", "robot", "plane", "combined"]
 DESIGN_W, DESIGN_H = 1024, 768
-# The loose parts wait in two columns; the corners above y 590 hold the back button and the
-# five-into-one button.
-COLUMNS = {"left": (20, 250), "right": (774, 1004)}
-COLUMN_BOTTOM, COLUMN_TOP = 24, 590
 MIN_TOUCH = 88          # the smallest a finger-sized part may be shown
 FPS = 60
 
@@ -39,72 +35,99 @@ def part_svg(box, drawing):
             f'viewBox="{x} {y} {w} {h}">\n{drawing}\n</svg>\n')
 
 
+# Places (design units, SVG y down) a loose part may not cover: the back button's and the
+# five-into-one button's corners.
+BUTTON_CORNERS = [(0, 0, 170, 176), (854, 0, 170, 176)]
+EDGE = 12               # loose parts keep this far from the screen's edges
+MARK_GAP = 36           # and this far from their own mark (the drop counts within 10)
+PART_GAP = 16           # and this far from each other (their 5-unit hit margins never meet)
+CENTRAL = 24            # a mark this close to the middle belongs to neither side
+GRID = 6                # candidate places are tried on a grid this fine
+
+
+def gap_between(a, b):
+    """The larger of the horizontal and vertical gaps between two boxes (negative: overlap)."""
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return max(bx - (ax + aw), ax - (bx + bw), by - (ay + ah), ay - (by + bh))
+
+
+def overlap_area(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    w = min(ax + aw, bx + bw) - max(ax, bx)
+    h = min(ay + ah, by + bh) - max(ay, by)
+    return w * h if w > 0 and h > 0 else 0
+
+
+def side_of(box):
+    cx = box[0] + box[2] / 2
+    if abs(cx - DESIGN_W / 2) < CENTRAL:
+        return None
+    return "left" if cx < DESIGN_W / 2 else "right"
+
+
 def tray_places(model, step):
-    """Place and scale of every loose part of a step: {part: (x, y, scale, side)}.
+    """Where every loose part of a step waits: {part: (x, y, 1.0, side)}, centre in design
+    units with y up.
 
-    A part waits on the side away from its mark, so it never starts on it and every part
-    travels across; a side with two more parts than the other gives away the part whose
-    mark is nearest the middle, when that part fits there without touching its mark."""
+    Each part is shown at the size of its mark, on its mark's side of the screen (a part
+    whose mark is in the middle takes either), clear of its own mark so that it has to be
+    carried there, clear of every other loose part (a touch always finds the part it is on)
+    and of the two corner buttons. Among the places left it takes the one that lies least
+    within the finished model's box and hides least of the model, and then the one nearest
+    its mark; a mirror-image twin takes the mirrored place of its twin when that is free."""
     boxes = {name: box for name, box, _ in model.PARTS}
-    sides = {"left": [], "right": []}
-    central = [p for p in step if abs(centre(boxes[p])[0] - DESIGN_W / 2) < 60]
-    for name in step:
-        if name not in central:
-            sides["right" if centre(boxes[name])[0] < DESIGN_W / 2 else "left"].append(name)
-    # A part in the middle of the model goes where the column is shortest.
-    for name in sorted(central, key=lambda p: -boxes[p][3]):
-        height = {side: sum(boxes[p][3] for p in names) for side, names in sides.items()}
-        sides[min(("left", "right"), key=lambda side: (height[side], side))].append(name)
-    while abs(len(sides["left"]) - len(sides["right"])) > 1:
-        full, empty = ("left", "right") if len(sides["left"]) > len(sides["right"]) else ("right", "left")
-        mover = min(sides[full], key=lambda p: abs(centre(boxes[p])[0] - DESIGN_W / 2))
-        sides[full].remove(mover)
-        sides[empty].append(mover)
-        if any(touches_mark(model, p, place) for p, place in column_places(model, sides).items()):
-            sides[empty].remove(mover)
-            sides[full].append(mover)
-            break
-    places = column_places(model, sides)
-    for name, place in places.items():
-        if touches_mark(model, name, place):
-            print(f"warning: {model.NAME} {name} starts on its mark", file=sys.stderr)
-    return places
+    built = {p for s in model.STEPS[:model.STEPS.index(step)] for p in s}
+    model_boxes = [boxes[p] for p in boxes if p in built or p in step]
+    # The whole finished model's box: the tray is what lies around it.
+    left = min(b[0] for b in boxes.values())
+    top = min(b[1] for b in boxes.values())
+    hull = (left, top, max(b[0] + b[2] for b in boxes.values()) - left,
+            max(b[1] + b[3] for b in boxes.values()) - top)
+    placed = {}
+    for name in sorted(step, key=lambda p: -boxes[p][2] * boxes[p][3]):
+        box = boxes[name]
+        w, h = box[2], box[3]
+        side = side_of(box)
+        twin = next((p for p in placed if boxes[p][1:] == box[1:] and
+                     abs(boxes[p][0] + w / 2 - (DESIGN_W - box[0] - w / 2)) < 1), None)
 
+        def allowed(x, y):
+            candidate = (x, y, w, h)
+            cx = x + w / 2
+            if side == "left" and cx >= DESIGN_W / 2 or side == "right" and cx <= DESIGN_W / 2:
+                return False
+            if gap_between(candidate, box) < MARK_GAP:
+                return False
+            if any(gap_between(candidate, placed[p]) < PART_GAP for p in placed):
+                return False
+            return not any(overlap_area(candidate, corner) for corner in BUTTON_CORNERS)
 
-def column_places(model, sides):
-    boxes = {name: box for name, box, _ in model.PARTS}
+        def cost(x, y):
+            candidate = (x, y, w, h)
+            hidden = sum(overlap_area(candidate, b) for b in model_boxes)
+            distance = ((x - box[0]) ** 2 + (y - box[1]) ** 2) ** 0.5
+            return 4 * overlap_area(candidate, hull) + 4 * hidden + 40 * distance
+
+        best = None
+        if twin:
+            tx, ty, _, _ = placed[twin]
+            mirrored = (DESIGN_W - tx - w, ty)
+            if allowed(*mirrored):
+                best = mirrored
+        if best is None:
+            spots = [(x, y) for x in range(EDGE, DESIGN_W - EDGE - w + 1, GRID)
+                     for y in range(EDGE, DESIGN_H - EDGE - h + 1, GRID) if allowed(x, y)]
+            if not spots:
+                raise SystemExit(f"{model.NAME}: no place for {name} at full size")
+            best = min(spots, key=lambda spot: cost(*spot))
+        placed[name] = (best[0], best[1], w, h)
     places = {}
-    for side, names in sides.items():
-        if not names:
-            continue
-        x0, x1 = COLUMNS[side]
-        # Top to bottom in the order of the marks, so the tray reads like the model.
-        names = sorted(names, key=lambda p: -centre(boxes[p])[1])
-        gap = 16
-        room = COLUMN_TOP - COLUMN_BOTTOM - gap * len(names)
-        shrink = min(1.0, room / sum(boxes[p][3] for p in names))
-        scales = [round(min(1.0, (x1 - x0) / boxes[p][2], shrink), 3) for p in names]
-        used = sum(boxes[p][3] * s for p, s in zip(names, scales))
-        spare = (COLUMN_TOP - COLUMN_BOTTOM - used) / len(names)
-        top = COLUMN_TOP
-        for name, scale in zip(names, scales):
-            w, h = boxes[name][2], boxes[name][3]
-            if min(w, h) * scale < MIN_TOUCH:
-                print(f"warning: {model.NAME} {name} is only {min(w, h) * scale:.0f} units at "
-                      f"scale {scale:.2f}", file=sys.stderr)
-            cy = top - spare / 2 - h * scale / 2
-            top -= spare + h * scale
-            places[name] = ((x0 + x1) / 2, round(cy, 1), scale, side)
+    for name, (x, y, w, h) in placed.items():
+        cx, cy = centre((x, y, w, h))
+        places[name] = (cx, round(cy, 1), 1.0, "left" if cx < DESIGN_W / 2 else "right")
     return places
-
-
-def touches_mark(model, name, place):
-    """Whether a loose part at its tray place would already count as dropped on its mark."""
-    box = {n: b for n, b, _ in model.PARTS}[name]
-    mx, my = centre(box)
-    x, y, scale, _ = place
-    w, h = box[2], box[3]
-    return abs(x - mx) <= (w * scale + w) / 2 + 10 and abs(y - my) <= (h * scale + h) / 2 + 10
 
 
 def fmt(v):
@@ -158,7 +181,9 @@ def step_layout(model, index):
     tracks = []
     for k, name in enumerate(step):
         x, y, _, side = places[name]
-        start_x = -160 if side == "left" else DESIGN_W + 160
+        # From beyond the edge of even a 20:9 screen, where the layout's edge is well inside.
+        half = {n: b for n, b, _ in model.PARTS}[name][2] / 2
+        start_x = -half - 380 if side == "left" else DESIGN_W + half + 380
         f0 = 8 * k
         tracks.append(f'    <track target="node_parts/slot_{name}" property="position">\n'
                       f'      <key frame="{f0}" value="{fmt(start_x)},{fmt(y)}" ease="backOut"/>\n'

@@ -140,10 +140,13 @@ def arrow_down():
 
 
 def five2one_badge():
-    """Five little machines (coloured blocks) clicking together into one face."""
+    """Five little machines (coloured blocks) clicking together into one face. Drawn on 150
+    and shown at 140: placed 80 from a corner and swaying up to 1.08 times its size, it
+    stays on the screen (half of 140 x 1.08 is 75.6)."""
     s = 150
     c = s / 2
-    return svg(s, s + 6, "".join([
+    shown = 140
+    return svg(shown, shown + 6, group(f"scale({shown / s:.4f})", *[
         circle(c + 3, c + 6, 66, "shade"),
         circle(c, c, 66, "f-purple outline"),
         rrect(c - 20, c - 48, 40, 30, 10, "f-yellow outline"),
@@ -169,13 +172,18 @@ def finish_stars():
 
 def background():
     """The workshop: a soft blueprint wall with faint gears and a cream workbench floor.
-    1400 x 1824 so that, centred, it covers landscape and portrait screens; the design spans
-    x 188..1212, y 528..1296, and the models stand at design height 68 (y 1228 here)."""
-    w, h = 1400, 1824
+    1760 x 1824 so that, centred, it covers every landscape screen from 4:3 to 20:9 (a
+    visible width of up to 1707) and portrait ones down to 9:16 (a visible height of up to
+    1821); the design spans x 368..1392, y 528..1296, and the models stand at design height
+    68 (y 1228 here)."""
+    w, h = 1760, 1824
+    pad = (w - 1400) // 2   # the gears were laid out on a 1400-wide wall; keep them round the design
     floor = 1220
-    gears = [(230, 660, 2.2, 0.10), (1180, 620, 1.6, 0.12), (960, 920, 1.0, 0.08),
-             (330, 1040, 1.2, 0.08), (700, 570, 0.9, 0.07), (420, 220, 1.8, 0.08),
-             (1050, 300, 1.3, 0.09), (160, 1500, 1.5, 0.06), (1200, 1600, 1.9, 0.06)]
+    gears = [(x + pad, y, sc, o) for x, y, sc, o in [
+        (230, 660, 2.2, 0.10), (1180, 620, 1.6, 0.12), (960, 920, 1.0, 0.08),
+        (330, 1040, 1.2, 0.08), (700, 570, 0.9, 0.07), (420, 220, 1.8, 0.08),
+        (1050, 300, 1.3, 0.09), (160, 1500, 1.5, 0.06), (1200, 1600, 1.9, 0.06),
+        (-80, 420, 1.4, 0.08), (1500, 820, 1.5, 0.09), (-90, 980, 1.1, 0.07), (1490, 260, 1.0, 0.08)]]
     gear_path = ("M29.8,-8.5 L39.5,-6.5 L39.5,6.5 L29.8,8.5 L27.1,15.1 L32.5,23.3 L23.3,32.5 "
                  "L15.1,27.1 L8.5,29.8 L6.5,39.5 L-6.5,39.5 L-8.5,29.8 L-15.1,27.1 L-23.3,32.5 "
                  "L-32.5,23.3 L-27.1,15.1 L-29.8,8.5 L-39.5,6.5 L-39.5,-6.5 L-29.8,-8.5 L-27.1,-15.1 "
@@ -204,7 +212,7 @@ def background():
                 for x in range(40, w, 260)),
         "".join(f'<rect x="{x}" y="{floor + 260}" width="160" height="12" rx="6" fill="#FFFFFF" fill-opacity="0.25"/>'
                 for x in range(150, w, 320)),
-        f'<ellipse cx="700" cy="{floor + 12}" rx="330" ry="26" fill="#000000" fill-opacity="0.10"/>',
+        f'<ellipse cx="{w // 2}" cy="{floor + 12}" rx="330" ry="26" fill="#000000" fill-opacity="0.10"/>',
     ]
     return svg(w, h, "".join(wall + ground))
 

@@ -18,7 +18,7 @@ bool hasValue(const ValueMap& dict, const std::string& key) { return find(dict, 
 
 std::string readString(const ValueMap& dict, const std::string& key, const std::string& fallback) {
     const Value* value = find(dict, key);
-    return value && value->getType() == Value::Type::String ? value->asString() : fallback;
+    return isScalar(value) ? value->asString() : fallback;
 }
 
 int readInt(const ValueMap& dict, const std::string& key, int fallback) {

@@ -10,9 +10,9 @@ namespace bb {
 // level files. A missing key, a null value or a value of the wrong shape gives the fallback,
 // so a reader states what it expects in one line and tests only what it must reject.
 //
-// Shapes: a string is read only from a string; the numbers and the truth value convert from
-// any scalar the way Value does ("42" reads as 42, "true" as true); an array or a dictionary
-// is read only from one of its kind, and otherwise is the shared empty one.
+// Shapes: a string, a number or the truth value converts from any scalar the way Value does
+// ("42" reads as 42, 7 as "7", "true" as true); an array or a dictionary never reads as a
+// scalar, and is read only from one of its kind (otherwise it is the shared empty one).
 bool hasValue(const ValueMap& dict, const std::string& key);   // present and not null
 std::string readString(const ValueMap& dict, const std::string& key, const std::string& fallback = "");
 int readInt(const ValueMap& dict, const std::string& key, int fallback = 0);

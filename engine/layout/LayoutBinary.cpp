@@ -156,7 +156,7 @@ bool readNode(Reader& r, LayoutNodeData& n, int depth) {
             break;
         default: break;
     }
-    uint32_t children;
+    uint32_t children = 0;
     if (!r.count(children, kMinNodeBytes)) return false;
     n.children.resize(children);
     for (auto& c : n.children)

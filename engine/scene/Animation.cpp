@@ -34,6 +34,14 @@ Animation* Animation::createWithSpriteFrameNames(const ValueVector& frameNames, 
     return animation;
 }
 
+Animation* Animation::createWithSpriteFrameNames(const std::vector<std::string>& frameNames, float delayPerUnit,
+                                                 bool restoreOriginalFrame, unsigned loops) {
+    Animation* animation = createWithSpriteFrames({}, delayPerUnit, loops);
+    animation->setRestoreOriginalFrame(restoreOriginalFrame);
+    for (const std::string& name : frameNames) animation->addSpriteFrameWithName(name);
+    return animation;
+}
+
 void Animation::addSpriteFrame(SpriteFrame* frame) {
     if (frame) frames_.pushBack(frame);
 }

@@ -23,6 +23,8 @@ public:
     // left out with one log line. Never null; with no frame found Animate refuses it.
     static Animation* createWithSpriteFrameNames(const ValueVector& frameNames, float delayPerUnit,
                                                  bool restoreOriginalFrame, unsigned loops = 1);
+    static Animation* createWithSpriteFrameNames(const std::vector<std::string>& frameNames, float delayPerUnit,
+                                                 bool restoreOriginalFrame, unsigned loops = 1);
     bool init() { return true; }
 
     void addSpriteFrame(SpriteFrame* frame);                    // null is ignored

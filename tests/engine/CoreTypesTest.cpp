@@ -156,9 +156,9 @@ TEST(Value, TypedDictionaryReadsFallBackOnMissingNullAndWrongShapes) {
     const Case cases[] = {
         {"text", "hello", 0, 0.0f, true, 0, 0, true},      // a present scalar converts as Value does
         {"digits", "42", 42, 42.0f, true, 0, 0, true},
-        {"int", "fb", 7, 7.0f, true, 0, 0, true},          // a number is not a string
-        {"float", "fb", 2, 2.5f, true, 0, 0, true},
-        {"yes", "fb", 1, 1.0f, true, 0, 0, true},
+        {"int", "7", 7, 7.0f, true, 0, 0, true},
+        {"float", "2.5", 2, 2.5f, true, 0, 0, true},
+        {"yes", "true", 1, 1.0f, true, 0, 0, true},
         {"null", "fb", -1, -1.0f, false, 0, 0, false},
         {"missing", "fb", -1, -1.0f, false, 0, 0, false},
         {"array", "fb", -1, -1.0f, false, 2, 0, true},

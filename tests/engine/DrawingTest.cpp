@@ -332,7 +332,12 @@ TEST_F(DrawingTest, AnimationFromFrameNamesKeepsTheirOrderAndLeavesOutWhatIsNotT
         EXPECT_EQ(animation->getLoops(), 2u);
         EXPECT_EQ(animation->getRestoreOriginalFrame(), restore);
     }
-    Animation* none = Animation::createWithSpriteFrameNames({}, 0.1f, false);
+    // The same from names a reader has already turned into strings.
+    Animation* fromStrings = Animation::createWithSpriteFrameNames(
+        std::vector<std::string>{"f1.png", "missing.png", "f0.png"}, 0.1f, false);
+    ASSERT_EQ(fromStrings->getFrames().size(), 2u);
+    EXPECT_EQ(fromStrings->getFrames().at(0)->getRect().origin.x, 10.f);
+    Animation* none = Animation::createWithSpriteFrameNames(ValueVector{}, 0.1f, false);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(Animate::create(none), nullptr) << "nothing to play";
 }

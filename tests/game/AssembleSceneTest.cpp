@@ -1,6 +1,8 @@
 // A whole assembly: preview, steps, stored progress, the completion dialog and analytics.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "assemble/AssembleLayer.h"
 #include "assemble/AssemblePreviewLayer.h"
 #include "assemble/AssembleScene.h"
@@ -201,12 +203,29 @@ TEST_F(AssembleSceneTest, TheGameModelsCanBeBuiltStepByStep) {
             auto* step = dynamic_cast<AssembleLayer*>(scene->getCurrentLayer());
             ASSERT_NE(step, nullptr);
             // Every loose part has a mark, and none starts on it.
-            for (bb::Sprite* part : step->getMovableParts()) {
+            const auto& parts = step->getMovableParts();
+            for (bb::Sprite* part : parts) {
                 bb::Sprite* mark = step->getTargetPart(part->getName());
                 ASSERT_NE(mark, nullptr) << part->getName();
-                EXPECT_FALSE(step->getExpandBoundingBox(part).intersectsRect(step->getExpandBoundingBox(mark)))
-                    << part->getName() << " starts on its mark";
+                const bb::Rect partBox = step->getExpandBoundingBox(part);
+                const bb::Rect markBox = step->getExpandBoundingBox(mark);
+                EXPECT_FALSE(partBox.intersectsRect(markBox)) << part->getName() << " starts on its mark";
+                // Shown at the size of its mark, wholly on the screen.
+                EXPECT_NEAR(partBox.size.width, markBox.size.width, 0.5f) << part->getName();
+                EXPECT_NEAR(partBox.size.height, markBox.size.height, 0.5f) << part->getName();
+                EXPECT_TRUE(partBox.getMinX() >= 0 && partBox.getMaxX() <= 1024 && partBox.getMinY() >= 0 &&
+                            partBox.getMaxY() <= 768)
+                    << part->getName() << " is not wholly on the screen";
+                // On its mark's side: a mirror-image part never waits beside its twin's mark.
+                const float markFromMiddle = markBox.getMidX() - 512;
+                if (std::abs(markFromMiddle) >= 24)
+                    EXPECT_GT((partBox.getMidX() - 512) * markFromMiddle, 0) << part->getName() << " waits on the far side";
             }
+            // No two loose parts share a point: a touch always picks the part it is on.
+            for (size_t i = 0; i < parts.size(); ++i)
+                for (size_t j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(step->getExpandBoundingBox(parts.at(i)).intersectsRect(step->getExpandBoundingBox(parts.at(j))))
+                        << parts.at(i)->getName() << " overlaps " << parts.at(j)->getName();
             finishStep(scene);
             ++steps;
             ASSERT_LE(steps, 8);

@@ -85,7 +85,7 @@ TEST_F(LayoutLoaderTest, EveryNodeKindIsBuiltWithItsFields) {
     EXPECT_EQ(frameSprite->getAnchorPoint(), bb::Vec2(0.5f, 0.5f));   // the class's default kept
     auto* fileSprite = group->getChildByName<bb::Sprite*>("from_file");
     ASSERT_NE(fileSprite, nullptr);
-    EXPECT_FLOAT_EQ(fileSprite->getContentSize().width, 1400);
+    EXPECT_FLOAT_EQ(fileSprite->getContentSize().width, 1760);   // the picture's own size
     EXPECT_EQ(group->getChildren().at(0), fileSprite);             // z -1 draws first
 
     auto* button = group->getChildByName<bb::Button*>("play");

@@ -1,0 +1,104 @@
+// Phone-shaped screens: from 4:3 up to 20:9 landscape and 9:16 portrait, every background
+// covers the whole visible area and every button the screens place stays wholly on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assemble/AssembleScene.h"
+#include "engine/core/Rect.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/HomeScene.h"
+#include "tests/game/GameTestFixture.h"
+
+namespace {
+
+// The node's content box in world units, scaled as drawn. Its own turn is left out: the
+// swaying buttons are round, and only the see-through corners of their box turn past it.
+bb::Rect worldBox(bb::Node* node) {
+    const float turn = node->getRotation();
+    node->setRotation(0);
+    const bb::Size size = node->getContentSize();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const bb::Vec2& corner : {bb::Vec2(0, 0), bb::Vec2(size.width, 0), bb::Vec2(0, size.height),
+                                   bb::Vec2(size.width, size.height)}) {
+        const bb::Vec2 p = node->convertToWorldSpace(corner);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    node->setRotation(turn);
+    return bb::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool covers(const bb::Rect& outer, const bb::Rect& inner) {
+    return outer.getMinX() <= inner.getMinX() && outer.getMinY() <= inner.getMinY() &&
+           outer.getMaxX() >= inner.getMaxX() && outer.getMaxY() >= inner.getMaxY();
+}
+
+struct Screen {
+    const char* what;
+    float width, height;
+};
+const Screen kScreens[] = {
+    {"4:3", 1024, 768},        {"3:2", 1440, 960},        {"16:9", 1920, 1080}, {"1440 x 768", 1440, 768},
+    {"18:9", 2160, 1080},      {"2400 x 1080 (20:9)", 2400, 1080},             {"3:4 portrait", 768, 1024},
+    {"9:16 portrait", 1080, 1920},
+};
+
+struct Screenful {
+    const char* what;
+    std::function<bb::Scene*()> make;
+    float settle;                        // seconds until the entrance is over
+    std::vector<std::string> buttons;    // placed buttons that must be wholly on the screen
+};
+
+class ScreenShapesTest : public GameTestFixture {};
+
+TEST_F(ScreenShapesTest, BackgroundsCoverAndButtonsStayOnEveryScreenShape) {
+    const Screenful screens[] = {
+        {"home", [] { return HomeScene::createScene(); }, 1.2f,
+         {"menu_start", "button_more_game", "button_rate", "button_five2one"}},
+        {"choosing", [] { return ChoosingScene::createScene(); }, 1.0f,
+         {"back_btn", "button_five2one", "button_dino", "button_robot", "button_fighter"}},
+        {"workshop", [] { return AssembleScene::createScene("equipments/sjl.xml"); }, 6.5f,
+         {"back_btn", "button_five2one"}},
+    };
+    for (const Screen& shape : kScreens) {
+        useFrameSize(shape.width, shape.height);
+        const bb::Rect visible = bb::Director::getInstance()->getVisibleRect();
+        for (const Screenful& screen : screens) {
+            SCOPED_TRACE(testing::Message() << screen.what << " on " << shape.what << " (visible "
+                                            << visible.size.width << " x " << visible.size.height << ")");
+            bb::Scene* scene = screen.make();
+            ASSERT_NE(scene, nullptr);
+            runScene(scene);
+            // The background is the first thing each screen puts on its layer.
+            bb::Node* layer = scene->getChildren().at(0);
+            auto* background = dynamic_cast<bb::Sprite*>(layer->getChildren().at(0));
+            ASSERT_NE(background, nullptr);
+            EXPECT_TRUE(covers(worldBox(background), visible))
+                << "background " << worldBox(background).size.width << " x " << worldBox(background).size.height;
+            // Sampled over a second of the looping sway, after the entrance.
+            advance(screen.settle);
+            for (int sample = 0; sample < 4; ++sample) {
+                for (const std::string& name : screen.buttons) {
+                    bb::Node* button = find(name);
+                    ASSERT_NE(button, nullptr) << name;
+                    const bb::Rect box = worldBox(button);
+                    EXPECT_TRUE(covers(visible, box)) << name << " at " << box.origin.x << ".." << box.getMaxX()
+                                                      << " x " << box.origin.y << ".." << box.getMaxY();
+                }
+                advance(0.25f);
+            }
+        }
+    }
+}
+
+}  // namespace
