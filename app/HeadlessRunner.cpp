@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/SceneInspector.h"
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -23,12 +24,31 @@ HeadlessRunner::HeadlessRunner(bb::Director* director, ScreenshotFn screenshot)
     : m_director(director), m_driver(*director), m_screenshot(std::move(screenshot)) {}
 
 bool HeadlessRunner::run(const RunnerScript& script, std::string& error) {
+    // A caller mistake the game makes while a script plays fails the script at the command
+    // during which it happened, as it fails a unit test.
+    std::string mistake;
+    bb::MistakeHandler previous;
+    previous = bb::setMistakeHandler([&mistake, &previous](const std::string& line) {
+        if (mistake.empty()) mistake = line;
+        if (previous) previous(line);   // a test binary's handler still hears it
+    });
+    const bool ok = playCommands(script, mistake, error);
+    bb::setMistakeHandler(std::move(previous));
+    return ok;
+}
+
+bool HeadlessRunner::playCommands(const RunnerScript& script, const std::string& mistake, std::string& error) {
     // The first frame enters and draws the first scene before any command looks at it.
     m_driver.stepFrames(1);
     if (m_firstFrameHook) m_firstFrameHook();
+    if (!mistake.empty()) {
+        error = "start-up: caller mistake: " + mistake;
+        return false;
+    }
     for (const RunnerCommand& cmd : script.commands) {
         std::string problem;
-        if (!execute(cmd, problem)) {
+        if (!execute(cmd, problem) || !mistake.empty()) {
+            if (problem.empty()) problem = "caller mistake: " + mistake;
             error = "line " + std::to_string(cmd.line) + " (" + cmd.text + "): " + problem;
             return false;
         }

@@ -24,13 +24,15 @@ public:
 
     HeadlessRunner(bb::Director* director, ScreenshotFn screenshot);
 
-    // Runs every command; false with `error` naming the failing line.
+    // Runs every command; false with `error` naming the failing line. A caller mistake
+    // (bb::logMistake) during a command fails the run at that command.
     bool run(const RunnerScript& script, std::string& error);
 
     // Called once after the first frame has been drawn (start-up measurements).
     void setFirstFrameHook(std::function<void()> hook) { m_firstFrameHook = std::move(hook); }
 
 private:
+    bool playCommands(const RunnerScript& script, const std::string& mistake, std::string& error);
     bool execute(const RunnerCommand& cmd, std::string& problem);
     bb::Vec2 toWorld(const bb::Vec2& point) const;   // script points are visible-area points
     bool resolve(const std::string& name, bb::Vec2& world, std::string& problem);

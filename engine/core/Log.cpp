@@ -45,6 +45,10 @@ void logMistake(const char* format, ...) {
     if (mistakeHandler()) mistakeHandler()(line);
 }
 
-void setMistakeHandler(MistakeHandler handler) { mistakeHandler() = std::move(handler); }
+MistakeHandler setMistakeHandler(MistakeHandler handler) {
+    MistakeHandler previous = std::move(mistakeHandler());
+    mistakeHandler() = std::move(handler);
+    return previous;
+}
 
 }  // namespace bb

@@ -18,6 +18,6 @@ void setLogSink(LogSink sink);  // empty sink = back to stderr
 // a mistake: it is what a failed create hands on, and that failure was reported already.
 void logMistake(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using MistakeHandler = std::function<void(const std::string& line)>;
-void setMistakeHandler(MistakeHandler handler);
+MistakeHandler setMistakeHandler(MistakeHandler handler);   // returns the one it replaces
 
 }  // namespace bb
