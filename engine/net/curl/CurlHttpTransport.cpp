@@ -97,6 +97,11 @@ HttpResult CurlHttpTransport::perform(const HttpTransfer& transfer, const std::a
     curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for time-outs: we are not the main thread
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A cancelled transfer does not wait for a name lookup still in progress (which can take
+    // seconds without a network): the lookup thread is left to finish on its own.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.maxRedirects > 0 ? 1L : 0L);
