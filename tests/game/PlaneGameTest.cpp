@@ -177,7 +177,7 @@ TEST_F(PlaneGameTest, TheBackgroundIsDrawnFromTheCount) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
-TEST_F(PlaneGameTest, ABackgroundCountOfZeroOrLessShowsNoPicture) {
+TEST_F(PlaneGameTest, ABadBackgroundCountShowsNoPictureAndTheGamePlaysOn) {
     for (int count : {0, -3}) {
         SCOPED_TRACE(count);
         logLines.clear();
@@ -190,6 +190,14 @@ TEST_F(PlaneGameTest, ABackgroundCountOfZeroOrLessShowsNoPicture) {
         advance(1.0f);   // the game plays on
         EXPECT_FALSE(game->getBulletLayer()->getBullets().empty());
     }
+    // A count larger than the pictures there are: a missing picture leaves the plain layer.
+    config["bg_count"] = bb::Value(40);
+    GameLayer* game = nullptr;
+    for (int run = 0; run < 50 && (!game || game->getBackgroundIndex() < 4); ++run) game = start();
+    ASSERT_GE(game->getBackgroundIndex(), 4);
+    for (bb::Node* child : game->getChildren()) EXPECT_EQ(dynamic_cast<bb::ImageView*>(child), nullptr);
+    advance(1.0f);
+    EXPECT_FALSE(game->getBulletLayer()->getBullets().empty());
 }
 
 TEST_F(PlaneGameTest, PatternsGiveTheirFramesOnlyWithOneIntegerConversion) {
@@ -298,8 +306,11 @@ TEST_F(PlaneGameTest, AnUnhitBulletIsRemovedAtTheEdgeTwoSecondsAfterFiring) {
         advanceFrames(1);
         EXPECT_TRUE(gun->getBullets().empty()) << "gone after 120 frames";
         EXPECT_EQ(bullet->getParent(), nullptr);
-        if (direction == 1) EXPECT_FLOAT_EQ(bullet->getPositionY(), 768);
-        else EXPECT_FLOAT_EQ(bullet->getPositionX(), 0);
+        if (direction == 1) {
+            EXPECT_FLOAT_EQ(bullet->getPositionY(), 768);
+        } else {
+            EXPECT_FLOAT_EQ(bullet->getPositionX(), 0);
+        }
         bullet->release();
     }
 }
