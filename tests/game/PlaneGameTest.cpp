@@ -662,6 +662,19 @@ TEST_F(PlaneGameTest, AMissingPictureLeavesOnlyThatThingOut) {
     EXPECT_LE(logLinesContaining("no_such_plane.png"), 2);
 }
 
+TEST_F(PlaneGameTest, FramesASheetLacksAreLeftOutOfTheirAnimationWithOneLineEach) {
+    config["bullet_end"] = bb::Value(6);   // the sheet holds bullet_01 .. bullet_04
+    GameLayer* game = start();
+    ASSERT_NE(game, nullptr);
+    advance(3.0f);
+    EXPECT_FALSE(game->getBulletLayer()->getBullets().empty());
+    bb::Animation* bullets = bb::AnimationCache::getInstance()->getAnimation("bulletAnim");
+    ASSERT_NE(bullets, nullptr);
+    EXPECT_EQ(bullets->getFrames().size(), 4u);
+    EXPECT_EQ(logLinesContaining("bullet_05.png"), 1);
+    EXPECT_EQ(logLinesContaining("bullet_06.png"), 1);
+}
+
 TEST_F(PlaneGameTest, APictureWiderThanTheWindowIsPlacedInTheMiddle) {
     struct Case {
         float span, item;
