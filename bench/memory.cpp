@@ -2,7 +2,8 @@
 // measured in one run so that they share the machine's libraries and driver:
 //  - the floor: this program as a child drawing one sprite for a few frames on our headless
 //    view, which is what the OpenGL driver, SDL and the C++ runtime cost before any game;
-//  - the home screen: the release game, headless, playing tests/scripts/home.txt;
+//  - the home screen: the release game, headless, from a fresh install until its home screen has
+//    been up for three seconds;
 //  - after building all models: the same playing tests/scripts/build_all_models.txt.
 //
 // Figures: floor_rss_mb, home_rss_mb, after_models_rss_mb, and the game's own share,
@@ -78,13 +79,23 @@ std::string self() {
     return readlink("/proc/self/exe", path, sizeof path - 1) > 0 ? path : "";
 }
 
-double playScript(const fs::path& work, const char* script) {
+double playScript(const fs::path& work, const fs::path& script) {
     const std::string game = std::string(BOLTBRAWL_BINARY_DIR) + "/boltbrawl";
-    const fs::path out = work / fs::path(script).stem();
+    const fs::path out = work / script.stem();
     fs::create_directories(out / "data");
     return peakMegabytes({game, "--headless", "--size", "1024x768", "--data-dir", (out / "data").string(), "--script",
-                          std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/scripts/" + script},
+                          script.string()},
                          out);
+}
+
+fs::path homeScript(const fs::path& work) {
+    const fs::path script = work / "home_screen.txt";
+    fs::create_directories(work);
+    if (std::FILE* f = std::fopen(script.c_str(), "w")) {
+        std::fputs("wait 3\nquit\n", f);
+        std::fclose(f);
+    }
+    return script;
 }
 
 }  // namespace
@@ -94,8 +105,9 @@ int main(int argc, char** argv) {
 
     const fs::path work = fs::temp_directory_path() / ("boltbrawl-bench-memory-" + std::to_string(getpid()));
     const double floor = peakMegabytes({self(), "--draw-one-sprite"}, work / "floor");
-    const double home = playScript(work, "home.txt");
-    const double models = playScript(work, "build_all_models.txt");
+    const double home = playScript(work, homeScript(work));
+    const double models =
+        playScript(work, fs::path(BOLTBRAWL_SOURCE_DIR) / "tests" / "scripts" / "build_all_models.txt");
     fs::remove_all(work);
     if (floor < 0 || home < 0 || models < 0) return 1;
     std::printf("figure floor_rss_mb %.1f MB\n", floor);

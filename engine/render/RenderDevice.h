@@ -57,6 +57,8 @@ public:
     // Textures are RGBA8, premultiplied, rows top to bottom. Null `rgba` leaves the pixels undefined.
     virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) = 0;
+    // Replaces `rows` whole rows from `firstRow` (counted from the top) of a `width`-wide texture.
+    virtual bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
 
     // Starts a frame: clears the target of `framebufferWidth` x `framebufferHeight` pixels and maps

@@ -5,6 +5,19 @@
 #include "engine/core/Log.h"
 
 namespace bb {
+namespace {
+
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
+        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+    }
+}
+
+}  // namespace
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
     return initAndAutorelease(new Texture2D(), &Texture2D::initWithRGBA, rgba, width, height, alpha);
@@ -18,6 +31,33 @@ Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int
     }
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height) {
+    if (!device || width <= 0 || height <= 0) {
+        log("Texture2D: no device or a size that is not positive (%dx%d)", width, height);
+        return nullptr;
+    }
+    const TextureHandle handle = device->createTexture(width, height, nullptr);
+    if (!handle) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->handle_ = handle;
+    texture->device_ = device;
+    texture->generation_ = Backend<RenderDevice>::installCount();
+    texture->uploaded_ = true;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha) {
+    if (!handle_ || !rgba || firstRow < 0 || rows <= 0 || firstRow + rows > height_) return false;
+    const size_t bytes = static_cast<size_t>(width_) * rows * 4;
+    if (alpha == Alpha::Premultiplied) return device_->updateTextureRows(handle_, firstRow, rows, width_, rgba);
+    std::vector<uint8_t> band(rgba, rgba + bytes);
+    premultiply(band);
+    return device_->updateTextureRows(handle_, firstRow, rows, width_, band.data());
 }
 
 bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
@@ -41,15 +81,7 @@ bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int heigh
     }
     pixels_ = std::move(rgba);
     pixels_.resize(bytes);
-    if (alpha == Alpha::Straight) {
-        for (size_t i = 0; i < bytes; i += 4) {
-            const unsigned a = pixels_[i + 3];
-            if (a == 255) continue;
-            pixels_[i] = static_cast<uint8_t>((pixels_[i] * a + 127) / 255);
-            pixels_[i + 1] = static_cast<uint8_t>((pixels_[i + 1] * a + 127) / 255);
-            pixels_[i + 2] = static_cast<uint8_t>((pixels_[i + 2] * a + 127) / 255);
-        }
-    }
+    if (alpha == Alpha::Straight) premultiply(pixels_);
     width_ = width;
     height_ = height;
     uploaded_ = false;

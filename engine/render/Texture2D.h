@@ -30,6 +30,10 @@ public:
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     // Takes the pixels over without a copy (decoded pictures, which can be large).
     static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
+    // A texture made straight on `device` and filled band by band (uploadBand), so a decoded
+    // picture never has a whole copy in memory; null + log line when the device cannot make it.
+    static Texture2D* createOnDevice(RenderDevice* device, int width, int height);
+    bool uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha);  // whole rows
     bool initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     bool updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);  // may change size
     bool updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);

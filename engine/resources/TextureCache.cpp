@@ -2,6 +2,7 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
@@ -19,6 +20,25 @@ DecodedImage decodeFile(const std::string& path) {
     if (bytes.empty()) return {};
     return decoder->decode(bytes.data(), bytes.size());
 }
+
+// Builds a texture on the device as the decoder hands over bands of rows.
+class DeviceTextureSink : public ImageBandSink {
+public:
+    explicit DeviceTextureSink(RenderDevice* device) : device_(device) {}
+    bool begin(int width, int height) override {
+        texture_ = Texture2D::createOnDevice(device_, width, height);
+        return texture_ != nullptr;
+    }
+    void band(int firstRow, int rows, const uint8_t* rgba) override {
+        if (!texture_->uploadBand(firstRow, rows, rgba, Texture2D::Alpha::Straight)) failed_ = true;
+    }
+    Texture2D* texture() const { return failed_ ? nullptr : texture_; }  // autoreleased
+
+private:
+    RenderDevice* device_;
+    Texture2D* texture_ = nullptr;
+    bool failed_ = false;
+};
 
 }  // namespace
 
@@ -78,14 +98,21 @@ Texture2D* TextureCache::load(const std::string& key) {
         reportOnce(key, "empty picture file");
         return nullptr;
     }
-    DecodedImage image = decoder->decode(bytes.data(), bytes.size());
-    if (image.empty()) {
+    Texture2D* texture = nullptr;
+    if (RenderDevice* device = Backend<RenderDevice>::get()) {
+        // Straight to the GPU: the picture's largest copy in memory is the decoder's own.
+        DeviceTextureSink sink(device);
+        if (decoder->decodeInBands(bytes.data(), bytes.size(), sink)) texture = sink.texture();
+    } else {
+        DecodedImage image = decoder->decode(bytes.data(), bytes.size());
+        if (!image.empty())
+            texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height,
+                                                Texture2D::Alpha::Straight);
+    }
+    if (!texture) {
         reportOnce(key, "cannot decode");
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height,
-                                                   Texture2D::Alpha::Straight);
-    if (!texture) return nullptr;
     // The texture frees its pixels once uploaded; a later device gets them from the file again.
     texture->setReloader([key](std::vector<uint8_t>& rgba, int& width, int& height) {
         DecodedImage again = decodeFile(key);

@@ -280,8 +280,9 @@ TEST_P(RenderGoldenTest, EveryFrameShowsItsOwnSprites) {
     }
 }
 
-// A picture's pixels leave memory once the device has them; a new view (tests replace one by
-// another) gets them back from the picture's file.
+// No picture keeps a copy in memory once the device has it: a file goes to the GPU band by band
+// as it is decoded, pixels made in code leave memory once uploaded. A new view (tests replace
+// one by another) gets a file's picture back from the file.
 TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
     writePicture("button.png", 160, 100, buttonPicture(160, 100));
     Sprite* fromFile = Sprite::create("button.png");
@@ -289,10 +290,18 @@ TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
     fromFile->setPosition(300, 384);
     scene->addChild(fromFile);
     Texture2D* texture = fromFile->getTexture();
-    EXPECT_FALSE(texture->getPixels().empty()) << "not drawn yet: only memory has it";
+    EXPECT_TRUE(texture->getPixels().empty()) << "decoded straight onto the device";
+    std::vector<uint8_t> checker = checkerPicture(64, 64);
+    Texture2D* made = Texture2D::createWithRGBA(checker.data(), 64, 64, Texture2D::Alpha::Straight);
+    Sprite* fromCode = Sprite::createWithTexture(made);
+    fromCode->setPosition(700, 384);
+    scene->addChild(fromCode);
+    EXPECT_FALSE(made->getPixels().empty()) << "not drawn yet: only memory has it";
     drawAndRead();
-    EXPECT_TRUE(texture->getPixels().empty()) << "drawn: the device's copy is the one kept";
-    expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "drawn from the device's copy");
+    EXPECT_TRUE(made->getPixels().empty()) << "drawn: the device's copy is the one kept";
+    expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "the file's picture, upper half");
+    expectNear(at(300, 384 - 25), {250, 140, 20, 255}, 4, "the file's picture, lower half (every band arrived)");
+    expectNear(at(700 - 16, 384 + 16), {240, 220, 60, 255}, 4, "the picture made in code");
 
     director->reset();
     view.reset();

@@ -208,6 +208,15 @@ bool GlRenderDevice::updateTexture(TextureHandle texture, int width, int height,
     return glGetError() == GL_NO_ERROR;
 }
 
+bool GlRenderDevice::updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) {
+    if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !rgba) return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows are stored top row first, as glTexImage2D was given them: row y is at offset y.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    boundTexture_ = texture;
+    return glGetError() == GL_NO_ERROR;
+}
+
 void GlRenderDevice::destroyTexture(TextureHandle texture) {
     if (!texture) return;
     GLuint name = texture;

@@ -38,6 +38,7 @@ public:
 
     TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
     bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) override;
+    bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) override;
     void destroyTexture(TextureHandle texture) override;
 
     void beginFrame(int framebufferWidth, int framebufferHeight,
