@@ -30,17 +30,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The child: one 64 x 64 sprite, five frames, on a 1024 x 768 headless view, as the game has.
+// The child: one sprite, five frames, on a 1024 x 768 headless view, as the game has. The
+// picture's sides are not powers of two, like every picture of the game: the software driver
+// compiles a shader of its own for such textures, a cost of the driver and not of the game.
 int drawOneSprite() {
     auto view = bb::HeadlessView::create(1024, 768);
     if (!view) return 1;
     bb::Director* director = bb::Director::getInstance();
     director->setView(view.get());
     director->setRenderer(view->getRenderer());
-    std::vector<uint8_t> rgba(64 * 64 * 4, 200);
+    std::vector<uint8_t> rgba(100 * 60 * 4, 200);
     bb::Scene* scene = bb::Scene::create();
     bb::Sprite* sprite =
-        bb::Sprite::createWithTexture(bb::Texture2D::createWithRGBA(rgba.data(), 64, 64, bb::Texture2D::Alpha::Straight));
+        bb::Sprite::createWithTexture(bb::Texture2D::createWithRGBA(rgba.data(), 100, 60, bb::Texture2D::Alpha::Straight));
     sprite->setPosition(512, 384);
     scene->addChild(sprite);
     director->runWithScene(scene);
