@@ -261,8 +261,10 @@ public:
                                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
             std::memcpy(mapped, vertices_.data(), static_cast<size_t>(bytes));
             glUnmapBuffer(GL_ARRAY_BUFFER);
-            const size_t firstIndex = static_cast<size_t>(ringFrame_++) * count * 6;
-            glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+            const size_t firstQuad = static_cast<size_t>(ringFrame_++) * count;
+            glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(firstQuad * 4),
+                                static_cast<GLuint>((firstQuad + count) * 4 - 1), count * 6, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(firstQuad * 6 * sizeof(GLuint)));
             return;
         } else {
             glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

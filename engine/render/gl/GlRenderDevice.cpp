@@ -317,8 +317,10 @@ void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, int first
     if (es3_) {
         const char* offset = nullptr;
         // The indices of quad q point at its vertices in the ring, so a run starts by its offset.
+        // The vertex range is known, so the driver need not scan the indices for it.
         const size_t quad = static_cast<size_t>(frameFirstQuad_) + first;
-        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, offset + quad * 6 * sizeof(GLuint));
+        glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(quad * 4), static_cast<GLuint>((quad + count) * 4 - 1),
+                            count * 6, GL_UNSIGNED_INT, offset + quad * 6 * sizeof(GLuint));
         return;
     }
     while (count > 0) {
