@@ -282,11 +282,13 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
-    return writeStringToFile(Plist::toXml(map), path);
+    const std::string xml = Plist::toXml(map);
+    return !xml.empty() && writeStringToFile(xml, path);   // "": too deep to write, already logged
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) const {
-    return writeStringToFile(Plist::toXml(vector), path);
+    const std::string xml = Plist::toXml(vector);
+    return !xml.empty() && writeStringToFile(xml, path);
 }
 
 std::string FileUtils::defaultWritablePath() const {
