@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -17,6 +18,10 @@
 #include "engine/video/sdl/SdlMediaBackends.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <random>
 
 #include "tests/platform/TempDir.h"
 
@@ -80,6 +85,10 @@ TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
          plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frame("red", 0, 0, 32, 32) +
                "<key>half</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
                "<key>w</key><integer>4</integer></dict></dict>"),
+         true, {"red"}},
+        {"a frame past the int limit is skipped",
+         plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frame("red", 0, 0, 32, 32) +
+               frame("wraps", 2147483600, 2147483600, 100, 100) + "</dict>"),
          true, {"red"}},
         {"no texture named", plist("<key>frames</key><dict>" + frame("red", 0, 0, 32, 32) + "</dict>"), false, {}},
         {"texture file missing", plist("<key>texture</key><string>gone.png</string><key>frames</key><dict>" +
@@ -149,6 +158,90 @@ TEST_F(SheetAndTextTest, RewritingAPictureThroughFileUtilsDropsItsCachedTexture)
     EXPECT_EQ(4, second->getPixelsWide());
     EXPECT_EQ(first, old->getTexture()) << "the sprite keeps what it showed";
     EXPECT_EQ(2, old->getTexture()->getPixelsWide());
+}
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (24 - 8 * i));
+}
+
+// A real, small PNG whose header is rewritten (with a valid checksum) to claim another size.
+std::vector<uint8_t> pngClaiming(const TempDir& dir, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> rgba(16 * 16 * 4, 200);
+    EXPECT_TRUE(savePng(dir / "small.png", 16, 16, rgba.data()));
+    std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile(dir / "small.png");
+    putBigEndian(&png[16], width);
+    putBigEndian(&png[20], height);
+    putBigEndian(&png[29], crc32(&png[12], 17));   // over "IHDR" and its 13 bytes
+    return png;
+}
+
+TEST_F(SheetAndTextTest, PictureSizesAreReadFromTheHeaderAndBombsRefusedUnread) {
+    PictureHeader header;
+    const std::vector<uint8_t> jpeg =
+        FileUtils::getInstance()->getDataFromFile(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg");
+    ASSERT_TRUE(PictureHeader::read(jpeg.data(), jpeg.size(), header));
+    EXPECT_EQ(header.format, PictureHeader::Format::Jpeg);
+    EXPECT_EQ(header.width, 1400);
+    EXPECT_EQ(header.height, 1824);
+    const std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile(dir / "sheets/toys.png");
+    ASSERT_TRUE(PictureHeader::read(png.data(), png.size(), header));
+    EXPECT_EQ(header.width, 64);
+    EXPECT_EQ(header.height, 32);
+
+    const struct {
+        const char* label;
+        uint32_t width, height;
+    } bombs[] = {{"tens of thousands square", 30000, 30000},
+                 {"over the pixel budget", 4096, 4097},
+                 {"one side past the largest texture", 70000, 16}};
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.label);
+        TextureCache::destroyInstance();
+        ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(pngClaiming(dir, bomb.width, bomb.height),
+                                                              dir / "sheets/bomb.png"));
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_EQ(nullptr, Sprite::create("bomb.png"));
+        setLogSink(nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("refusing"), std::string::npos) << lines[0];
+    }
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+    EXPECT_TRUE(SdlImageDecoder::shared()->decode(text.data(), text.size()).empty());
+}
+
+// A disk that takes no more bytes: the screenshot fails and leaves the earlier one whole,
+// never a truncated picture reported as saved.
+TEST_F(SheetAndTextTest, AScreenshotThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+    std::vector<uint8_t> noise(96 * 96 * 4);
+    std::mt19937 random(7);
+    for (uint8_t& byte : noise) byte = uint8_t(random());
+    const std::string shot = dir / "shot.png";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("the earlier screenshot", shot));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;   // the noise encodes to far more
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = savePng(shot, 96, 96, noise.data());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(dir.read("shot.png"), "the earlier screenshot");
+    EXPECT_TRUE(savePng(shot, 96, 96, noise.data()));
+    EXPECT_GT(dir.read("shot.png").size(), 4096u);
 }
 
 // One failure, one log line, however often a screen asks for the missing thing.
