@@ -190,8 +190,10 @@ TEST_F(SheetAndTextTest, PictureSizesAreReadFromTheHeaderAndBombsRefusedUnread) 
         FileUtils::getInstance()->getDataFromFile(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg");
     ASSERT_TRUE(PictureHeader::read(jpeg.data(), jpeg.size(), header));
     EXPECT_EQ(header.format, PictureHeader::Format::Jpeg);
-    EXPECT_EQ(header.width, 1400);
-    EXPECT_EQ(header.height, 1824);
+    const DecodedImage decoded = SdlImageDecoder::shared()->decode(jpeg.data(), jpeg.size());
+    EXPECT_EQ(header.width, decoded.width);
+    EXPECT_EQ(header.height, decoded.height);
+    EXPECT_GT(header.width, 0);
     const std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile(dir / "sheets/toys.png");
     ASSERT_TRUE(PictureHeader::read(png.data(), png.size(), header));
     EXPECT_EQ(header.width, 64);
