@@ -12,6 +12,7 @@ seconds="${1:-60}"
 ./scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 targets="layout_binary layout_source plist model_file"
+set --
 for t in $targets; do set -- "$@" --target "fuzz_$t"; done
 cmake --build --preset fuzz -j "$(nproc)" "$@"
 mkdir -p build-fuzz/crashes
