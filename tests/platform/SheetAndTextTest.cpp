@@ -3,6 +3,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PictureHeader.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Text.h"
+#include "engine/video/sdl/SdlFontRasterizer.h"
 #include "engine/video/sdl/SdlImageDecoder.h"
 #include "engine/video/sdl/SdlMediaBackends.h"
 
@@ -244,6 +246,36 @@ TEST_F(SheetAndTextTest, AScreenshotThatCannotBeWrittenFailsAndKeepsTheOldFile) 
     EXPECT_EQ(dir.read("shot.png"), "the earlier screenshot");
     EXPECT_TRUE(savePng(shot, 96, 96, noise.data()));
     EXPECT_GT(dir.read("shot.png").size(), 4096u);
+}
+
+// A label's text and bitmap are bounded: 8,000 lines used to take seconds (and grew
+// quadratically); a huge font size is refused instead of allocating a giant bitmap.
+TEST_F(SheetAndTextTest, TextAndBitmapSizesAreCapped) {
+    Label* line = Label::createWithTTF("8", kFont, 20);
+    ASSERT_TRUE(line);
+    const float lineHeight = line->getContentSize().height;
+    std::string lines;
+    for (int i = 0; i < 8000; ++i) lines += "8\n";
+    std::vector<std::string> logLines;
+    setLogSink([&](const std::string& text) { logLines.push_back(text); });
+    Label* tall = Label::createWithTTF(lines, kFont, 20);
+    ASSERT_TRUE(tall);
+    EXPECT_LE(tall->getContentSize().height, lineHeight * (FontRasterizer::kMaxTextLines + 1));
+    EXPECT_EQ(tall->getString(), lines) << "the label keeps what it was given";
+    EXPECT_EQ(logLines.size(), 1u);
+
+    logLines.clear();
+    Label* wide = Label::createWithTTF(std::string(100000, 'W') + "\xC3\xA9", kFont, 20);
+    ASSERT_TRUE(wide);
+    EXPECT_LE(wide->getContentSize().width, float(FontRasterizer::kMaxBitmapSide));
+    EXPECT_FALSE(logLines.empty());
+
+    SdlFontRasterizer rasterizer;
+    logLines.clear();
+    EXPECT_TRUE(rasterizer.rasterize("big", kFont, 100000, 0).empty());
+    EXPECT_TRUE(rasterizer.rasterize(std::string(FontRasterizer::kMaxTextBytes, 'W'), kFont, 200, 0).empty());
+    EXPECT_EQ(logLines.size(), 2u);
+    setLogSink(nullptr);
 }
 
 // One failure, one log line, however often a screen asks for the missing thing.
