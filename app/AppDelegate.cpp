@@ -5,6 +5,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "framework/KAVOManager.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/HomeScene.h"
 
 const char* const AppDelegate::kSearchPaths[7] = {"game",      "res",       "sound",    "equipments",
@@ -38,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The sounds and the promotion manager come before the home scene, which already asks
     // for both while it is built.
     KAVOManager::getInstance()->init();
+    KAVODiffuse::getInstance()->init();
     director->runWithScene(HomeScene::createScene());
     return true;
 }

@@ -96,14 +96,17 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
             m_driver.stepFrames(1);
             return true;
         case K::Press:
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
             m_driver.touchBegan(a);
             m_driver.stepFrames(1);
             return true;
         case K::Move:
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
             m_driver.touchMoved(a);
             m_driver.stepFrames(1);
             return true;
         case K::Release:
+            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
             m_driver.touchEnded(a);
             m_driver.stepFrames(1);
             return true;

@@ -64,9 +64,14 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         }
     } else if (verb == "press" || verb == "move" || verb == "release") {
         cmd.kind = verb == "press" ? K::Press : verb == "move" ? K::Move : K::Release;
-        if (args != 2 || !numeric) return verb + " wants X Y";
-        cmd.x1 = n[0];
-        cmd.y1 = n[1];
+        if (args == 1 && !numeric) {
+            cmd.name = w[1];
+        } else if (args == 2 && numeric) {
+            cmd.x1 = n[0];
+            cmd.y1 = n[1];
+        } else {
+            return verb + " wants X Y or NAME";
+        }
     } else if (verb == "drag") {
         cmd.kind = K::Drag;
         float secs = 0;

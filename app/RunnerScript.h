@@ -13,7 +13,7 @@ struct RunnerCommand {
     float seconds = 0.0f;         // wait, drag
     float x1 = 0, y1 = 0;         // tap, press, move, release, drag start
     float x2 = 0, y2 = 0;         // drag end
-    std::string name;             // tap NAME, drag NAME1 NAME2 (first), expect NAME
+    std::string name;             // tap/press/move/release NAME, drag NAME1 NAME2 (first), expect NAME
     std::string name2;            // drag NAME1 NAME2 (second)
     std::string file;             // screenshot, dump
 

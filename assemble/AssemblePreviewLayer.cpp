@@ -10,6 +10,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/runtime/Director.h"
+#include "framework/diffuse/KAVODiffuse.h"
 
 AssemblePreviewLayer* AssemblePreviewLayer::create() { return bb::initAndAutorelease(new AssemblePreviewLayer()); }
 
@@ -92,6 +93,7 @@ void AssemblePreviewLayer::leavingStart() {
 }
 
 void AssemblePreviewLayer::leave() {
-    // The promotion module has its turn here once it exists; the scene then moves on.
+    // The promotion decision has its turn here; the scene then moves on.
+    KAVODiffuse::getInstance()->diffuse(nullptr, this, 5);
     if (m_delegator) m_delegator->nextStep();
 }

@@ -12,6 +12,7 @@
 #include "framework/SoundFiles.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/Five2OneButton.h"
 #include "scenes/HomeScene.h"
 
@@ -106,5 +107,7 @@ void AssembleScene::completeModel() {
         if (manager->getIntegerForKey("assemble_completed_index") < ChoosingScene::s_AssembleIndex)
             manager->setIntegerForKey("assemble_completed_index", ChoosingScene::s_AssembleIndex);
     }
+    // A promotion dialog shown here lies above the completion dialog.
+    KAVODiffuse::getInstance()->diffuse(nullptr, this, 5);
     KAVOManager::getInstance()->analytics(kAnalyticsCategory, "ASSEMBLEEND", "END", 0);
 }

@@ -5,6 +5,10 @@
 //   that about one and a half pop-ups and bursts are always running; the shot itself (hit
 //   test, draw of new targets, pop-up and burst creation) is part of the frame it lands in.
 //   The median of five runs of 1800 frames: the offscreen drawing shares the machine's cores.
+//   The software rasteriser does most of the work on its own threads, so the wall time
+//   depends on how busy the machine is.
+// target_frame_cpu_ms: the same frame's CPU time on the game's thread (updates, hit tests,
+//   building the sprite batches and handing them to the driver).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Director.h"
@@ -22,6 +28,20 @@
 namespace {
 
 using MiniGame2::MiniGameTwo;
+
+// Keeps the CPU time of every run next to the real time.
+struct CpuTimeKeepingReporter : TimeKeepingReporter {
+    std::vector<std::pair<std::string, double>> cpuTimes;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        TimeKeepingReporter::ReportRuns(runs);
+        for (const Run& run : runs) cpuTimes.emplace_back(run.benchmark_name(), run.GetAdjustedCPUTime());
+    }
+    double cpuOf(const std::string& name) const {
+        for (const auto& [n, t] : cpuTimes)
+            if (n == name) return t;
+        return -1;
+    }
+};
 
 constexpr int kShotEveryFrames = 20;
 constexpr int kFrames = 1800;   // 30 s of play, well inside the 61 s round
@@ -79,9 +99,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("TargetFrame", BM_TargetFrame)->Unit(benchmark::kMillisecond)
         ->Iterations(kFrames)->Repetitions(kRuns)->ReportAggregatesOnly(true);
-    TimeKeepingReporter reporter;
+    CpuTimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("figure target_frame_ms %.3f ms\n", reporter.of("TargetFrame/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRuns) + "_median"));
+    const std::string median = "TargetFrame/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRuns) + "_median";
+    std::printf("figure target_frame_ms %.3f ms\n", reporter.of(median));
+    std::printf("figure target_frame_cpu_ms %.3f ms\n", reporter.cpuOf(median));
     return 0;
 }

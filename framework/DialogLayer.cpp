@@ -58,3 +58,10 @@ bb::Button* DialogLayer::findPanelButton(const std::string& name) const { return
 void DialogLayer::logMissing(const std::string& name) const {
     bb::log("dialog: %s has no %s/%s", m_layoutFile.c_str(), m_panelName.c_str(), name.c_str());
 }
+
+void DialogLayer::closeDialog() {
+    // The button that asked is still handling its touch: released at the end of the frame.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+}

@@ -34,6 +34,8 @@ protected:
     void flyOut(const std::function<void()>& then);
     // A button under the panel, or null (one log line).
     bb::Button* findPanelButton(const std::string& name) const;
+    // Removes the dialog with clean-up (its actions stop); safe from one of its own buttons.
+    void closeDialog();
     // The same for a child of another kind (a text, a sprite).
     template <typename T>
     T* findPanelChild(const std::string& name) const {

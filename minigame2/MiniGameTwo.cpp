@@ -244,7 +244,9 @@ void MiniGameTwo::gameOver() {
     MiniGameOverlays::showGameOver(this, this, m_total, GameInfo::getInstance()->getMini2GCName());
 }
 
-void MiniGameTwo::restartGame() { bb::Director::getInstance()->replaceScene(MiniGameTwo::createScene()); }
+void MiniGameTwo::restartGame() {
+    if (bb::Scene* fresh = MiniGameTwo::createScene()) bb::Director::getInstance()->replaceScene(fresh);
+}
 
 // --- touches ---------------------------------------------------------------------------
 

@@ -18,6 +18,8 @@
 #include "minigame3/EnemyLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 #include "minigame3/PlaneLayer.h"
+#include "overlays/GameInfo.h"
+#include "overlays/MiniGameOverlays.h"
 
 namespace PG {
 
@@ -71,6 +73,15 @@ void GameLayer::addPauseButton(const bb::Size& visible) {
 
 void GameLayer::onPausePressed() {
     mPause();
+    MiniGameOverlays::showPause(this, this, [this] { mResume(); });
+}
+
+void GameLayer::callback(int tag, int action) {
+    MiniGameMoves moves;
+    moves.pause = [this] { mPause(); };
+    moves.resume = [this] { mResume(); };
+    moves.restart = [this] { restartGame(); };
+    MiniGameOverlays::answer(this, this, tag, action, moves);
 }
 
 void GameLayer::onEnterTransitionDidFinish() {
@@ -85,20 +96,39 @@ void GameLayer::onEnterTransitionDidFinish() {
 }
 
 void GameLayer::gameUpdate(float) {
+    // Nothing moves during the loop, so each enemy's world box is worked out once a frame
+    // instead of once per bullet.
+    measureEnemies();
     // At most one bullet hit a frame, and a frame with a hit skips the plane test.
     const bb::RefVector<bb::Sprite>& bullets = m_bulletLayer->getBullets();
     for (size_t i = 0; i < bullets.size(); ++i) {
-        if (bulletCollisionEnemy(bullets.at(i))) return;
+        if (bulletHitsEnemy(bullets.at(i))) return;
     }
-    if (enemyCollisionPlane()) planeExploded();
+    if (planeHitsEnemy()) planeExploded();
+}
+
+void GameLayer::measureEnemies() {
+    const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
+    m_enemyBoxes.clear();   // keeps its capacity: no allocation once the waves are at their thickest
+    for (size_t i = 0; i < enemies.size(); ++i) m_enemyBoxes.push_back(enemies.at(i)->getBoundingBox());
 }
 
 bool GameLayer::bulletCollisionEnemy(bb::Sprite* bullet) {
+    measureEnemies();
+    return bulletHitsEnemy(bullet);
+}
+
+bool GameLayer::enemyCollisionPlane() {
+    measureEnemies();
+    return planeHitsEnemy();
+}
+
+bool GameLayer::bulletHitsEnemy(bb::Sprite* bullet) {
     const bb::Rect bulletBox = bullet->getBoundingBox();
     const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
-    for (size_t i = 0; i < enemies.size(); ++i) {
+    for (size_t i = 0; i < m_enemyBoxes.size(); ++i) {
+        if (!bulletBox.intersectsRect(m_enemyBoxes[i])) continue;
         EnemySprite* enemy = enemies.at(i);
-        if (!bulletBox.intersectsRect(enemy->getBoundingBox())) continue;
         if (enemy->getLife() == 1) {
             enemy->loseLife();
             m_enemyLayer->blowupEnemy(enemy);
@@ -106,19 +136,19 @@ bool GameLayer::bulletCollisionEnemy(bb::Sprite* bullet) {
             enemy->loseLife();
         }
         m_bulletLayer->removeBullet(bullet);
+        m_enemyBoxes.clear();   // the list may have changed
         return true;
     }
     return false;
 }
 
-bool GameLayer::enemyCollisionPlane() {
+bool GameLayer::planeHitsEnemy() {
     bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag);
     if (!plane) return false;
     const bb::Rect planeBox = plane->getBoundingBox();
     const bb::RefVector<EnemySprite>& enemies = m_enemyLayer->getEnemies();
-    for (size_t i = 0; i < enemies.size(); ++i) {
-        EnemySprite* enemy = enemies.at(i);
-        if (enemy->getLife() > 0 && planeBox.intersectsRect(enemy->getBoundingBox())) return true;
+    for (size_t i = 0; i < m_enemyBoxes.size(); ++i) {
+        if (enemies.at(i)->getLife() > 0 && planeBox.intersectsRect(m_enemyBoxes[i])) return true;
     }
     return false;
 }
@@ -142,6 +172,7 @@ void GameLayer::planeExploded() {
 void GameLayer::showGameOver() {
     mPause();
     m_planeLayer->removeChildByTag(PlaneLayer::kPlaneTag, true);
+    MiniGameOverlays::showGameOver(this, this, EnemyLayer::m_score, GameInfo::getInstance()->getMini3GCName());
 }
 
 void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Rect.h"
 #include "engine/scene/Layer.h"
+#include "framework/KAVODelegator.h"
 
 namespace bb {
 class Scene;
@@ -19,19 +23,17 @@ enum OperateFlag { kOperatePause = 0, kOperateResume = 1 };
 // the scene is on screen the plane, its bullets and the enemy waves, and a per-frame loop
 // that tests bullets against enemies and enemies against the plane. The first enemy that
 // touches the plane ends the game: it explodes, then the game-over dialog shows the score.
-class GameLayer : public bb::Layer {
+class GameLayer : public bb::Layer, public KAVODelegator {
 public:
     // True for the upward layout ("game_direction_landscape" 1), false for sideways. Set by
     // every new game layer; the plane, bullet and enemy layers read it.
     static bool s_direction_landscape;
-    static constexpr int kPauseOverlayTag = 101;
-    static constexpr int kGameOverOverlayTag = 103;
-    static constexpr int kOverlayZOrder = 100;
-
     static bb::Scene* createScene();
     static GameLayer* create();
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    // The overlays' reports: pause, the count-down, resume and restart (MiniGameOverlays).
+    void callback(int tag, int action) override;
 
     void gameUpdate(float dt);
     bool bulletCollisionEnemy(bb::Sprite* bullet);
@@ -54,6 +56,9 @@ private:
     void addBackground(const bb::Size& visible);
     void addPauseButton(const bb::Size& visible);
     void onPausePressed();
+    void measureEnemies();               // fills m_enemyBoxes, in spawn order
+    bool bulletHitsEnemy(bb::Sprite* bullet);
+    bool planeHitsEnemy();
     void planeExploded();
     void showGameOver();
 
@@ -61,6 +66,7 @@ private:
     BulletSprite* m_bulletLayer = nullptr;
     EnemyLayer* m_enemyLayer = nullptr;
     int m_backgroundIndex = -1;
+    std::vector<bb::Rect> m_enemyBoxes;     // this frame's enemy boxes, as EnemySprite::getBoundingBox
 };
 
 }  // namespace PG

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/ValueMapReads.h"
 #include "engine/resources/FileUtils.h"
 #include "minigame3/FrameNamePattern.h"
 
@@ -35,26 +36,18 @@ std::string PlaneGameInfo::indexed(const char* pattern, int n) {
     return key;
 }
 
-const bb::Value* PlaneGameInfo::find(const std::string& key) {
-    auto found = dictionary_.find(key);
-    if (found != dictionary_.end()) return &found->second;
-    if (reported_.insert(key).second) bb::log("%s: no key \"%s\"", kFile, key.c_str());
-    return nullptr;
+bool PlaneGameInfo::present(const std::string& key) {
+    if (bb::hasValue(dictionary_, key)) return true;
+    logOnce(key, std::string(kFile) + ": no key \"" + key + "\"");
+    return false;
 }
 
-std::string PlaneGameInfo::getString(const std::string& key) {
-    const bb::Value* value = find(key);
-    return value ? value->asString() : std::string();
-}
+std::string PlaneGameInfo::getString(const std::string& key) { return present(key) ? bb::readString(dictionary_, key) : ""; }
 
-int PlaneGameInfo::getInt(const std::string& key) {
-    const bb::Value* value = find(key);
-    return value ? value->asInt() : 0;
-}
+int PlaneGameInfo::getInt(const std::string& key) { return present(key) ? bb::readInt(dictionary_, key) : 0; }
 
 float PlaneGameInfo::getFloat(const std::string& key, float missing) {
-    const bb::Value* value = find(key);
-    return value ? value->asFloat() : missing;
+    return present(key) ? bb::readFloat(dictionary_, key, missing) : missing;
 }
 
 int PlaneGameInfo::getGameDirection() { return getInt("game_direction_landscape"); }
@@ -79,9 +72,7 @@ float PlaneGameInfo::getBulletImageChange() { return getFloat("bullet_image_chan
 std::string PlaneGameInfo::checkedPattern(const std::string& key) {
     std::string pattern = getString(key);
     if (pattern.empty() || FrameNamePattern::isSafe(pattern)) return pattern;
-    if (reported_.insert("pattern " + key).second) {
-        bb::log("%s: \"%s\" is not a pattern with one integer conversion; no frames", kFile, key.c_str());
-    }
+    logOnce("pattern " + key, std::string(kFile) + ": \"" + key + "\" is not a pattern with one integer conversion; no frames");
     return std::string();
 }
 

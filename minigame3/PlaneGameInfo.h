@@ -53,7 +53,7 @@ public:
 
 private:
     PlaneGameInfo() = default;
-    const bb::Value* find(const std::string& key);
+    bool present(const std::string& key);   // logs a missing key once
     std::string getString(const std::string& key);
     int getInt(const std::string& key);
     float getFloat(const std::string& key, float missing);

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/SelectGameScene.h"
 
 const char* const GameOverLayer::kLayoutFile = "dialog_game_over.csb";
@@ -29,6 +30,8 @@ bool GameOverLayer::init() {
         restart->addClickEventListener([this](bb::Ref*) { onRestart(); });
     if (bb::Button* more = findPanelButton("moregame_btn"))
         more->addClickEventListener([this](bb::Ref*) { onMoreGames(); });
+    // The promotion module's turn: a dialog it shows lies over this overlay.
+    KAVODiffuse::getInstance()->diffuse(nullptr, this, 5);
     return true;
 }
 
@@ -52,4 +55,7 @@ void GameOverLayer::onRestart() {
     KAVOManager::getInstance()->analytics("GAME_OVER", "RESTART", "", 0);
 }
 
-void GameOverLayer::onMoreGames() { KAVOManager::getInstance()->playEffect(sound::kPressed); }
+void GameOverLayer::onMoreGames() {
+    KAVOManager::getInstance()->playEffect(sound::kPressed);
+    KAVODiffuse::getInstance()->more();
+}

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "minigame1/BattleScene.h"
 #include "minigame2/MiniGameTwo.h"
 #include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
@@ -32,7 +33,8 @@ void onNextModel() {
     }
 }
 
-// The mini-game of the model just built.
+// The mini-game of the model just built; one that cannot be made (a bad battle file) leaves
+// the player on the dialog.
 void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
     const int model = ChoosingScene::s_AssembleIndex;
@@ -40,6 +42,7 @@ void onPlayGame() {
     SelectGameScene::s_selectGameIndex = model;   // each game keeps its own best score
     bb::Scene* game = nullptr;
     switch (model) {
+    case 1: game = BattleScene::createScene(); break;
     case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
     case 3: game = PG::GameLayer::createScene(); break;
     default: break;

@@ -9,8 +9,11 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/ChoosingScene.h"
+#include "scenes/CommentLayer.h"
 #include "scenes/Five2OneButton.h"
+#include "scenes/MoreGameLayer.h"
 
 const char* const HomeScene::kLayoutFile = "scene_home.csb";
 
@@ -60,6 +63,11 @@ bool HomeScene::init() {
         battle->setVisible(KAVOManager::getInstance()->getBoolForKey("is_assemble_completed"));
     }
     addFive2OneButton(menu);
+
+    // The promotion thumb, then the promotion decision, which may put a dialog over it all.
+    KAVODiffuse* diffuse = KAVODiffuse::getInstance();
+    diffuse->showThumb(this, KAVODiffuseThumbPosition::BOTTOM_LEFT);
+    diffuse->diffuse(nullptr, this, 5);
     return true;
 }
 
@@ -122,7 +130,14 @@ void HomeScene::onStartPressed() {
     m_timeline->setLastFrameCallback([] { openBuildChoosing(); });
 }
 
-// The mini-game selection and the two dialogs come with their own screens.
+// The mini-game selection comes with its own screen.
 void HomeScene::onBattlePressed() {}
-void HomeScene::onMoreGamePressed() {}
-void HomeScene::onRatePressed() {}
+
+// No counter in front of the two dialogs: every press opens one, stacked over the last.
+void HomeScene::onMoreGamePressed() {
+    if (MoreGameLayer* dialog = MoreGameLayer::create()) addChild(dialog);
+}
+
+void HomeScene::onRatePressed() {
+    if (CommentLayer* dialog = CommentLayer::create()) addChild(dialog);
+}

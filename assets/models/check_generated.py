@@ -17,7 +17,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Generators that take the assets folder to write into.
-ASSET_GENERATORS = ["make_models.py", "make_screens.py", "make_plane_game.py"]
+ASSET_GENERATORS = ["make_models.py", "make_screens.py", "make_plane_game.py", "make_battle.py"]
 # The runner script that builds every model, written from the model files.
 SCRIPT_GENERATOR = ("make_build_script.py", os.path.join("tests", "scripts", "build_all_models.txt"))
 

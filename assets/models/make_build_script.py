@@ -38,7 +38,9 @@ def main():
     build(out, "robot", "tap newform_btn")
     out.append("expect newform_btn")
     build(out, "plane", "tap newform_btn")
-    out.append("expect newform_btn")
+    out += ["# The sixth counted promotion call of a fresh install (this model's end) shows an",
+            "# interstitial over the completion dialog; its cross closes it.",
+            "tap cancel", "wait 0.7", "expect newform_btn"]
     out += ["tap newform_btn", "wait 3", "screenshot home_after.png"]
     build(out, "combined", "tap button_five2one")
     out += ["tap back_btn", "wait 3", "screenshot home_end.png",

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the art of the plane game (mini-game 3): the player's plane (the fighter built in
-the assembly, drawn whole and small), four backgrounds, the pause button, three enemy kinds,
+the assembly, drawn whole and small), four backgrounds, three enemy kinds,
 three explosions and the bullet frames. Its outputs are committed like make_models.py's.
 
 usage: make_plane_game.py [ASSETS_DIR]   (default: the folder above this script)
@@ -117,14 +117,6 @@ def bg_sea():
     return svg(BG_W, BG_H, body)
 
 
-# --- the pause button ----------------------------------------------------------------------
-def pause_button():
-    body = (rrect(10, 14, 100, 100, 28, "shade") + rrect(6, 6, 100, 100, 28, "f-teal outline")
-            + rrect(22, 16, 40, 10, 5, "hl")
-            + rrect(34, 32, 16, 48, 7, "f-white outline") + rrect(62, 32, 16, 48, 7, "f-white outline"))
-    return svg(116, 120, body)
-
-
 # --- enemies: three toy flyers of clearly different sizes, heading down at the player ------
 def eyes(cx, cy, gap, r):
     return "".join(circle(cx + dx, cy, r, "f-white outline") + circle(cx + dx, cy + r * 0.3, r * 0.45, "f-outline")
@@ -200,7 +192,6 @@ def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(HERE)
     pictures = os.path.join(assets, "pictures", "minigame3")
     write(os.path.join(pictures, "plane_player.svg"), player_plane())
-    write(os.path.join(pictures, "button_pause.svg"), pause_button())
     for i, draw in enumerate([bg_sky, bg_sunset, bg_space, bg_sea]):
         write(os.path.join(pictures, f"img_bg_{i}.jpg.svg"), draw())
 

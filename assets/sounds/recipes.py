@@ -137,6 +137,59 @@ def fire(w, out):
     mix(out, a, b)
 
 
+# --- the battle's weapons and monsters (named in minigame1/minigame1.xml) -------------------
+
+def battle_cannon(w, out):
+    # The dinosaur's back cannon: a round, low "thoomp" with a puff.
+    a, b = w.f(), w.f()
+    gen(a, "synth", "0.22", "sine", "210:70", "fade", "0", "0.22", "0.16", "gain", "-2")
+    gen(b, "synth", "0.1", "brownnoise", "lowpass", "900", "fade", "0", "0.1", "0.09", "gain", "-6")
+    mix(out, a, b)
+
+
+def battle_roar(w, out):
+    # The dinosaur head's little "rawr": a wobbly saw that rises and falls.
+    up, down = w.f(), w.f()
+    gen(up, "synth", "0.12", "sawtooth", "260:420", "tremolo", "22", "40", "lowpass", "1600",
+        "fade", "0.01", "0.12", "0", "gain", "-10")
+    gen(down, "synth", "0.2", "sawtooth", "420:220", "tremolo", "22", "40", "lowpass", "1600",
+        "fade", "0", "0.2", "0.15", "gain", "-10")
+    concat(out, up, down)
+
+
+def battle_claw(w, out):
+    # The claw arm's "snap-zing": a click and a quick upward whistle.
+    click, zing = w.f(), w.f()
+    gen(click, "synth", "0.02", "square", "1900", "fade", "0", "0.02", "0.018", "gain", "-12")
+    gen(zing, "synth", "0.12", "sine", "900:2100", "fade", "0", "0.12", "0.08", "gain", "-6")
+    concat(out, click, zing)
+
+
+def enemy_bug_hit(w, out):
+    # The wind-up beetle tips over: a springy "boing".
+    a = w.f()
+    gen(a, "synth", "0.35", "sine", "620:210", "tremolo", "18", "60", "fade", "0", "0.35", "0.25", "gain", "-3")
+    b = w.f()
+    gen(b, "synth", "0.03", "square", "1400", "fade", "0", "0.03", "0.025", "gain", "-14")
+    mix(out, a, b)
+
+
+def enemy_bug_attack(w, out):
+    # The beetle reaches the machine: a wind-up "brrrt".
+    a = w.f()
+    gen(a, "synth", "0.35", "sawtooth", "180:240", "tremolo", "34", "90", "lowpass", "1400",
+        "fade", "0", "0.35", "0.1", "gain", "-8")
+    concat(out, a)
+
+
+def enemy_puff_hit(w, out):
+    # The puffball bursts: a soft "poof" and a tiny high "pip".
+    a, b = w.f(), w.f()
+    gen(a, "synth", "0.3", "pinknoise", "bandpass", "900", "600h", "fade", "0", "0.3", "0.25", "gain", "-4")
+    gen(b, "synth", "0.06", "sine", "1600:2400", "fade", "0", "0.06", "0.04", "gain", "-10")
+    mix(out, a, b)
+
+
 def reload(w, out):
     # sound03: "click-clack" of a toy gun being loaded.
     click = w.f()
@@ -269,6 +322,12 @@ RECIPES = {
     "sound14.wav": miss_thud,
     "sound_plane_shoot.wav": plane_shoot,
     "sound_plane_exploded.wav": plane_exploded,
+    "battle_cannon.mp3": battle_cannon,
+    "battle_roar.mp3": battle_roar,
+    "battle_claw.mp3": battle_claw,
+    "enemy_bug_hit.mp3": enemy_bug_hit,
+    "enemy_bug_attack.mp3": enemy_bug_attack,
+    "enemy_puff_hit.mp3": enemy_puff_hit,
 }
 
 

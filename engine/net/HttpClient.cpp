@@ -55,7 +55,8 @@ void HttpClient::send(HttpRequest* request) {
     job.transfer.headers = request->getHeaders();
     job.transfer.connectTimeoutMs = connectTimeoutMs_;
     job.transfer.totalTimeoutMs = totalTimeoutMs_;
-    job.transfer.maxBodySize = maxBodySize_;
+    const size_t own = request->getMaxBodySize();
+    job.transfer.maxBodySize = own > 0 && own < maxBodySize_ ? own : maxBodySize_;
     ++liveness_->pending;
     {
         std::lock_guard<std::mutex> lock(mutex_);

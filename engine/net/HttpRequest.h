@@ -29,6 +29,10 @@ public:
     const std::vector<char>& getRequestData() const { return data_; }
     void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }  // "Name: value"
     const std::vector<std::string>& getHeaders() const { return headers_; }
+    // A body cap for this request below the client's own (0: the client's limit applies).
+    void setMaxBodySize(size_t bytes) { maxBodySize_ = bytes; }
+    size_t getMaxBodySize() const { return maxBodySize_; }
+
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
     void setResponseCallback(ResponseCallback callback) { callback_ = std::move(callback); }
@@ -47,6 +51,7 @@ private:
     std::vector<char> data_;
     std::vector<std::string> headers_;
     std::string tag_;
+    size_t maxBodySize_ = 0;
     ResponseCallback callback_;
     Ref* userObject_ = nullptr;
 };

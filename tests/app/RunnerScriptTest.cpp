@@ -51,6 +51,21 @@ TEST(RunnerScript, ParsesEveryCommandAndSkipsComments) {
     EXPECT_EQ(c[11].kind, K::Quit);
 }
 
+TEST(RunnerScript, PressMoveAndReleaseTakeANodeName) {
+    RunnerScript script;
+    std::string error;
+    ASSERT_TRUE(RunnerScript::parse("press weapon_1\nmove weapon_2\nrelease weapon_2\n", script, error)) << error;
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[0].kind, K::Press);
+    EXPECT_EQ(script.commands[0].name, "weapon_1");
+    EXPECT_EQ(script.commands[1].kind, K::Move);
+    EXPECT_EQ(script.commands[2].name, "weapon_2");
+    for (const char* bad : {"press\n", "press 1\n", "release a b\n", "move 1 2 3\n"}) {
+        EXPECT_FALSE(RunnerScript::parse(bad, script, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
 TEST(RunnerScript, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait\n", "line 1"},

@@ -13,6 +13,9 @@
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
 #include "scenes/Five2OneButton.h"
+#include "engine/scene/Layer.h"
+#include "framework/diffuse/KAVODiffuse.h"
+#include "framework/diffuse/KAVODiffuseInterstitial.h"
 #include "tests/game/GameTestFixture.h"
 
 namespace {
@@ -153,6 +156,24 @@ TEST_F(AssembleSceneTest, CompletionStoresProgressThatNeverDecreases) {
         ASSERT_FALSE(analyticsCalls().empty());
         EXPECT_EQ(analyticsCalls().back(), (Analytics{"ASSEMBLEEND", "END", 0}));
     }
+}
+
+TEST_F(AssembleSceneTest, ThePreviewLeavingAndTheModelsEndAreBothPromotionMoments) {
+    KAVODiffuse* diffuse = KAVODiffuse::getInstance();
+    diffuse->diffuse(nullptr, bb::Layer::create(), 5);   // the run's first call (the home scene's)
+    KAVOManager* manager = KAVOManager::getInstance();
+    manager->setIntegerForKey("DIFFUSE_CALL_TIMES", 4);
+    ChoosingScene::s_AssembleIndex = 1;
+    AssembleScene* scene = open("one_step.xml");
+    ASSERT_NE(scene, nullptr);
+    skipPreview();
+    EXPECT_EQ(manager->getIntegerForKey("DIFFUSE_CALL_TIMES"), 5);   // c = 4: nothing shown
+    finishStep(scene);
+    EXPECT_EQ(manager->getIntegerForKey("DIFFUSE_CALL_TIMES"), 6);
+    // c = 5: an interstitial, added after the completion dialog and so above it.
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<KAVODiffuseInterstitial*>(scene->getChildren().back()), nullptr);
+    EXPECT_TRUE(hasConfirm(scene));
 }
 
 TEST_F(AssembleSceneTest, TheFiveIntoOneButtonIsOfferedOnlyWhileBuildingARegularModel) {

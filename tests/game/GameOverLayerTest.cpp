@@ -15,6 +15,7 @@
 #include "overlays/GameInfo.h"
 #include "overlays/GameOverLayer.h"
 #include "scenes/SelectGameScene.h"
+#include "framework/diffuse/KAVODiffuseLikeConfirm.h"
 #include "tests/game/GameTestFixture.h"
 #include "tests/game/TestMiniGame.h"
 
@@ -175,6 +176,18 @@ TEST_F(GameOverLayerTest, RestartIsCountedOnTheTapAndReportedAfterTheFlight) {
     EXPECT_EQ(m_game->getChildByTag(103), nullptr);
 }
 
+TEST_F(GameOverLayerTest, EachGameOverIsAPromotionMoment) {
+    KAVOManager* manager = KAVOManager::getInstance();
+    ASSERT_NE(gameOver(1), nullptr);   // the run's first promotion call: nothing, not counted
+    EXPECT_EQ(manager->getIntegerForKey("DIFFUSE_CALL_TIMES"), 0);
+    GameOverLayer* layer = gameOver(2);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(manager->getIntegerForKey("DIFFUSE_CALL_TIMES"), 1);
+    // c = 0 of a player who has not rated: the like prompt, over the overlay.
+    ASSERT_FALSE(layer->getChildren().empty());
+    EXPECT_NE(dynamic_cast<KAVODiffuseLikeConfirm*>(layer->getChildren().back()), nullptr);
+}
+
 TEST_F(GameOverLayerTest, MoreGamesClicksAndTellsTheGameNothing) {
     ASSERT_NE(gameOver(5), nullptr);
     advance(0.5);
@@ -182,6 +195,7 @@ TEST_F(GameOverLayerTest, MoreGamesClicksAndTellsTheGameNothing) {
     tapNode(find("moregame_btn"));
     advance(0.5);
     EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), clicks + 1);
+    EXPECT_EQ(hostCalls("gotoOtherGame"), 1);   // the maker's page
     EXPECT_TRUE(m_game->reports().empty());
     EXPECT_NE(m_game->getChildByTag(103), nullptr);
 }

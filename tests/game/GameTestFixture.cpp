@@ -10,6 +10,8 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "framework/AppConfig.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/ChoosingScene.h"
 
 void GameTestFixture::SetUp() {
@@ -19,9 +21,15 @@ void GameTestFixture::SetUp() {
     bb::LayoutLoader::purgeCache();
     ChoosingScene::s_AssembleIndex = 0;
     isFive2OneStart = false;
+    // Every test is a first run of the game: the promotion manager starts afresh from the
+    // packaged catalogue (no server), and its first decision of the run shows nothing.
+    savedPromotionServer_ = AppConfig::current().promotionServerUrl;
+    AppConfig::current().promotionServerUrl = "";
+    KAVODiffuse::getInstance()->init();
 }
 
 void GameTestFixture::TearDown() {
+    AppConfig::current().promotionServerUrl = savedPromotionServer_;
     GameFixture::TearDown();
     bb::LayoutLoader::purgeCache();
 }

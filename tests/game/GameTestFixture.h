@@ -66,6 +66,7 @@ protected:
 
 private:
     std::string tempDir_;
+    std::string savedPromotionServer_;
 };
 
 ::std::ostream& operator<<(::std::ostream& out, const GameTestFixture::Analytics& a);

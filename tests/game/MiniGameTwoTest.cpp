@@ -486,6 +486,7 @@ TEST_F(MiniGameTwoTest, PauseButtonFreezesAndResumeCountsDownFirst) {
     audio().clear();
     tapNode(find("button_pause"));
     EXPECT_TRUE(audio().callsNamed("playEffect").empty()) << "the pause button is silent";
+    EXPECT_EQ(game->getBullets(), 10) << "and its tap is no shot";
     auto* pause = dynamic_cast<PauseLayer*>(game->getChildByTag(101));
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->getLocalZOrder(), 100);

@@ -272,6 +272,8 @@ TEST_F(OverlayProtocolTest, HomeLeavesAtOnceAndTellsTheGameNothing) {
         SCOPED_TRACE(gameOver ? "game over" : "pause");
         TestMiniGame* game = startGame();
         game->retain();   // to look at it after its scene went
+        // The game over is a promotion moment; with this count it shows no dialog over the overlay.
+        KAVOManager::getInstance()->setIntegerForKey("DIFFUSE_CALL_TIMES", 1);
         if (gameOver) game->endGame(4, "board");
         else game->openPause();
         advance(0.5);

@@ -28,6 +28,12 @@
 #include "minigame3/GameLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 #include "minigame3/PlaneLayer.h"
+#include "overlays/CountingLayer.h"
+#include "overlays/GameOverLayer.h"
+#include "overlays/PauseLayer.h"
+#include "scenes/ChoosingScene.h"
+#include "scenes/ConfirmLayer.h"
+#include "scenes/SelectGameScene.h"
 #include "tests/game/GameTestFixture.h"
 
 namespace {
@@ -171,7 +177,7 @@ TEST_F(PlaneGameTest, TheBackgroundIsDrawnFromTheCount) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
-TEST_F(PlaneGameTest, ABackgroundCountOfZeroOrLessShowsNoPicture) {
+TEST_F(PlaneGameTest, ABadBackgroundCountShowsNoPictureAndTheGamePlaysOn) {
     for (int count : {0, -3}) {
         SCOPED_TRACE(count);
         logLines.clear();
@@ -184,6 +190,14 @@ TEST_F(PlaneGameTest, ABackgroundCountOfZeroOrLessShowsNoPicture) {
         advance(1.0f);   // the game plays on
         EXPECT_FALSE(game->getBulletLayer()->getBullets().empty());
     }
+    // A count larger than the pictures there are: a missing picture leaves the plain layer.
+    config["bg_count"] = bb::Value(40);
+    GameLayer* game = nullptr;
+    for (int run = 0; run < 50 && (!game || game->getBackgroundIndex() < 4); ++run) game = start();
+    ASSERT_GE(game->getBackgroundIndex(), 4);
+    for (bb::Node* child : game->getChildren()) EXPECT_EQ(dynamic_cast<bb::ImageView*>(child), nullptr);
+    advance(1.0f);
+    EXPECT_FALSE(game->getBulletLayer()->getBullets().empty());
 }
 
 TEST_F(PlaneGameTest, PatternsGiveTheirFramesOnlyWithOneIntegerConversion) {
@@ -292,8 +306,11 @@ TEST_F(PlaneGameTest, AnUnhitBulletIsRemovedAtTheEdgeTwoSecondsAfterFiring) {
         advanceFrames(1);
         EXPECT_TRUE(gun->getBullets().empty()) << "gone after 120 frames";
         EXPECT_EQ(bullet->getParent(), nullptr);
-        if (direction == 1) EXPECT_FLOAT_EQ(bullet->getPositionY(), 768);
-        else EXPECT_FLOAT_EQ(bullet->getPositionX(), 0);
+        if (direction == 1) {
+            EXPECT_FLOAT_EQ(bullet->getPositionY(), 768);
+        } else {
+            EXPECT_FLOAT_EQ(bullet->getPositionX(), 0);
+        }
         bullet->release();
     }
 }
@@ -374,8 +391,12 @@ TEST_F(PlaneGameTest, EachKillShortensOneSpawnIntervalInTurn) {
                 last[kind] = enemies->getInterval(kind);
             }
         }
-        if (kill <= 7) EXPECT_EQ(reductions[1], kill) << "the first seven shorten interval 1 only";
-        if (kill == 8) EXPECT_EQ(reductions[2], 1) << "the eighth starts on interval 2";
+        if (kill <= 7) {
+            EXPECT_EQ(reductions[1], kill) << "the first seven shorten interval 1 only";
+        }
+        if (kill == 8) {
+            EXPECT_EQ(reductions[2], 1) << "the eighth starts on interval 2";
+        }
         EXPECT_EQ(changed, kill < 76 ? 1 : 0) << "kill " << kill;
     }
     EXPECT_EQ(reductions[1], 7);
@@ -498,6 +519,115 @@ TEST_F(PlaneGameTest, PauseFreezesEverythingAndResumeContinuesWhereItWas) {
     EXPECT_EQ(soundCalls("playEffect", kShoot), shots + 1);
 }
 
+// --- the overlays ----------------------------------------------------------------------------
+
+TEST_F(PlaneGameTest, ThePauseButtonFreezesTheGameUntilTheCountDownEnds) {
+    GameLayer* game = start();
+    advance(1.5f);
+    EnemySprite* enemy = game->getEnemyLayer()->getEnemies().at(0);
+    ASSERT_NE(find("button_pause"), nullptr);
+    tapNode(find("button_pause"));
+    auto* pause = dynamic_cast<PauseLayer*>(game->getChildByTag(101));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getLocalZOrder(), 100);
+    bb::Vec2 at = enemy->getPosition();
+    int shots = soundCalls("playEffect", kShoot);
+    advance(1.0f);
+    EXPECT_EQ(enemy->getPosition(), at) << "frozen under the dialog";
+
+    tapNode(find("resume_btn"));
+    advance(0.3f + 2 * kFrame);
+    EXPECT_EQ(game->getChildByTag(101), nullptr);
+    ASSERT_NE(dynamic_cast<CountingLayer*>(game->getChildByTag(102)), nullptr) << "3, 2, 1";
+    advance(2.9f);
+    EXPECT_EQ(enemy->getPosition(), at) << "still frozen while counting";
+    EXPECT_EQ(soundCalls("playEffect", kShoot), shots);
+    advance(0.2f);
+    EXPECT_EQ(game->getChildByTag(102), nullptr);
+    advance(0.3f);
+    EXPECT_NE(enemy->getPosition(), at) << "moving again";
+    EXPECT_GT(soundCalls("playEffect", kShoot), shots);
+}
+
+TEST_F(PlaneGameTest, RestartFromThePauseDialogBuildsAFreshGame) {
+    bb::seedRandom(5);
+    GameLayer* game = start();
+    EnemySprite* target = enemyAt(game, 1, bb::Vec2(300, 500));
+    target->loseLife();
+    target->loseLife();
+    bulletAt(game, target->getPosition());
+    advanceFrames(1);
+    ASSERT_EQ(EnemyLayer::m_score, 1);
+    std::set<int> backgrounds{game->getBackgroundIndex()};
+    for (int round = 0; round < 8; ++round) {
+        tapNode(find("button_pause"));
+        tapNode(find("restart_btn"));
+        advance(0.3f + 3 * kFrame);
+        auto* fresh = dynamic_cast<GameLayer*>(runningScene()->getChildren().at(0));
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_NE(fresh, game);
+        EXPECT_EQ(EnemyLayer::m_score, 0);
+        EXPECT_TRUE(fresh->getEnemyLayer()->getEnemies().empty());
+        backgrounds.insert(fresh->getBackgroundIndex());
+        game = fresh;
+    }
+    EXPECT_GT(backgrounds.size(), 1u) << "a new background drawn each time";
+}
+
+TEST_F(PlaneGameTest, TheGameOverDialogShowsTheScoreAndKeepsTheBest) {
+    SelectGameScene::s_selectGameIndex = 3;
+    KAVOManager::getInstance()->setIntegerForKey("GAME_HIGH_SCORE_3", 3);
+    GameLayer* game = startQuiet();
+    EnemySprite* target = enemyAt(game, 2, bb::Vec2(300, 500));
+    for (int hit = 0; hit < 8; ++hit) {
+        bulletAt(game, target->getPosition());
+        advanceFrames(1);
+    }
+    ASSERT_EQ(EnemyLayer::m_score, 3);
+    EnemySprite* big = enemyAt(game, 3, bb::Vec2(700, 500));
+    for (int hit = 0; hit < 8; ++hit) {
+        bulletAt(game, big->getPosition());
+        advanceFrames(1);
+    }
+    ASSERT_EQ(EnemyLayer::m_score, 8);
+    enemyAt(game, 1, plane(game)->getPosition());
+    advanceFrames(1);
+    EXPECT_EQ(game->getChildByTag(103), nullptr) << "not before the explosion";
+    advance(0.8f + 2 * kFrame);
+    auto* over = dynamic_cast<GameOverLayer*>(game->getChildByTag(103));
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->getLocalZOrder(), 100);
+    EXPECT_EQ(plane(game), nullptr);
+    advance(0.4f);
+    EXPECT_EQ(find<bb::Text>("text_score")->getString(), "8");
+    EXPECT_EQ(find<bb::Text>("text_best")->getString(), "8");
+    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_3"), 8);
+    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_1"), 0);
+
+    tapNode(find("restart_btn"));
+    advance(0.3f + 3 * kFrame);
+    auto* fresh = dynamic_cast<GameLayer*>(runningScene()->getChildren().at(0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, game);
+    EXPECT_EQ(EnemyLayer::m_score, 0);
+    EXPECT_NE(plane(fresh), nullptr);
+}
+
+TEST_F(PlaneGameTest, TheCompletionDialogOfTheFighterOpensThePlaneGame) {
+    PlaneGameInfo::getInstance()->setDictionary(config);
+    ChoosingScene::s_AssembleIndex = 3;
+    SelectGameScene::s_selectGameIndex = 0;
+    bb::Scene* scene = bb::Scene::create();
+    scene->addChild(ConfirmLayer::create());
+    runScene(scene);
+    tapNode(find("battle_btn"));
+    advanceFrames(2);
+    ASSERT_NE(runningScene(), scene);
+    EXPECT_NE(dynamic_cast<GameLayer*>(runningScene()->getChildren().at(0)), nullptr);
+    EXPECT_EQ(SelectGameScene::s_selectGameIndex, 3);
+    EXPECT_EQ(soundCalls("playEffect", "sound/select_game.mp3"), 1);
+}
+
 // --- bad configuration -----------------------------------------------------------------------
 
 TEST_F(PlaneGameTest, WithoutItsFileTheGameStillOpensAndLogsEachMissOnce) {
@@ -530,6 +660,19 @@ TEST_F(PlaneGameTest, AMissingPictureLeavesOnlyThatThingOut) {
     EXPECT_EQ(logLinesContaining("no_such_enemy.png"), 1);
     EXPECT_GE(logLinesContaining("no_such_plane.png"), 1);
     EXPECT_LE(logLinesContaining("no_such_plane.png"), 2);
+}
+
+TEST_F(PlaneGameTest, FramesASheetLacksAreLeftOutOfTheirAnimationWithOneLineEach) {
+    config["bullet_end"] = bb::Value(6);   // the sheet holds bullet_01 .. bullet_04
+    GameLayer* game = start();
+    ASSERT_NE(game, nullptr);
+    advance(3.0f);
+    EXPECT_FALSE(game->getBulletLayer()->getBullets().empty());
+    bb::Animation* bullets = bb::AnimationCache::getInstance()->getAnimation("bulletAnim");
+    ASSERT_NE(bullets, nullptr);
+    EXPECT_EQ(bullets->getFrames().size(), 4u);
+    EXPECT_EQ(logLinesContaining("bullet_05.png"), 1);
+    EXPECT_EQ(logLinesContaining("bullet_06.png"), 1);
 }
 
 TEST_F(PlaneGameTest, APictureWiderThanTheWindowIsPlacedInTheMiddle) {

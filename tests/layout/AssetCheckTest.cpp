@@ -71,4 +71,35 @@ TEST(AssetCheck, FailsOnADictionaryNamingAFrameNoSheetHolds) {
     EXPECT_EQ(run.output.find("background.jpg"), std::string::npos) << run.output;  // a file
 }
 
+TEST(AssetCheck, ChecksDictionaryKeysAndTheFramesAPatternGives) {
+    std::string plist = ::testing::TempDir() + "asset_check_patterns_" + std::to_string(getpid()) + ".xml";
+    std::ofstream(plist) << "<plist version=\"1.0\"><dict>"
+                            "<key>sheet</key><string>plane_bullets.plist</string>"
+                            "<key>other_sheet</key><string>plane_effects.plist</string>"
+                            "<key>good</key><string>bullet_%02d.png</string>"
+                            "<key>unpadded</key><string>bullet_%d.png</string>"
+                            "<key>two</key><string>bullet_%d_%d.png</string>"
+                            "<key>text</key><string>bullet_%s.png</string>"
+                            "<key>one</key><integer>1</integer><key>four</key><integer>4</integer>"
+                            "<key>five</key><integer>5</integer>"
+                            "</dict></plist>";
+    EXPECT_EQ(runCheck("keys " + plist + " sheet good one four\n" + "frames " + plist + " sheet good one four\n").status, 0);
+    struct Case { std::string line; const char* message; };
+    const Case cases[] = {
+        {"keys " + plist + " sheet no_such_key", "has no key \"no_such_key\""},
+        {"frames " + plist + " sheet good one five", "sheet plane_bullets.plist has no frame bullet_05.png"},
+        {"frames " + plist + " sheet unpadded one four", "has no frame bullet_1.png"},
+        {"frames " + plist + " other_sheet good one four", "plane_effects.plist has no frame bullet_01.png"},
+        {"frames " + plist + " sheet two one four", "is not a pattern with one integer conversion"},
+        {"frames " + plist + " sheet text one four", "is not a pattern with one integer conversion"},
+        {"frames " + plist + " sheet good four one", "gives no frames"},
+        {"frames " + plist + " sheet good one missing", "lacks one of"},
+    };
+    for (const Case& c : cases) {
+        CheckRun run = runCheck(c.line + "\n");
+        EXPECT_NE(run.status, 0) << c.line;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.line << "\n" << run.output;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/diffuse/KAVODiffuseThumbPosition.h"
+#include "framework/diffuse/KAVOHttpRequest.h"
+
+namespace bb {
+class Layer;
+}
+class KAVODiffuseData;
+class KAVODiffuseDelegator;
+
+// The cross-promotion manager. At start-up it asks the promotion server for the catalogue of
+// the maker's other apps, falls back to the copy downloaded last time and then to the one
+// packaged with the game (one catalogue per run), and keeps its entries. Scenes call diffuse()
+// at fixed moments; persistent counters decide whether a dialog shows and which one.
+class KAVODiffuse : public KAVOHttpRequest {
+public:
+    // Settings keys.
+    static constexpr const char* kLaunchTimeKey = "DIFFUSE_LAUNCH_TIME";
+    static constexpr const char* kCallTimesKey = "DIFFUSE_CALL_TIMES";
+    static constexpr const char* kHasRateKey = "DIFFUSE_HAS_RATE";
+    // Files.
+    static constexpr const char* kPackagedCatalogue = "diffusex/diffusex.json";
+    static constexpr const char* kDownloadedCatalogue = "morphbot.json";   // in the writable folder
+    // A catalogue of a hundred apps is about 30 KB; 256 KiB is plenty and keeps a wrong server
+    // from filling memory or the disk.
+    static constexpr size_t kMaxCatalogueBytes = 256u << 10;
+
+    static KAVODiffuse* getInstance();
+    static KAVODiffuse* instance;
+    ~KAVODiffuse() override;
+
+    void init();   // once at start-up, after KAVOManager
+    // Called at the fixed moments with a null delegator and the period 5; true when a dialog
+    // was added to `layer`.
+    bool diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int period);
+    void showThumb(bb::Layer* layer, KAVODiffuseThumbPosition::Position position);
+    bool showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer);
+    void more();                    // the maker's web site
+    void openURL(std::string url);  // through the host
+    KAVODiffuseData* getDiffuseData();   // the next entry whose images are on the device, or null
+
+    void onResponse(bb::HttpClient* client, bb::HttpResponse* response) override;
+
+    bool loadConfigFromHistory();
+    bool loadConfigFromPackage();
+    bool parseJson(const char* text);
+    bool parseJson(const std::string& text);   // the same, for a text that may hold NUL bytes
+
+    static std::string catalogueUrl();   // the server base URL + "android/morphbot.json"
+    const std::vector<KAVODiffuseData*>& getEntries() const { return m_entries; }
+    unsigned getCursor() const { return m_cursor; }
+    bool isWaitingForCatalogue() const { return m_waitingForCatalogue; }
+
+protected:
+    size_t maxBodySize() const override { return kMaxCatalogueBytes; }
+
+private:
+    KAVODiffuse() = default;
+    void releaseEntries();
+    void loadLocalCatalogue();
+    void flushStore();
+
+    std::string m_writablePath;
+    std::vector<KAVODiffuseData*> m_entries;   // one reference each
+    unsigned m_cursor = 0;
+    bool m_firstCallDone = false;
+    bool m_launchedBefore = false;
+    bool m_waitingForCatalogue = false;   // the one catalogue request of the run is out
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/diffuse/KAVODiffuseLayer.h"
+
+// Asks a player who does not like the game to tell us why: confirm opens the same store page as the rate prompt, with the same effect on the like prompt.
+class KAVODiffuseAdviseConfirm : public KAVODiffuseLayer {
+public:
+    static KAVODiffuseAdviseConfirm* create();
+    static KAVODiffuseAdviseConfirm* create(KAVODiffuseDelegator* delegator);   // reports ADVISE_FAILED when it cannot be made
+
+    void onConfirmEnded() override;
+    void onCancelEnded() override;
+
+protected:
+    KAVODiffuseAdviseConfirm() : KAVODiffuseLayer("diffusex/layer_advise_confirm.csb", "diffusex/layer_advise_confirm_cn.csb") {}
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Size.h"
+#include "framework/diffuse/KAVODiffuseLayer.h"
+
+class KAVODiffuseData;
+
+// A full-screen card for one promoted app: its large picture in the "root" image view, the
+// layout's "looping" animation, confirm opens the app's market link. The body is designed for
+// 600 x 450 and scaled to fill at most 85 % of a large screen, or all of a small one.
+class KAVODiffuseInterstitial : public KAVODiffuseLayer {
+public:
+    static constexpr float kBodyWidth = 600.0f;
+    static constexpr float kBodyHeight = 450.0f;
+    static constexpr float kLargeScreenShare = 0.85f;
+
+    static KAVODiffuseInterstitial* create();
+    // Reports INTERSTITIAL_FAILED when it cannot be made.
+    static KAVODiffuseInterstitial* create(KAVODiffuseDelegator* delegator, KAVODiffuseData* entry);
+    static float bodyScaleFor(const bb::Size& visible);
+
+    void onEnter() override;
+    void onConfirmEnded() override;
+    void onCancelEnded() override;
+    KAVODiffuseData* getDiffuseData() const { return m_entry; }
+    void setDiffuseData(KAVODiffuseData* entry) { m_entry = entry; }
+
+protected:
+    KAVODiffuseInterstitial()
+        : KAVODiffuseLayer("diffusex/layer_interstitial.csb", "diffusex/layer_interstitial_cn.csb") {}
+
+private:
+    void loadTexture();
+
+    KAVODiffuseData* m_entry = nullptr;   // borrowed from the catalogue
+    bool m_timelineStarted = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/diffuse/KAVODiffuseLayer.h"
+
+namespace bb {
+class Layer;
+}
+
+// "Do you like this game?": confirm hands over to the rate prompt, cancel to the advice
+// prompt, both shown on the parent layer with the same delegator. It reports nothing itself;
+// the prompt it opens does.
+class KAVODiffuseLikeConfirm : public KAVODiffuseLayer {
+public:
+    static KAVODiffuseLikeConfirm* create();
+    // Reports LIKE_FAILED when it cannot be made.
+    static KAVODiffuseLikeConfirm* create(KAVODiffuseDelegator* delegator, bb::Layer* parentLayer);
+
+    void onConfirmEnded() override;
+    void onCancelEnded() override;
+    bb::Layer* getParentLayer() const { return m_parentLayer; }
+    void setParentLayer(bb::Layer* layer) { m_parentLayer = layer; }
+
+protected:
+    KAVODiffuseLikeConfirm()
+        : KAVODiffuseLayer("diffusex/layer_like_confirm.csb", "diffusex/layer_like_confirm_cn.csb") {}
+
+private:
+    bb::Layer* m_parentLayer = nullptr;   // borrowed: where the next prompt goes
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+#include "engine/ui/Button.h"
+#include "framework/diffuse/KAVODiffuseDelegator.h"
+#include "framework/diffuse/KAVODiffuseThumbPosition.h"
+
+namespace bb {
+class Layer;
+}
+class KAVODiffuseData;
+
+// A small bobbing button with the icon of one promoted app. Touching it opens that app's
+// interstitial on the parent layer; when the interstitial closes the thumb moves on to the
+// next ready app and bobs again. With no ready app it has no picture: no size, not seen and
+// not touchable.
+class KAVODiffuseThumb : public bb::Button, public KAVODiffuseDelegator {
+public:
+    static constexpr float kMargin = 20.0f;     // to the screen edges
+    static constexpr float kBobHeight = 20.0f;
+    static constexpr float kBobTime = 0.5f;     // up, and again down
+    static constexpr float kBobRest = 1.0f;     // still between two bobs
+
+    // Not added to any layer: KAVODiffuse::showThumb adds it to `layer`.
+    static KAVODiffuseThumb* create(bb::Layer* layer, KAVODiffuseThumbPosition::Position position);
+    // The thumb's centre for a box of `box` on a visible area of `visible`; (0, 0) for an
+    // unknown position.
+    static bb::Vec2 positionFor(KAVODiffuseThumbPosition::Position position, const bb::Size& visible,
+                                const bb::Size& box);
+
+    void onEnterTransitionDidFinish() override;
+    void onDiffuseEnded(int code) override;
+
+    bb::Layer* getParentLayer() const { return m_parentLayer; }
+    void setParentLayer(bb::Layer* layer) { m_parentLayer = layer; }
+    KAVODiffuseThumbPosition::Position getRelativePosition() const { return m_relativePosition; }
+    void setRelativePosition(KAVODiffuseThumbPosition::Position position) { m_relativePosition = position; }
+    KAVODiffuseData* getDiffuseData() const { return m_entry; }
+    bool isBusy() const { return m_busy; }
+
+    bool loadDiffuseData();
+    void startAnimation();
+    void onThumbTouched(bb::Ref* sender);
+
+private:
+    KAVODiffuseThumb() = default;
+
+    bb::Layer* m_parentLayer = nullptr;   // borrowed
+    KAVODiffuseThumbPosition::Position m_relativePosition = KAVODiffuseThumbPosition::BOTTOM_LEFT;
+    KAVODiffuseData* m_entry = nullptr;   // borrowed from the catalogue
+    bool m_busy = false;
+};

@@ -1,0 +1,428 @@
+#include "minigame1/BattleScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Rect.h"
+#include "engine/core/ValueMapReads.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Touch.h"
+#include "engine/runtime/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
+#include "minigame1/BulletSprite.h"
+#include "minigame1/EnemyConfig.h"
+#include "minigame1/EnemySprite.h"
+#include "minigame1/WeaponConfig.h"
+#include "minigame1/WeaponSprite.h"
+#include "overlays/GameInfo.h"
+#include "overlays/MiniGameOverlays.h"
+
+namespace {
+
+constexpr const char* kFireSchedule = "battle_fire";
+constexpr const char* kSheets[][2] = {{"minigame1.plist", "minigame1.png"}, {"minigame1_role.plist", "minigame1_role.png"}};
+constexpr float kSpawnBase = 0.01f;     // the spawn chance per frame is this times 2^x
+constexpr float kWeaponStartOffset = 100.0f;   // weapons set off this far beyond the screen edge
+constexpr float kWeaponEdgeGap = 5.0f;         // and stop this far from it
+constexpr float kBackgroundOverlap = 2.0f;     // the two background copies overlap by this much
+
+}  // namespace
+
+bb::Scene* BattleScene::createScene() { return bb::Scene::createWith(BattleScene::create()); }
+
+BattleScene* BattleScene::create() { return bb::initAndAutorelease(new BattleScene()); }
+
+BattleScene::BattleScene() = default;
+BattleScene::~BattleScene() = default;
+
+bool BattleScene::init() {
+    if (!bb::Layer::init() || !initConfig()) return false;
+    m_visibleSize = bb::Director::getInstance()->getVisibleSize();
+    addBackgrounds();
+    addPauseButton();
+    addScoreLabel();
+    bb::Layer::listenToTouches(true);
+    return true;
+}
+
+bool BattleScene::initConfig() {
+    const bb::ValueMap file = bb::FileUtils::getInstance()->getValueMapFromFile(kBattleFile);
+    for (const auto& sheet : kSheets) bb::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet[0]);
+    m_backgroundMoving = bb::readBool(file, "background_moving", m_backgroundMoving);
+
+    if (!bb::hasValue(file, "character") || !bb::hasValue(file, "enemy")) {
+        bb::log("battle: %s has no \"%s\"; no battle", kBattleFile, bb::hasValue(file, "character") ? "enemy" : "character");
+        return false;
+    }
+    // An element that is not a dictionary reads as an empty one: a weapon or enemy of defaults.
+    WeaponConfig::preloadDefaultSound();
+    for (const bb::Value& entry : bb::readArray(file, "character")) {
+        WeaponConfig* config = WeaponConfig::createWeaponConfig(entry.asValueMap());
+        m_weaponConfigs.pushBack(config);
+        config->release();   // the list keeps it
+    }
+    EnemyConfig::preloadDefaultSound();
+    for (const bb::Value& entry : bb::readArray(file, "enemy")) {
+        EnemyConfig* config = EnemyConfig::createEnemyConfig(entry.asValueMap());
+        m_enemyConfigs.pushBack(config);
+        config->release();
+    }
+
+    m_orientation = bb::readInt(file, "orientation", m_orientation);
+    m_enemyKilledCap = bb::readInt(file, "enemy_killed_cap", m_enemyKilledCap);
+    m_maxEnemyWalkDuration = bb::readFloat(file, "max_enemy_walk_duration", m_maxEnemyWalkDuration);
+    m_minEnemyWalkDuration = bb::readFloat(file, "min_enemy_walk_duration", m_minEnemyWalkDuration);
+
+    if (m_orientation != 0 && m_orientation != 1) bb::log("battle: orientation %d is read as 0 (vertical)", m_orientation);
+    if (m_enemyKilledCap <= 0) {
+        // The difficulty curve divides by it.
+        bb::log("battle: enemy_killed_cap %d is read as 100", m_enemyKilledCap);
+        m_enemyKilledCap = 100;
+    }
+    if (m_weaponConfigs.empty() || m_enemyConfigs.empty())
+        bb::log("battle: %zu weapons and %zu enemy kinds; nothing can attack", m_weaponConfigs.size(), m_enemyConfigs.size());
+    return true;
+}
+
+void BattleScene::addBackgrounds() {
+    m_backgroundA = bb::ImageView::create(kBackground);
+    m_backgroundA->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
+    m_backgroundA->setPosition(bb::Vec2(m_visibleSize.width / 2, 0));
+    addChild(m_backgroundA);
+    m_backgroundB = bb::ImageView::create(kBackground);
+    // Placed only when the background moves; a still one would show it as a stray quarter.
+    m_backgroundB->setVisible(m_backgroundMoving);
+    addChild(m_backgroundB);
+}
+
+void BattleScene::addPauseButton() {
+    bb::Button* button = bb::Button::create(kPauseButtonImage);
+    button->setName("battle_pause_btn");
+    button->setPosition(bb::Vec2(80, m_visibleSize.height - 80));
+    button->addClickEventListener([this](bb::Ref*) { gamePause(); });
+    addChild(button);
+}
+
+void BattleScene::addScoreLabel() {
+    m_scoreLabel = bb::Text::create("", "Coalition.ttf", 64);
+    m_scoreLabel->setName("battle_score");
+    m_scoreLabel->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 6);
+    m_scoreLabel->setPosition(bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height * 7 / 8));
+    addChild(m_scoreLabel, kScoreZ);
+}
+
+// ---------- entering ----------
+
+void BattleScene::onEnterTransitionDidFinish() {
+    bb::Layer::onEnterTransitionDidFinish();
+    if (m_backgroundMoving) startBackgroundScroll();
+    const int count = static_cast<int>(m_weaponConfigs.size());
+    for (int i = 0; i < count; ++i) flyInWeapon(i, count);
+}
+
+void BattleScene::startBackgroundScroll() {
+    const bb::Size size = m_backgroundA->getBoundingBox().size;
+    const float W = m_visibleSize.width;
+    const float H = m_visibleSize.height;
+    float ratio;
+    bb::Vec2 target;
+    if (isVertical()) {
+        m_backgroundA->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
+        m_backgroundA->setPosition(bb::Vec2(W / 2, 0));
+        m_backgroundB->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
+        m_backgroundB->setPosition(bb::Vec2(W / 2, size.height));
+        ratio = size.height / H;
+        target = bb::Vec2(W / 2, -size.height);
+    } else {
+        m_backgroundA->setAnchorPoint(bb::Vec2(0.0f, 0.0f));
+        m_backgroundA->setPosition(bb::Vec2(0, 0));
+        m_backgroundB->setAnchorPoint(bb::Vec2(0.0f, 0.0f));
+        m_backgroundB->setPosition(bb::Vec2(-size.width, 0));
+        ratio = size.width / W;
+        target = bb::Vec2(size.width, 0);
+    }
+    // A has one picture's length to go, B two: both at one screen per kScrollSeconds.
+    bb::ImageView* a = m_backgroundA;
+    bb::ImageView* b = m_backgroundB;
+    a->runAction(bb::Sequence::create(bb::MoveTo::create(kScrollSeconds * ratio, target),
+                                      bb::CallFunc::create([this, a] { onBackgroundOut(a); })));
+    b->runAction(bb::Sequence::create(bb::MoveTo::create(2 * kScrollSeconds * ratio, target),
+                                      bb::CallFunc::create([this, b] { onBackgroundOut(b); })));
+}
+
+void BattleScene::onBackgroundOut(bb::Node* copy) {
+    if (!copy) return;
+    const bb::Size size = copy->getBoundingBox().size;
+    float ratio;
+    bb::Vec2 target;
+    if (isVertical()) {
+        copy->setPosition(bb::Vec2(m_visibleSize.width / 2, size.height - kBackgroundOverlap));
+        ratio = size.height / m_visibleSize.height;
+        target = bb::Vec2(m_visibleSize.width / 2, -size.height);
+    } else {
+        copy->setPosition(bb::Vec2(kBackgroundOverlap - size.width, 0));
+        ratio = size.width / m_visibleSize.width;
+        target = bb::Vec2(size.width, 0);
+    }
+    copy->runAction(bb::Sequence::create(bb::MoveTo::create(2 * kScrollSeconds * ratio, target),
+                                         bb::CallFunc::create([this, copy] { onBackgroundOut(copy); })));
+}
+
+void BattleScene::flyInWeapon(int index, int count) {
+    WeaponSprite* weapon = WeaponSprite::createWeaponWithConfig(m_weaponConfigs.at(static_cast<size_t>(index)));
+    const bb::Size size = weapon->getBoundingBox().size;
+    const float W = m_visibleSize.width;
+    const float H = m_visibleSize.height;
+    const float U = bb::random01();
+    bb::Vec2 start;
+    bb::Vec2 end;
+    if (isVertical()) {
+        start = bb::Vec2(W * U, -kWeaponStartOffset);
+        end = bb::Vec2(W / (2 * count) + (W / count) * index, size.height / 2 + kWeaponEdgeGap);
+    } else {
+        start = bb::Vec2(W + kWeaponStartOffset, H * U);
+        end = bb::Vec2(W - size.width / 2 - kWeaponEdgeGap, H / (2 * count) + (H / count) * index);
+    }
+    weapon->setName("weapon_" + std::to_string(index + 1));
+    weapon->setPosition(start);
+    std::vector<bb::FiniteTimeAction*> steps = {
+        bb::DelayTime::create(kWeaponStagger * index),
+        bb::EaseSineIn::create(bb::MoveTo::create(kWeaponFlyIn, end)),
+        bb::CallFunc::create([this] { onWeaponInPosition(); }),
+    };
+    if (index == count - 1) steps.push_back(bb::CallFunc::create([this] { onEnteringAnimationEnded(); }));
+    weapon->runAction(bb::Sequence::create(steps));
+    weapon->hold();
+    addChild(weapon, 0);
+    m_weapons.pushBack(weapon);
+}
+
+void BattleScene::onWeaponInPosition() { KAVOManager::getInstance()->playEffect(sound::kPressed); }
+
+void BattleScene::onEnteringAnimationEnded() { gameStart(); }
+
+// ---------- the game's states ----------
+
+void BattleScene::gameStart() {
+    EnemySprite::clear();
+    BulletSprite::clear();
+    m_holding = false;
+    m_heldWeapon = -1;
+    m_fireCooldown = -1.0f;
+    m_score = 0;
+    m_scoreLabel->setString("0");
+    bb::seedRandom(bb::currentTimeSeconds());
+    m_state = State::Playing;
+    startPlaying();
+}
+
+void BattleScene::startPlaying() {
+    scheduleUpdate();
+    schedule([this](float dt) { customUpdate(dt); }, kFireGrid, kFireSchedule);
+}
+
+void BattleScene::stopPlaying() {
+    unscheduleUpdate();
+    unschedule(kFireSchedule);
+}
+
+void BattleScene::gamePause() {
+    // One dialog at a time, and none before the game has begun: a second pause dialog over
+    // the first (or over the game-over dialog) would let the game run on beneath a dialog.
+    if (m_state == State::Entering || getChildByTag(kTagPauseLayer) || getChildByTag(kTagCountingLayer) ||
+        getChildByTag(kTagGameOverLayer))
+        return;
+    stopPlaying();
+    EnemySprite::enemyPause();
+    BulletSprite::bulletPause();
+    if (m_state == State::Playing) m_state = State::Paused;
+    MiniGameOverlays::showPause(this, this, [this] { gameResume(); });
+}
+
+void BattleScene::gameResume() {
+    EnemySprite::enemyResume();
+    BulletSprite::bulletResume();
+    m_state = State::Playing;
+    startPlaying();
+}
+
+void BattleScene::gameOver() {
+    if (m_state != State::Playing) return;   // two monsters arriving in one frame end one game
+    m_state = State::Over;
+    stopPlaying();
+    EnemySprite::enemyPause();
+    BulletSprite::bulletPause();
+    MiniGameOverlays::showGameOver(this, this, m_score, GameInfo::getInstance()->getMini1GCName());
+}
+
+void BattleScene::pause() {
+    bb::Layer::pause();
+    gamePause();
+}
+
+void BattleScene::onEnemyAction(int action) {
+    if (action == kEnemyAttacks) gameOver();
+}
+
+void BattleScene::callback(int tag, int action) {
+    // A restart keeps the weapons, the background and the scene: only the game starts again.
+    MiniGameMoves moves;
+    moves.pause = [this] { gamePause(); };
+    moves.resume = [this] { gameResume(); };
+    moves.restart = [this] { gameStart(); };
+    MiniGameOverlays::answer(this, this, tag, action, moves);
+}
+
+// ---------- every frame ----------
+
+void BattleScene::update(float dt) {
+    bb::Layer::update(dt);
+    m_fireCooldown -= dt;
+    testHits();
+    showScore();
+    if (isCreateEnemy()) createEnemy();
+}
+
+void BattleScene::customUpdate(float) {
+    if (m_holding && m_heldWeapon != -1 && m_fireCooldown <= 0) weaponFire(m_heldWeapon);
+}
+
+bool BattleScene::bulletReaches(const bb::Vec2& bullet, const bb::Vec2& enemy) const {
+    // At or beyond, not overlap: a bullet that passed its enemy between two frames still hits.
+    if (isVertical()) return bullet.x == enemy.x && bullet.y >= enemy.y;
+    return bullet.x <= enemy.x && bullet.y == enemy.y;
+}
+
+void BattleScene::testHits() {
+    bb::RefVector<EnemySprite>& enemies = EnemySprite::getEnemies();
+    bb::RefVector<BulletSprite>& bullets = BulletSprite::getBullets();
+    size_t i = 0;
+    while (i < enemies.size()) {
+        EnemySprite* enemy = enemies.at(i);
+        const bb::Vec2 at = enemy->getPosition();
+        bool next = true;
+        for (size_t j = 0; j < bullets.size(); ++j) {
+            BulletSprite* bullet = bullets.at(j);
+            if (!bulletReaches(bullet->getPosition(), at)) continue;
+            enemy->retain();
+            enemyHit(enemy);
+            bulletHit(bullet);
+            // A hit enemy has left the list, so the next one is now at index i.
+            next = i < enemies.size() && enemies.at(i) == enemy;
+            enemy->release();
+            break;
+        }
+        if (next) ++i;
+    }
+}
+
+void BattleScene::showScore() { m_scoreLabel->setString(std::to_string(m_score)); }
+
+void BattleScene::enemyHit(EnemySprite* enemy) {
+    enemy->hit();
+    ++m_score;
+}
+
+void BattleScene::bulletHit(BulletSprite* bullet) { bullet->erase(); }
+
+// ---------- touches and shots ----------
+
+bool BattleScene::onTouchBegan(bb::Touch* touch, bb::Event*) {
+    // Before the game begins the weapons are still flying in; a shot would stop one short.
+    if (m_state == State::Entering || m_fireCooldown > 0) return false;
+    for (size_t i = 0; i < m_weapons.size(); ++i) {
+        if (!isSpriteTouched(touch, m_weapons.at(i))) continue;
+        weaponFire(static_cast<int>(i));
+        m_holding = true;
+        m_heldWeapon = static_cast<int>(i);
+        return true;
+    }
+    return false;
+}
+
+void BattleScene::onTouchEnded(bb::Touch*, bb::Event*) {
+    m_holding = false;
+    m_heldWeapon = -1;
+}
+
+// A touch the system takes away ends the hold too; otherwise the weapon would fire until some
+// later touch ended.
+void BattleScene::onTouchCancelled(bb::Touch* touch, bb::Event* event) { onTouchEnded(touch, event); }
+
+bool BattleScene::isSpriteTouched(bb::Touch* touch, bb::Sprite* sprite) const {
+    if (!touch || !sprite) return false;
+    const bb::Size size = sprite->getBoundingBox().size;
+    if (size.width <= 0 || size.height <= 0) return false;   // a weapon without a picture
+    const bb::Rect area(sprite->convertToWorldSpace(bb::Vec2(0, 0)), size);
+    return area.containsPoint(touch->getLocation());
+}
+
+BulletSprite* BattleScene::weaponFire(int index) {
+    WeaponSprite* weapon = m_weapons.at(static_cast<size_t>(index));
+    if (!weapon) return nullptr;
+    BulletSprite* bullet = weapon->fire();
+    if (!bullet) return nullptr;
+    const bb::Vec2 from = weapon->getPosition();
+    const bb::Vec2 to = isVertical() ? bb::Vec2(from.x, m_visibleSize.height) : bb::Vec2(0, from.y);
+    bullet->fly(from, to, kBulletFlight);
+    addChild(bullet, static_cast<int>(m_weapons.size()) - index);
+    BulletSprite::getBullets().pushBack(bullet);
+    m_fireCooldown = kFireCooldown;
+    return bullet;
+}
+
+// ---------- enemies ----------
+
+float BattleScene::scoreOverCap() const { return static_cast<float>(m_score) / static_cast<float>(m_enemyKilledCap); }
+
+float BattleScene::spawnChance() const {
+    const int alive = static_cast<int>(EnemySprite::getEnemies().size());
+    if (alive == 0) return 1.0f;
+    const float weapons = static_cast<float>(m_weapons.size());
+    const float x = weapons * (scoreOverCap() + 1.0f) - static_cast<float>(alive) - 1.0f;
+    return static_cast<float>(std::pow(2.0, static_cast<double>(x)) * static_cast<double>(kSpawnBase));
+}
+
+bool BattleScene::isCreateEnemy() {
+    if (EnemySprite::getEnemies().empty()) return true;   // a new one at once when none is left
+    const float U = bb::random01();
+    return U < spawnChance();
+}
+
+float BattleScene::walkDuration() const {
+    const float duration = (m_maxEnemyWalkDuration - m_minEnemyWalkDuration) * (1.0f - scoreOverCap());
+    return m_minEnemyWalkDuration > duration ? m_minEnemyWalkDuration : duration;
+}
+
+bb::Vec2 BattleScene::laneStart(const bb::Vec2& weapon) const {
+    return isVertical() ? bb::Vec2(weapon.x, m_visibleSize.height) : bb::Vec2(0, weapon.y);
+}
+
+void BattleScene::createEnemy() {
+    if (m_enemyConfigs.empty() || m_weapons.empty()) return;   // nothing to send, or nowhere to go
+    const int kind = rand(0, static_cast<int>(m_enemyConfigs.size()));
+    const int lane = rand(0, static_cast<int>(m_weapons.size()));
+    const bb::Vec2 end = m_weapons.at(static_cast<size_t>(lane))->getPosition();
+    EnemySprite* enemy = EnemySprite::createEnemyWithConfig(m_enemyConfigs.at(static_cast<size_t>(kind)), this);
+    if (!enemy) return;
+    enemy->walk(laneStart(end), end, walkDuration());
+    addChild(enemy, static_cast<int>(m_weapons.size()) - lane);
+    EnemySprite::getEnemies().pushBack(enemy);
+}
+
+int BattleScene::rand(int low, int high) {
+    if (high <= low) return low;   // an empty range has only its start
+    const float U = bb::random01();
+    return low + static_cast<int>(10000 * U) % (high - low);
+}

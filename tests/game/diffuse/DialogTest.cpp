@@ -1,0 +1,209 @@
+// The five promotion dialogs through their real buttons: end codes, links, the rating flag,
+// the like prompt's hand-over, double taps, Chinese layouts, creation failures and the
+// interstitial's scale.
+#include "engine/host/Language.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/ui/Button.h"
+#include "engine/settings/SettingsStore.h"
+#include "framework/diffuse/KAVODiffuseAboutUs.h"
+#include "framework/diffuse/KAVODiffuseAdviseConfirm.h"
+#include "framework/diffuse/KAVODiffuseInterstitial.h"
+#include "framework/diffuse/KAVODiffuseLikeConfirm.h"
+#include "framework/diffuse/KAVODiffuseRateConfirm.h"
+#include "tests/game/diffuse/DiffuseFixture.h"
+
+namespace {
+
+class DialogTest : public DiffuseFixture {
+protected:
+    bb::Layer* layer = nullptr;
+    RecordingDelegator delegator;
+    KAVODiffuseData* entry = nullptr;
+
+    void SetUp() override {
+        DiffuseFixture::SetUp();
+        AppConfig::current().makerSocialUrl = "https://social.example.invalid/us";
+        AppConfig::current().storePageUrl = "https://store.example.invalid/boltbrawl";
+        KAVODiffuse::getInstance()->init();   // the packaged catalogue
+        entry = KAVODiffuse::getInstance()->getDiffuseData();
+        layer = bb::Layer::create();
+        driver().runNode(layer);
+    }
+    void TearDown() override {
+        bb::setLanguageOverride("");
+        DiffuseFixture::TearDown();
+    }
+    KAVODiffuseLayer* make(const std::string& kind) {
+        if (kind == "about") return KAVODiffuseAboutUs::create(&delegator);
+        if (kind == "interstitial") return KAVODiffuseInterstitial::create(&delegator, entry);
+        if (kind == "like") return KAVODiffuseLikeConfirm::create(&delegator, layer);
+        if (kind == "rate") return KAVODiffuseRateConfirm::create(&delegator);
+        return KAVODiffuseAdviseConfirm::create(&delegator);
+    }
+    // Shows the dialog, lets it rise into place and taps one of its buttons.
+    void showAndTap(const std::string& kind, const char* button) {
+        KAVODiffuseLayer* dialog = make(kind);
+        ASSERT_NE(dialog, nullptr);
+        layer->addChild(dialog);
+        advance(0.6f);
+        ASSERT_TRUE(driver().tapNode(button));
+        advance(0.6f);   // the leaving animation
+    }
+    std::vector<std::string> openedUrls() const {
+        std::vector<std::string> urls;
+        for (const bb::HostCall& call : bb::HostBridge::getCalls())
+            if (call.method == "gotoOtherGame") urls.push_back(std::get<std::string>(call.args.at(0)));
+        return urls;
+    }
+    int dialogsOnLayer() const {
+        int n = 0;
+        for (bb::Node* child : layer->getChildren()) n += dynamic_cast<KAVODiffuseLayer*>(child) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(DialogTest, EveryButtonReportsItsEndCodeOpensItsLinkAndCloses) {
+    ASSERT_NE(entry, nullptr);
+    struct Case {
+        const char* kind;
+        const char* button;
+        std::vector<int> codes;
+        std::vector<std::string> urls;
+    };
+    const std::vector<Case> cases = {
+        {"about", "confirm", {102}, {"https://social.example.invalid/us"}},
+        {"about", "cancel", {101}, {}},
+        {"interstitial", "confirm", {202}, {entry->getMarketUrl()}},
+        {"interstitial", "cancel", {201}, {}},
+        {"rate", "confirm", {402}, {"https://store.example.invalid/boltbrawl"}},
+        {"rate", "cancel", {401}, {}},
+        {"advise", "confirm", {502}, {"https://store.example.invalid/boltbrawl"}},
+        {"advise", "cancel", {501}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.button);
+        delegator.codes.clear();
+        bb::HostBridge::clearCalls();
+        showAndTap(c.kind, c.button);
+        EXPECT_EQ(delegator.codes, c.codes);
+        EXPECT_EQ(openedUrls(), c.urls);
+        EXPECT_EQ(dialogsOnLayer(), 0);
+    }
+}
+
+TEST_F(DialogTest, TheLikePromptHandsOverToTheRateOrAdvicePromptAndReportsNothing) {
+    for (const char* button : {"confirm", "cancel"}) {
+        SCOPED_TRACE(button);
+        delegator.codes.clear();
+        showAndTap("like", button);
+        EXPECT_TRUE(delegator.codes.empty());
+        ASSERT_EQ(layer->getChildren().size(), 1u);
+        bb::Node* next = layer->getChildren().back();
+        if (std::string(button) == "confirm")
+            EXPECT_NE(dynamic_cast<KAVODiffuseRateConfirm*>(next), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<KAVODiffuseAdviseConfirm*>(next), nullptr);
+        // The next prompt reports to the same delegator.
+        advance(0.6f);
+        ASSERT_TRUE(driver().tapNode("cancel"));
+        advance(0.6f);
+        EXPECT_EQ(delegator.codes, std::vector<int>{std::string(button) == "confirm" ? 401 : 501});
+    }
+}
+
+TEST_F(DialogTest, TheRateAndAdvicePromptsRememberThatThePlayerRated) {
+    bb::SettingsStore* store = bb::SettingsStore::getInstance();
+    showAndTap("rate", "cancel");
+    EXPECT_FALSE(store->getBoolForKey("DIFFUSE_HAS_RATE"));   // the like prompt will come back
+    showAndTap("rate", "confirm");
+    EXPECT_TRUE(store->getBoolForKey("DIFFUSE_HAS_RATE"));
+    store->setBoolForKey("DIFFUSE_HAS_RATE", false);
+    showAndTap("advise", "confirm");
+    EXPECT_TRUE(store->getBoolForKey("DIFFUSE_HAS_RATE"));
+}
+
+TEST_F(DialogTest, ADoubleTappedConfirmOpensOneLinkAndReportsOnce) {
+    KAVODiffuseLayer* dialog = make("interstitial");
+    layer->addChild(dialog);
+    advance(0.6f);
+    ASSERT_TRUE(driver().tapNode("confirm"));
+    advance(0.1f);
+    EXPECT_TRUE(dialog->isLeaving());
+    driver().tapNode("confirm");
+    driver().tapNode("cancel");
+    advance(0.8f);
+    EXPECT_EQ(delegator.codes, std::vector<int>{202});
+    EXPECT_EQ(openedUrls().size(), 1u);
+}
+
+TEST_F(DialogTest, TheDialogRisesInAndBlocksEveryTouchBehindIt) {
+    bool behind = false;
+    auto* button = bb::Button::create("diffusex/app_rocket_icon.png");
+    button->setPosition(bb::Vec2(60, 60));
+    button->addClickEventListener([&behind](bb::Ref*) { behind = true; });
+    layer->addChild(button);
+    KAVODiffuseLayer* dialog = make("about");
+    layer->addChild(dialog);
+    advanceFrames(1);
+    EXPECT_EQ(dialog->getOpacity(), 120);
+    bb::Node* root = dialog->getRoot();
+    EXPECT_LT(root->getOpacity(), 40);
+    EXPECT_NEAR(root->getPositionY(), -80, 10);   // starts 80 below its place
+    advance(0.6f);
+    EXPECT_EQ(root->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(root->getPositionY(), 0);
+    driver().tap(bb::Vec2(60, 60));
+    EXPECT_FALSE(behind);
+}
+
+TEST_F(DialogTest, ChineseDevicesGetTheCnLayouts) {
+    for (const char* language : {"zh", "en"}) {
+        bb::setLanguageOverride(language);
+        for (const char* kind : {"about", "interstitial", "like", "rate", "advise"}) {
+            SCOPED_TRACE(testing::Message() << language << " " << kind);
+            KAVODiffuseLayer* dialog = make(kind);
+            ASSERT_NE(dialog, nullptr);
+            const std::string& file = dialog->getLayoutFile();
+            const bool chinese = file.size() > 7 && file.compare(file.size() - 7, 7, "_cn.csb") == 0;
+            EXPECT_EQ(chinese, std::string(language) == "zh") << file;
+            EXPECT_NE(dialog->getRoot(), nullptr);
+        }
+    }
+}
+
+TEST_F(DialogTest, ADialogWhoseLayoutIsMissingReportsItsFailureCode) {
+    bb::FileUtils::getInstance()->setResourceRoot(tempDir());   // no diffusex/ here
+    bb::LayoutLoader::purgeCache();
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"about", 100}, {"interstitial", 200}, {"like", 300}, {"rate", 400}, {"advise", 500}};
+    for (const auto& [kind, code] : cases) {
+        SCOPED_TRACE(kind);
+        delegator.codes.clear();
+        EXPECT_EQ(make(kind), nullptr);
+        EXPECT_EQ(delegator.codes, std::vector<int>{code});
+    }
+    // Without a delegator it only returns null.
+    EXPECT_EQ(KAVODiffuseAboutUs::create(nullptr), nullptr);
+    // And diffuse falls through: no like prompt, no interstitial, nothing shown.
+    KAVODiffuse::getInstance()->diffuse(nullptr, layer, 5);
+    EXPECT_FALSE(KAVODiffuse::getInstance()->diffuse(nullptr, layer, 5));
+}
+
+TEST_F(DialogTest, TheInterstitialBodyIsScaledToTheScreen) {
+    struct Case {
+        float w, h, scale;
+    };
+    for (const Case& c : {Case{1280, 720, 1.36f}, Case{960, 540, 1.02f}, Case{640, 480, 1.0f},
+                          Case{480, 320, 320.0f / 450.0f}, Case{1024, 768, 1.4506667f}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        EXPECT_NEAR(KAVODiffuseInterstitial::bodyScaleFor(bb::Size(c.w, c.h)), c.scale, 1e-4);
+    }
+    KAVODiffuseLayer* dialog = make("interstitial");
+    EXPECT_NEAR(dialog->getRoot()->getScale(), 1.4506667f, 1e-4);
+    // The promoted picture is in the root image view.
+    EXPECT_FLOAT_EQ(dialog->getRoot()->getContentSize().width, 600);
+}
+
+}  // namespace
