@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 seconds="${1:-60}"
 ./scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
-targets="layout_binary layout_source plist model_file"
+targets="layout_binary layout_source plist model_file catalogue"
 set --
 for t in $targets; do set -- "$@" --target "fuzz_$t"; done
 cmake --build --preset fuzz -j "$(nproc)" "$@"

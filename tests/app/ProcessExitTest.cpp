@@ -1,5 +1,6 @@
-// Headless runs and the layout preview end promptly on Ctrl-C and SIGTERM, with the shell's
-// exit code for that signal and the settings store closed cleanly (its log folded back).
+// How the game's processes end: headless runs and the layout preview end promptly on Ctrl-C and
+// SIGTERM, with the shell's exit code for that signal and the settings store closed cleanly (its
+// log folded back); the preview refuses a time that is not a number.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -74,7 +75,7 @@ int waitForExit(const Child& child, double seconds) {
     return -1;
 }
 
-class StopSignalTest : public ::testing::Test {
+class ProcessExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/bb-stop-XXXXXX";
@@ -85,7 +86,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(StopSignalTest, AHeadlessRunEndsOnTheSignalAndClosesTheStore) {
+TEST_F(ProcessExitTest, AHeadlessRunEndsOnTheSignalAndClosesTheStore) {
     const std::string script = dir + "/long.txt";
     std::ofstream(script) << "wait 3600\n";   // an hour of frames: minutes of work if not stopped
     const struct {
@@ -106,7 +107,7 @@ TEST_F(StopSignalTest, AHeadlessRunEndsOnTheSignalAndClosesTheStore) {
     }
 }
 
-TEST_F(StopSignalTest, TheLayoutPreviewEndsOnTheSignal) {
+TEST_F(ProcessExitTest, TheLayoutPreviewEndsOnTheSignal) {
     const std::string layout = BOLTBRAWL_BINARY_DIR "/Resources/game/scene_home.csb";
     Child child = start({BOLTBRAWL_BINARY_DIR "/tools/layout-preview", layout, "--animation", "looping", "--loop",
                          "--time", "3600", "-o", dir + "/out.png"});
@@ -115,6 +116,17 @@ TEST_F(StopSignalTest, TheLayoutPreviewEndsOnTheSignal) {
     ::kill(child.pid, SIGTERM);
     EXPECT_EQ(waitForExit(child, 10), 143);
     EXPECT_FALSE(fs::exists(dir + "/out.png"));
+}
+
+TEST_F(ProcessExitTest, TheLayoutPreviewRefusesATimeThatIsNotANumber) {
+    for (const char* time : {"nan", "-nan", "inf"}) {
+        SCOPED_TRACE(time);
+        Child child = start({BOLTBRAWL_BINARY_DIR "/tools/layout-preview", "game/scene_home.csb", "--animation",
+                             "entering", "--time", time, "-o", dir + "/out.png"});
+        ASSERT_GT(child.pid, 0);
+        EXPECT_EQ(waitForExit(child, 10), 2);
+        EXPECT_FALSE(fs::exists(dir + "/out.png"));
+    }
 }
 
 }  // namespace
