@@ -1,10 +1,13 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/SceneInspector.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
@@ -61,6 +64,21 @@ bool HeadlessRunner::playCommands(const RunnerScript& script, const std::string&
     return true;
 }
 
+bool HeadlessRunner::waitForNetwork(float realSeconds) {
+    // The virtual clock runs far ahead of real transfers: frames are stepped, with real time
+    // let pass, until nothing sent is unanswered for a few frames in a row (an answer may
+    // send the next request, as the promotion picture queue does).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<float>(realSeconds);
+    int quietFrames = 0;
+    while (quietFrames < kQuietFrames) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        m_driver.stepFrames(1);
+        quietFrames = bb::HttpClient::getInstance()->pendingCount() == 0 ? quietFrames + 1 : 0;
+        if (quietFrames == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 bb::Vec2 HeadlessRunner::toWorld(const bb::Vec2& point) const { return m_director->getVisibleOrigin() + point; }
 
 bool HeadlessRunner::resolve(const std::string& name, bb::Vec2& world, std::string& problem) {
@@ -89,6 +107,10 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
             for (int frame = framesFor(cmd.seconds); frame > 0 && !bb::StopRequest::requested(); --frame)
                 m_driver.stepFrames(1);
             return true;
+        case K::WaitNetwork:
+            if (waitForNetwork(cmd.seconds)) return true;
+            problem = "HTTP requests still unanswered after " + std::to_string(cmd.seconds) + " s";
+            return false;
         // Every touch command ends with one frame, so a screenshot taken next shows what it did.
         case K::Tap:
             if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;

@@ -37,6 +37,10 @@ private:
     bool execute(const RunnerCommand& cmd, std::string& problem);
     bb::Vec2 toWorld(const bb::Vec2& point) const;   // script points are visible-area points
     bool resolve(const std::string& name, bb::Vec2& world, std::string& problem);
+    // Steps frames until no HTTP request is unanswered for kQuietFrames frames in a row;
+    // false when that takes more than `realSeconds` of wall-clock time.
+    bool waitForNetwork(float realSeconds);
+    static constexpr int kQuietFrames = 3;
     bool writeFile(const std::string& path, const std::string& text, std::string& problem);
 
     bb::Director* m_director;

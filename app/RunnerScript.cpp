@@ -14,6 +14,8 @@ namespace {
 
 // Longer waits are typos: an hour of virtual time is already 216,000 frames.
 constexpr float kMaxSeconds = 3600.0f;
+// Real seconds the network may take to answer everything that was sent.
+constexpr float kMaxNetworkSeconds = 60.0f;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
@@ -51,6 +53,11 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
     if (verb == "wait") {
         cmd.kind = K::Wait;
         if (args != 1 || !numeric || n[0] < 0 || n[0] > kMaxSeconds) return "wait wants SECONDS from 0 to 3600";
+        cmd.seconds = n[0];
+    } else if (verb == "wait-network") {
+        cmd.kind = K::WaitNetwork;
+        if (args != 1 || !numeric || n[0] <= 0 || n[0] > kMaxNetworkSeconds)
+            return "wait-network wants SECONDS above 0, at most 60";
         cmd.seconds = n[0];
     } else if (verb == "tap") {
         cmd.kind = K::Tap;

@@ -5,12 +5,12 @@
 
 // One line of a headless runner script. Points are in visible-area units, origin bottom-left.
 struct RunnerCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Screenshot, Dump, Expect, Quit };
+    enum class Kind { Wait, WaitNetwork, Tap, Press, Move, Release, Drag, Screenshot, Dump, Expect, Quit };
 
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line in the script, for messages
     std::string text;             // the line as written
-    float seconds = 0.0f;         // wait, drag
+    float seconds = 0.0f;         // wait, drag; wait-network: real seconds at most
     float x1 = 0, y1 = 0;         // tap, press, move, release, drag start
     float x2 = 0, y2 = 0;         // drag end
     std::string name;             // tap/press/move/release NAME, drag NAME1 NAME2 (first), expect NAME

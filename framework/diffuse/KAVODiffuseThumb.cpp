@@ -17,6 +17,7 @@ KAVODiffuseThumb* KAVODiffuseThumb::create(bb::Layer* layer, KAVODiffuseThumbPos
         return nullptr;
     }
     thumb->autorelease();
+    thumb->setName(kName);
     thumb->setRelativePosition(position);
     thumb->setParentLayer(layer);
     thumb->addClickEventListener([thumb](bb::Ref* sender) { thumb->onThumbTouched(sender); });

@@ -17,6 +17,7 @@ class KAVODiffuseData;
 // not touchable.
 class KAVODiffuseThumb : public bb::Button, public KAVODiffuseDelegator {
 public:
+    static constexpr const char* kName = "diffuse_thumb";   // for tests and runner scripts
     static constexpr float kMargin = 20.0f;     // to the screen edges
     static constexpr float kBobHeight = 20.0f;
     static constexpr float kBobTime = 0.5f;     // up, and again down

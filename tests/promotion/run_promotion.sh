@@ -1,0 +1,75 @@
+#!/bin/sh
+# run_promotion.sh BOLTBRAWL PROMO_SERVER RESOURCES OUTDIR: the game's promotion over a real
+# loopback server. Starts tools/promo-server on a free port with the catalogue in site/ and the
+# packaged pictures under /images/, points the game at it with a --config file, plays
+# first_run.txt and then second_run.txt in the same data directory, and checks what the runs
+# left there: the saved catalogue, the downloaded pictures, the settings and host.log.
+set -eu
+exe=$1 server=$2 resources=$3 out=$4
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$out"
+mkdir -p "$out/data"
+cd "$out"
+
+"$server" --root "$here/site" --images "$resources/diffusex" --port-file "$out/port" > "$out/server.log" 2>&1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$out/port" ] && break; sleep 0.05; done
+[ -s "$out/port" ] || { echo "run_promotion.sh: the promotion server did not start" >&2; exit 1; }
+port=$(cat "$out/port")
+
+cat > "$out/config.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>promotion_server_url</key><string>http://127.0.0.1:$port/</string>
+  <key>maker_social_url</key><string>https://social.tinkertop.invalid/boltbrawl</string>
+  <key>store_page_url</key><string>https://store.tinkertop.invalid/apps/boltbrawl</string>
+</dict></plist>
+PLIST
+
+fail() { echo "run_promotion.sh: $*" >&2; exit 1; }
+setting() { sqlite3 "$out/data/settings.sqlite" "SELECT value FROM settings WHERE key = '$1'"; }
+check_settings() {
+    grep '^# expect-setting ' "$1" | while read -r _ _ key want; do
+        [ "$(setting "$key")" = "$want" ] || fail "$1: setting $key is '$(setting "$key")', expected '$want'"
+    done
+}
+play() {
+    "$exe" --headless --script "$here/$1" --data-dir "$out/data" --size 1024x768 --config "$out/config.plist" \
+        > "$out/$1.log" 2>&1 || { cat "$out/$1.log" >&2; fail "$1 failed"; }
+    check_settings "$here/$1"
+}
+
+play first_run.txt
+# The thumb made before the catalogue came is empty: no picture, no size.
+python3 - "$out/first_home.json" <<'PY' || fail "the first home scene's thumb is not empty"
+import json, sys
+def find(node):
+    if node.get("name") == "diffuse_thumb":
+        return node
+    for child in node.get("children", []):
+        found = find(child)
+        if found:
+            return found
+thumb = find(json.load(open(sys.argv[1])))
+sys.exit(0 if thumb and thumb["box"][2] == 0 and thumb["box"][3] == 0 else 1)
+PY
+cmp -s "$out/data/morphbot.json" "$here/site/android/morphbot.json" && fail "the saved catalogue still has {{base}}"
+grep -q "127.0.0.1:$port/images/app_rocket_icon.png" "$out/data/morphbot.json" || fail "the server's catalogue was not saved"
+for name in rocket puddle bakery; do
+    for kind in icon picture; do
+        cmp -s "$out/data/app_${name}_$kind.png" "$resources/diffusex/app_${name}_$kind.png" ||
+            fail "app_${name}_$kind.png was not downloaded"
+    done
+done
+grep -q '"gotoComment"' "$out/data/host.log" && fail "the promotion's rate prompt must not use the comment page"
+grep -q '"gotoOtherGame".*store.tinkertop.invalid/apps/boltbrawl' "$out/data/host.log" || fail "the rate prompt's confirm opened no store page"
+grep -q '"gotoOtherGame".*store.tinkertop.invalid/served/rocket-garden' "$out/data/host.log" ||
+    fail "the interstitial's confirm opened no app page"
+
+play second_run.txt
+grep -q '"gotoOtherGame".*social.tinkertop.invalid/boltbrawl' "$out/data/host.log" || fail "the about-us confirm opened no social page"
+[ "$(grep -c 'GET /android/morphbot.json' "$out/server.log")" = 2 ] || fail "the catalogue was not asked for once per run"
+# The pictures were on the device already: the second run fetched none.
+[ "$(grep -c 'GET /images/' "$out/server.log")" = 6 ] || fail "pictures were fetched again"
+echo "run_promotion.sh: both runs passed"
