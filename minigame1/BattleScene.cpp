@@ -31,7 +31,8 @@
 namespace {
 
 constexpr const char* kFireSchedule = "battle_fire";
-constexpr const char* kSheets[][2] = {{"minigame1.plist", "minigame1.png"}, {"minigame1_role.plist", "minigame1_role.png"}};
+// Each sheet names its texture ("minigame1.png", "minigame1_role.png") inside.
+constexpr const char* kSheets[] = {"minigame1.plist", "minigame1_role.plist"};
 constexpr float kSpawnBase = 0.01f;     // the spawn chance per frame is this times 2^x
 constexpr float kWeaponStartOffset = 100.0f;   // weapons set off this far beyond the screen edge
 constexpr float kWeaponEdgeGap = 5.0f;         // and stop this far from it
@@ -58,7 +59,8 @@ bool BattleScene::init() {
 
 bool BattleScene::initConfig() {
     const bb::ValueMap file = bb::FileUtils::getInstance()->getValueMapFromFile(kBattleFile);
-    for (const auto& sheet : kSheets) bb::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet[0]);
+    // Loaded whether or not the file could be read, before any entry names a frame.
+    for (const char* sheet : kSheets) bb::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     m_backgroundMoving = bb::readBool(file, "background_moving", m_backgroundMoving);
 
     if (!bb::hasValue(file, "character") || !bb::hasValue(file, "enemy")) {
@@ -96,11 +98,16 @@ bool BattleScene::initConfig() {
 }
 
 void BattleScene::addBackgrounds() {
-    m_backgroundA = bb::ImageView::create(kBackground);
+    // Without its picture a copy is an empty widget (nothing shows, nothing scrolls).
+    auto makeCopy = [] {
+        bb::ImageView* copy = bb::ImageView::create(kBackground);
+        return copy ? copy : bb::ImageView::create();
+    };
+    m_backgroundA = makeCopy();
     m_backgroundA->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
     m_backgroundA->setPosition(bb::Vec2(m_visibleSize.width / 2, 0));
     addChild(m_backgroundA);
-    m_backgroundB = bb::ImageView::create(kBackground);
+    m_backgroundB = makeCopy();
     // Placed only when the background moves; a still one would show it as a stray quarter.
     m_backgroundB->setVisible(m_backgroundMoving);
     addChild(m_backgroundB);
@@ -108,6 +115,7 @@ void BattleScene::addBackgrounds() {
 
 void BattleScene::addPauseButton() {
     bb::Button* button = bb::Button::create(kPauseButtonImage);
+    if (!button) return;
     button->setName("battle_pause_btn");
     button->setPosition(bb::Vec2(80, m_visibleSize.height - 80));
     button->addClickEventListener([this](bb::Ref*) { gamePause(); });
@@ -133,6 +141,7 @@ void BattleScene::onEnterTransitionDidFinish() {
 
 void BattleScene::startBackgroundScroll() {
     const bb::Size size = m_backgroundA->getBoundingBox().size;
+    if (size.width <= 0 || size.height <= 0) return;   // no picture: nothing to scroll
     const float W = m_visibleSize.width;
     const float H = m_visibleSize.height;
     float ratio;

@@ -162,6 +162,15 @@ TEST_F(BattleConfigTest, EmptyListsOddEntriesAndUnknownFramesStillGiveABattle) {
     EXPECT_EQ(battle->getEnemyConfigs().at(0)->getWalkAnimation(), nullptr);
     EXPECT_FALSE(logLines.empty());
 
+    // Without its sheets and its meadow the battle still runs, with nothing to show.
+    useBattleFile(battleFile({frames("hold", {kCannon})}, {frames("walk", {kJellyWalk})},
+                             "<key>background_moving</key><true/>"),
+                  {"minigame1_bg.jpg", "minigame1.plist", "minigame1_role.plist"});
+    bb::SpriteFrameCache::destroyInstance();
+    ASSERT_TRUE(openAndStart());
+    advance(2);
+    EXPECT_TRUE(battle->isPlaying());
+
     // A cap of zero would divide the difficulty curve by zero.
     useBattleFile(battleFile({""}, {""}, "<key>enemy_killed_cap</key><integer>0</integer>"));
     ASSERT_TRUE(openBattle());

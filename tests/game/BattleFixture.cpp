@@ -1,5 +1,6 @@
 #include "tests/game/BattleFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,7 @@ void BattleFixture::TearDown() {
     if (!root_.empty()) fs::remove_all(root_);
 }
 
-void BattleFixture::useBattleFile(const std::optional<std::string>& text) {
+void BattleFixture::useBattleFile(const std::optional<std::string>& text, const std::vector<std::string>& leaveOut) {
     const fs::path built = fs::path(BOLTBRAWL_BINARY_DIR) / "Resources";
     if (!root_.empty()) fs::remove_all(root_);
     root_ = tempDir() + "-root";
@@ -34,7 +35,8 @@ void BattleFixture::useBattleFile(const std::optional<std::string>& text) {
     for (const auto& entry : fs::directory_iterator(built))
         if (entry.path().filename() != "minigame1") fs::create_symlink(entry.path(), fs::path(root_) / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(built / "minigame1"))
-        if (entry.path().filename() != "minigame1.xml")
+        if (entry.path().filename() != "minigame1.xml" &&
+            std::find(leaveOut.begin(), leaveOut.end(), entry.path().filename().string()) == leaveOut.end())
             fs::create_symlink(entry.path(), fs::path(root_) / "minigame1" / entry.path().filename());
     if (text) std::ofstream(fs::path(root_) / "minigame1" / "minigame1.xml") << *text;
 

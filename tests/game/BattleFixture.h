@@ -17,8 +17,8 @@ class BattleFixture : public GameTestFixture {
 protected:
     void TearDown() override;
 
-    // nullopt: no battle file at all.
-    void useBattleFile(const std::optional<std::string>& text);
+    // nullopt: no battle file at all. `leaveOut`: files of minigame1/ the tree lacks too.
+    void useBattleFile(const std::optional<std::string>& text, const std::vector<std::string>& leaveOut = {});
     void useShippedBattleFile();
     // A battle file from its parts: the entries are the <dict> bodies, `extra` more top keys.
     static std::string battleFile(const std::vector<std::string>& weapons, const std::vector<std::string>& enemies,

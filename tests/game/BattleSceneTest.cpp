@@ -285,6 +285,19 @@ TEST_F(BattleSceneTest, TheOverlaysCallbacksPauseCountResumeAndRestart) {
     EXPECT_EQ(battle->getWeapons().size(), 1u);
 }
 
+TEST_F(BattleSceneTest, TheEnginesNodePauseAlsoPausesTheGameAndOpensTheDialog) {
+    useCannons(1);
+    ASSERT_TRUE(openAndStart());
+    battle->pause();
+    EXPECT_FALSE(battle->isPlaying());
+    EXPECT_NE(battle->getChildByTag(101), nullptr);
+    battle->resume();
+    EXPECT_FALSE(battle->isPlaying()) << "only the dialog's resume and the count-down go on";
+    // Leaving the stage pauses too; a game already under a dialog stays as it is.
+    runScene(bb::Scene::create());
+    advanceFrames(1);
+}
+
 TEST_F(BattleSceneTest, AnEnemyReachingItsWeaponEndsTheGameOnceAndARestartBeginsAfresh) {
     useCannons(1, "<key>max_enemy_walk_duration</key><real>2.0</real><key>min_enemy_walk_duration</key><real>1.0</real>");
     ASSERT_TRUE(openAndStart());
