@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "framework/diffuse/KAVODiffuse.h"
@@ -29,5 +30,6 @@ KAVODiffuse* catalogue() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     catalogue()->parseJson(std::string(reinterpret_cast<const char*>(data), size));
     catalogue()->getDiffuseData();
+    bb::AutoreleasePool::getInstance()->clear();   // what the end of a frame does in the game
     return 0;
 }
