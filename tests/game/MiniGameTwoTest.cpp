@@ -2,6 +2,7 @@
 // blaster and its reload, pausing by freezing the tree, and layouts that lack pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,30 @@ TEST_F(MiniGameTwoTest, MostTargetsPerDrawGrowAsTimeRunsOut) {
     for (Case c : {Case{60, 2}, Case{40, 2}, Case{39, 3}, Case{20, 3}, Case{19, 4}, Case{10, 4}, Case{9, 5}, Case{0, 5}}) {
         EXPECT_EQ(MiniGameTwo::mostTargetsFor(c.secondsLeft), c.most) << c.secondsLeft << " s left";
     }
+}
+
+TEST_F(MiniGameTwoTest, LateHitsBringUpMoreTargetsThanEarlyOnes) {
+    // New targets after one hit, with a minute and with 5 s on the clock, over a few seeds
+    // (a draw of a target already up is spent, so a hit may bring none).
+    auto newAfterAHit = [&](long seed, float wait) {
+        MiniGameTwo* game = start(seed);
+        advance(wait);
+        bb::Sprite* first = game->getActiveTargets().at(0);
+        size_t before = game->getActiveTargets().size();
+        shootAt(worldCentre(first));
+        EXPECT_FALSE(first->isVisible());
+        return static_cast<int>(game->getActiveTargets().size() + 1 - before);
+    };
+    int mostEarly = 0, mostLate = 0;
+    for (long seed = 1; seed <= 8; ++seed) {
+        int early = newAfterAHit(seed, 0);
+        int late = newAfterAHit(seed, 55);
+        EXPECT_LE(early, 2) << "seed " << seed;
+        EXPECT_LE(late, 5) << "seed " << seed;
+        mostEarly = std::max(mostEarly, early);
+        mostLate = std::max(mostLate, late);
+    }
+    EXPECT_GT(mostLate, 2) << "with 0-9 s left a draw may bring up to five";
 }
 
 TEST_F(MiniGameTwoTest, ClockCountsDownAndTheGameEndsOnTheTickAfterZero) {
