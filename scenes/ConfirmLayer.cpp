@@ -7,12 +7,9 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
-#include "minigame1/BattleScene.h"
-#include "minigame2/MiniGameTwo.h"
-#include "minigame3/GameLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
-#include "scenes/SelectGameScene.h"
+#include "scenes/MiniGameScenes.h"
 
 namespace {
 
@@ -37,17 +34,8 @@ void onNextModel() {
 // the player on the dialog.
 void onPlayGame() {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
-    const int model = ChoosingScene::s_AssembleIndex;
-    if (model < 1 || model > 3) return;   // the dialog only follows the three regular models
-    SelectGameScene::s_selectGameIndex = model;   // each game keeps its own best score
-    bb::Scene* game = nullptr;
-    switch (model) {
-    case 1: game = BattleScene::createScene(); break;
-    case 2: game = MiniGame2::MiniGameTwo::createScene(); break;
-    case 3: game = PG::GameLayer::createScene(); break;
-    default: break;
-    }
-    if (game) bb::Director::getInstance()->replaceScene(game);
+    // The dialog only follows the three regular models; the game's index is its model's.
+    MiniGameScenes::start(ChoosingScene::s_AssembleIndex);
 }
 
 }  // namespace

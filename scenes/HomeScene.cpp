@@ -14,6 +14,7 @@
 #include "scenes/CommentLayer.h"
 #include "scenes/Five2OneButton.h"
 #include "scenes/MoreGameLayer.h"
+#include "scenes/SelectGameScene.h"
 
 const char* const HomeScene::kLayoutFile = "scene_home.csb";
 
@@ -130,8 +131,9 @@ void HomeScene::onStartPressed() {
     m_timeline->setLastFrameCallback([] { openBuildChoosing(); });
 }
 
-// The mini-game selection comes with its own screen.
-void HomeScene::onBattlePressed() {}
+void HomeScene::onBattlePressed() {
+    if (bb::Scene* select = SelectGameScene::createScene()) bb::Director::getInstance()->replaceScene(select);
+}
 
 // No counter in front of the two dialogs: every press opens one, stacked over the last.
 void HomeScene::onMoreGamePressed() {

@@ -1,3 +1,139 @@
 #include "scenes/SelectGameScene.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "framework/BackButton.h"
+#include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
+#include "scenes/Five2OneButton.h"
+#include "scenes/HomeScene.h"
+#include "scenes/MiniGameScenes.h"
+#include "scenes/PromptLayer.h"
+
 int SelectGameScene::s_selectGameIndex = 0;
+
+namespace {
+
+const char* const kLayout = "scene_choose_game.csb";
+
+// Game n sits on "button_n" (its lock on "lock_n") and opens once n models are built.
+std::string buttonName(int game) { return "button_" + std::to_string(game); }
+std::string lockName(int game) { return "lock_" + std::to_string(game); }
+bool isOpen(int game, int progress) { return progress >= game; }
+
+void startGame(int game, bb::Button* button, const bb::Size& visible) {
+    KAVOManager::getInstance()->playEffect(sound::kSelectGame);
+    button->setLocalZOrder(SelectGameScene::kZoomZOrder);
+    button->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+    bb::Vec2 centre(visible.width / 2, visible.height / 2);
+    if (bb::Node* parent = button->getParent()) centre = parent->convertToNodeSpace(centre);
+    button->runAction(bb::Sequence::create({
+        bb::Spawn::create({bb::ScaleTo::create(SelectGameScene::kZoomTime, SelectGameScene::kZoomScale),
+                           bb::MoveTo::create(SelectGameScene::kZoomTime, centre)}),
+        bb::CallFunc::create([game]() {
+            // Left in this very frame (the back button): no game, the index stays as it is.
+            if (bb::Director::getInstance()->isLeavingScene()) return;
+            MiniGameScenes::start(game);
+        }),
+    }));
+}
+
+bb::Button* wireGameButton(bb::Node* screen, bb::Node* layout, int game, int progress, const bb::Size& visible) {
+    bb::Button* button = layout->getChildByName<bb::Button*>(buttonName(game));
+    if (!button) {
+        bb::log("select game: %s has no button %s", kLayout, buttonName(game).c_str());
+        return nullptr;
+    }
+    button->addClickEventListener([screen, game, progress, button, visible](bb::Ref*) {
+        if (isOpen(game, progress)) {
+            startGame(game, button, visible);
+            return;
+        }
+        KAVOManager::getInstance()->playEffect(sound::kPressed);
+        if (PromptLayer* prompt = PromptLayer::create()) screen->addChild(prompt);
+    });
+    return button;
+}
+
+// The cards swing in with "entering"; the locked ones darken and show their lock when it ends.
+void playEntering(bb::Node* layout, bb::Button* const buttons[MiniGameScenes::kCount], int progress) {
+    bb::Timeline* timeline = bb::LayoutLoader::createTimeline(kLayout);
+    if (!timeline) return;
+    layout->runAction(timeline);
+    timeline->play("entering", false);
+    struct Card {
+        bb::Button* button;
+        bb::Node* lock;
+    };
+    std::vector<Card> locked;
+    for (int game = 1; game <= MiniGameScenes::kCount; ++game) {
+        if (isOpen(game, progress)) continue;
+        locked.push_back({buttons[game - 1], layout->getChildByName(lockName(game))});
+    }
+    timeline->setLastFrameCallback([locked]() {
+        const uint8_t shade = SelectGameScene::kLockedShade;
+        for (const Card& card : locked) {
+            if (card.button) card.button->setColor(bb::Color3B(shade, shade, shade));
+            if (card.lock) card.lock->setVisible(true);
+        }
+    });
+}
+
+void addBackground(bb::Node* screen, const bb::Size& visible) {
+    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        screen->addChild(background);
+    }
+}
+
+void addGameCards(bb::Node* screen, const bb::Size& visible) {
+    bb::Node* layout = bb::LayoutLoader::createNode(kLayout);
+    if (!layout) return;
+    screen->addChild(layout);
+    layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+    layout->setPosition(visible.width / 2, visible.height / 2);
+    // Read once: a model finished elsewhere counts from the next visit on.
+    const int progress = KAVOManager::getInstance()->getIntegerForKey("assemble_completed_index");
+    bb::Button* buttons[MiniGameScenes::kCount] = {nullptr, nullptr, nullptr};
+    for (int game = 1; game <= MiniGameScenes::kCount; ++game)
+        buttons[game - 1] = wireGameButton(screen, layout, game, progress, visible);
+    playEntering(layout, buttons, progress);
+}
+
+void addCornerButtons(bb::Node* screen, const bb::Size& visible) {
+    BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
+    if (Five2OneButton* five2one = Five2OneButton::create()) {
+        screen->addChild(five2one);
+        five2one->setPosition(visible.width - 80, visible.height - 80);
+    }
+}
+
+}  // namespace
+
+bb::Scene* SelectGameScene::createScene() {
+    SelectGameScene* layer = create();
+    return layer ? bb::Scene::createWith(layer) : nullptr;
+}
+
+SelectGameScene* SelectGameScene::create() { return bb::initAndAutorelease(new SelectGameScene()); }
+
+SelectGameScene::~SelectGameScene() = default;
+
+bool SelectGameScene::init() {
+    if (!bb::Layer::init()) return false;
+    bb::Size visible = bb::Director::getInstance()->getVisibleSize();
+    addBackground(this, visible);
+    addGameCards(this, visible);
+    addCornerButtons(this, visible);
+    return true;
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the pictures of the building screens: the model cards of the choosing screen (each
-shows its finished model), the back button, the dialogs' panel and buttons, the lock, the
+shows its finished model), the mini-game cards of the selection screen (each model at its game), the back button, the dialogs' panel and buttons, the lock, the
 five-into-one badge and the stars around a finished model. Outputs are committed, like
 make_models.py's.
 
@@ -53,6 +53,59 @@ def card(module, colour):
         rrect((w - 4) / 2 - 60, h - 72, 120, 40, 20, "f-white outline"),
         path(f"M{(w - 4) / 2 - 10},{h - 64} L{(w - 4) / 2 + 14},{h - 52} L{(w - 4) / 2 - 10},{h - 40} Z",
              "f-green thin"),
+    ]))
+
+
+def battle_motif():
+    """Bolts of the battle flying right at a friendly blob of a foe."""
+    return "".join([
+        rrect(44 + 30 * i, 78, 22, 14, 7, "f-yellow thin") for i in range(4)
+    ] + [
+        circle(232, 84, 30, "f-purple outline"),
+        circle(222, 78, 7, "f-white thin"), circle(242, 78, 7, "f-white thin"),
+        circle(224, 79, 3, "f-outline"), circle(244, 79, 3, "f-outline"),
+        path("M220,96 Q232,104 244,96", "thin f-none"),
+        star(176, 84, 0.55, "f-orange outline"),
+    ])
+
+
+def gallery_motif():
+    """A round target on a stick with a finger-sized crosshair on it."""
+    cx, cy = 212, 96
+    return "".join([
+        rrect(cx - 6, cy + 30, 12, 60, 6, "f-dsteel thin"),
+        circle(cx, cy, 44, "f-red outline"), circle(cx, cy, 30, "f-white thin"),
+        circle(cx, cy, 16, "f-red thin"),
+        circle(cx - 58, cy - 18, 22, "outline f-none"),
+        path(f"M{cx - 58},{cy - 48} V{cy + 12} M{cx - 88},{cy - 18} H{cx - 28}", "outline f-none"),
+    ])
+
+
+def plane_motif():
+    """Bullets streaking up past a cloud and a little enemy plane above."""
+    return "".join([
+        ellipse(90, 80, 40, 20, "f-white thin"), ellipse(118, 70, 28, 18, "f-white thin"),
+        ellipse(236, 150, 26, 14, "f-white thin"),
+        rrect(142, 96, 12, 26, 6, "f-yellow thin"),
+        path("M148,82 L184,58 L170,48 L148,62 L126,48 L112,58 Z", "f-red outline"),
+    ])
+
+
+def game_card(module, colour, motif):
+    """A mini-game button: the card of its model, smaller, under a picture of how it plays."""
+    w, h = 300, 380
+    return svg(w, h, "".join([
+        rrect(8, 14, w - 16, h - 20, 44, "shade"),
+        rrect(6, 6, w - 16, h - 20, 44, f"{colour} outline"),
+        rrect(26, 26, w - 56, h - 110, 30, "f-sky thin"),
+        rrect(40, 36, 90, 14, 7, "hl"),
+        rrect(26, 200, w - 56, 96, 30, "f-cream thin"),
+        motif(),
+        whole_model(module, 170, 150, (w - 4) / 2, 210),
+        circle(52, h - 50, 14, "f-steel thin"), circle(w - 60, h - 50, 14, "f-steel thin"),
+        rrect((w - 4) / 2 - 60, h - 72, 120, 40, 20, "f-white outline"),
+        path(f"M{(w - 4) / 2 - 10},{h - 64} L{(w - 4) / 2 + 14},{h - 52} L{(w - 4) / 2 - 10},{h - 40} Z",
+             "f-orange thin"),
     ]))
 
 
@@ -230,6 +283,9 @@ def main():
         "choose_card_dino": card("dino", "f-green"),
         "choose_card_robot": card("robot", "f-blue"),
         "choose_card_fighter": card("plane", "f-orange"),
+        "game_card_battle": game_card("dino", "f-green", battle_motif),
+        "game_card_gallery": game_card("robot", "f-blue", gallery_motif),
+        "game_card_plane": game_card("plane", "f-orange", plane_motif),
         "back_button": round_button(120, "f-orange", back_icon),
         "dialog_panel": panel(),
         "dialog_stars": three_stars(),

@@ -154,7 +154,8 @@ bool KAVODiffuse::diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int
 
     bb::SettingsStore* store = bb::SettingsStore::getInstance();
     const int count = store->getIntegerForKey(kCallTimesKey, 0);
-    store->setIntegerForKey(kCallTimesKey, count < INT_MAX ? count + 1 : count);   // a tampered store cannot overflow it
+    // A tampered store holding the largest int cannot make it overflow.
+    store->setIntegerForKey(kCallTimesKey, count < INT_MAX ? count + 1 : count);
     flushStore();
     if (count % period != 0) return false;
 

@@ -6,11 +6,13 @@
 class KAVODiffuseAboutUs : public KAVODiffuseLayer {
 public:
     static KAVODiffuseAboutUs* create();
-    static KAVODiffuseAboutUs* create(KAVODiffuseDelegator* delegator);   // reports ABOUT_US_FAILED when it cannot be made
+    // Reports ABOUT_US_FAILED to the delegator when it cannot be made.
+    static KAVODiffuseAboutUs* create(KAVODiffuseDelegator* delegator);
 
     void onConfirmEnded() override;
     void onCancelEnded() override;
 
 protected:
-    KAVODiffuseAboutUs() : KAVODiffuseLayer("diffusex/layer_aboutus.csb", "diffusex/layer_aboutus_cn.csb") {}
+    KAVODiffuseAboutUs()
+        : KAVODiffuseLayer("diffusex/layer_aboutus.csb", "diffusex/layer_aboutus_cn.csb") {}
 };
