@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace bb {
 namespace {
@@ -80,6 +81,9 @@ bool GlRenderDevice::init() {
     if (!buildProgram()) return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    PictureHeader::setDeviceMaxSide(maxTexture);   // pictures larger than this are refused unread
     if (level_ == GlLevel::Best && contextMajorVersion() >= 3) return initEs3();
 
     // Every quad is two triangles (0,1,2) and (2,1,3) over bottom-left, bottom-right,
