@@ -1,7 +1,13 @@
 #include "app/RunnerScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -123,5 +129,35 @@ bool RunnerScript::parse(const std::string& source, RunnerScript& out, std::stri
         }
         out.commands.push_back(cmd);
     }
+    return true;
+}
+
+bool RunnerScript::readFile(const std::string& path, std::string& source, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);   // a FIFO must not block the open
+    if (fd < 0) {
+        error = std::string("cannot read the script: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "the script is not a regular file";
+        return false;
+    }
+    if (info.st_size > kMaxFileBytes) {
+        ::close(fd);
+        error = "the script is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    source.assign(static_cast<size_t>(info.st_size), '\0');
+    size_t got = 0;
+    while (got < source.size()) {
+        const ssize_t n = ::read(fd, &source[got], source.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    source.resize(got);   // a file that shrank while being read gives what was there
     return true;
 }

@@ -82,7 +82,8 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
             continue;
         }
         const int x = readInt(f, "x"), y = readInt(f, "y"), w = readInt(f, "w"), h = readInt(f, "h");
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheetW || y + h > sheetH) {
+        // Compared as differences: x + w would overflow for coordinates near the int limit.
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > sheetW - w || y > sheetH - h) {
             log("SpriteFrameCache: frame '%s' (%d, %d, %d, %d) is not inside the %dx%d sheet",
                 entry.first.c_str(), x, y, w, h, sheetW, sheetH);
             continue;

@@ -5,6 +5,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace bb {
 namespace {
@@ -67,6 +68,14 @@ Texture2D* TextureCache::load(const std::string& key) {
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
     if (bytes.empty()) {
         reportOnce(key, "empty picture file");
+        return nullptr;
+    }
+    // The header's size is checked before any decoder sees the bytes: a bomb costs one line.
+    PictureHeader header;
+    std::string why;
+    if (PictureHeader::read(bytes.data(), bytes.size(), header) && !PictureHeader::fits(header.width, header.height, why)) {
+        reportOnce(key, ("refusing a " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                         " picture (" + why + ")").c_str());
         return nullptr;
     }
     DecodedImage image = decoder->decode(bytes.data(), bytes.size());

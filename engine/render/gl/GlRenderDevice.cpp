@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace bb {
 namespace {
@@ -86,6 +87,9 @@ bool GlRenderDevice::init() {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    PictureHeader::setDeviceMaxSide(maxTexture);   // pictures larger than this are refused unread
     if (glGetError() != GL_NO_ERROR) {
         logGl("cannot create the buffers", nullptr);
         return false;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -34,6 +36,32 @@ DecodedImage fromSurface(SDL_Surface* surface) {
     return image;
 }
 
+// An SDL stream that appends everything written to it to a byte vector, so a picture is
+// encoded completely in memory before any byte reaches the disk.
+SDL_RWops* openMemoryWriter(std::vector<uint8_t>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), from, from + size * count);
+        return count;
+    };
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
 }  // namespace
 
 SdlImageDecoder::SdlImageDecoder() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
@@ -52,10 +80,34 @@ DecodedImage SdlImageDecoder::decode(const uint8_t* data, size_t size) {
         log("SdlImageDecoder: no bytes to decode");
         return {};
     }
+    // The size comes from the header first: a picture too large to be a texture is refused
+    // before the decoder allocates for it. Only PNG and JPEG are decoded, each by its own
+    // decoder, so no other format's reader ever sees a file from an asset tree or a download.
+    PictureHeader header;
+    if (!PictureHeader::read(data, size, header)) {
+        log("SdlImageDecoder: not a PNG or JPEG picture");
+        return {};
+    }
+    std::string why;
+    if (!PictureHeader::fits(header.width, header.height, why)) {
+        log("SdlImageDecoder: refusing a %dx%d picture: %s", header.width, header.height, why.c_str());
+        return {};
+    }
+    if (size > 0x7FFFFFFF) {
+        log("SdlImageDecoder: refusing a picture file of %zu bytes", size);
+        return {};
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    const char* type = header.format == PictureHeader::Format::Png ? "PNG" : "JPG";
+    SDL_Surface* surface = stream ? IMG_LoadTyped_RW(stream, 1, type) : nullptr;
     if (!surface) {
         log("SdlImageDecoder: not a picture: %s", IMG_GetError());
+        return {};
+    }
+    if (surface->w != header.width || surface->h != header.height) {
+        log("SdlImageDecoder: the picture is %dx%d, not the %dx%d its header says", surface->w, surface->h,
+            header.width, header.height);
+        SDL_FreeSurface(surface);
         return {};
     }
     DecodedImage image = fromSurface(surface);
@@ -74,10 +126,17 @@ bool savePng(const std::string& path, int width, int height, const uint8_t* rgba
         log("savePng: %s", SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) log("savePng: cannot write %s: %s", path.c_str(), IMG_GetError());
+    // Encoded in memory, then written through the checked atomic write: a full disk fails the
+    // save (and keeps whatever was there) instead of leaving a truncated picture behind.
+    std::vector<uint8_t> png;
+    SDL_RWops* stream = openMemoryWriter(png);
+    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0 && !png.empty();
     SDL_FreeSurface(surface);
-    return ok;
+    if (!encoded) {
+        log("savePng: cannot encode %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return FileUtils::getInstance()->writeDataToFile(png, path);
 }
 
 DecodedImage loadImageFile(const std::string& path) {
