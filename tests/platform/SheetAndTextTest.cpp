@@ -12,6 +12,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Text.h"
@@ -107,6 +108,56 @@ TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
         EXPECT_EQ(c.frames.size(), cache->count()) << c.label;
         for (const std::string& name : c.frames) EXPECT_TRUE(cache->hasSpriteFrame(name)) << c.label << ": " << name;
     }
+}
+
+// At a scene switch the pictures and sheets that only the old scene showed are freed; what the
+// new scene shows stays the very same texture, and a dropped sheet's frames load again on demand.
+TEST_F(SheetAndTextTest, ASceneSwitchDropsWhatOnlyTheOldSceneShowed) {
+    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                         frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32) + "</dict>"));
+    std::vector<uint8_t> small(8 * 8 * 4, 255);
+    for (const char* name : {"shared.png", "old.png", "new.png"}) ASSERT_TRUE(savePng(dir / name, 8, 8, small.data()));
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("toys.plist"));
+    Director* director = Director::getInstance();
+
+    Scene* first = Scene::create();
+    first->addChild(Sprite::createWithSpriteFrameName("red"));
+    Sprite* sharedInFirst = Sprite::create("shared.png");
+    first->addChild(sharedInFirst);
+    first->addChild(Sprite::create("old.png"));
+    Texture2D* shared = sharedInFirst->getTexture();
+    director->runWithScene(first);
+    director->stepFrame(1.0f / 60);
+    ASSERT_EQ(3u, textures->count());  // shared, old and the sheet's picture
+
+    Scene* second = Scene::create();
+    Sprite* sharedInSecond = Sprite::create("shared.png");
+    second->addChild(sharedInSecond);
+    second->addChild(Sprite::create("new.png"));
+    director->replaceScene(second);
+    director->stepFrame(1.0f / 60);
+
+    EXPECT_EQ(shared, sharedInSecond->getTexture()) << "a picture both scenes show is loaded once";
+    EXPECT_NE(nullptr, textures->getTextureForKey("shared.png"));
+    EXPECT_NE(nullptr, textures->getTextureForKey("new.png"));
+    EXPECT_EQ(nullptr, textures->getTextureForKey("old.png")) << "only the old scene showed it";
+    EXPECT_EQ(nullptr, textures->getTextureForKey("toys.png")) << "the sheet only the old scene showed";
+    EXPECT_EQ(0u, frames->count());
+    EXPECT_TRUE(frames->hasSpriteFrame("blue")) << "a dropped sheet's frames stay known";
+    Sprite* blue = Sprite::createWithSpriteFrameName("blue");
+    ASSERT_TRUE(blue) << "asking for a frame loads its sheet again";
+    EXPECT_EQ(Rect(32, 0, 32, 32), blue->getTextureRect());
+    EXPECT_EQ(2u, frames->count());
+
+    // A sheet whose frame a node of the new scene shows stays, and so does its picture.
+    Scene* third = Scene::create();
+    third->addChild(blue);
+    director->replaceScene(third);
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(2u, frames->count());
+    EXPECT_NE(nullptr, textures->getTextureForKey("toys.png"));
 }
 
 TEST_F(SheetAndTextTest, FramesShareTheSheetTextureAndCanBeRemovedBySheet) {
