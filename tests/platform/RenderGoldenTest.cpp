@@ -280,6 +280,33 @@ TEST_P(RenderGoldenTest, EveryFrameShowsItsOwnSprites) {
     }
 }
 
+// A frame larger than any before grows the buffers (ES 3: the ring and its indices; ES 2: runs
+// split every 16,384 quads), and a run that starts after 20,000 quads still lands where it should.
+TEST_P(RenderGoldenTest, AFrameOfTwentyThousandQuadsDrawsEveryRun) {
+    std::vector<uint8_t> red(8 * 8 * 4), blue(8 * 8 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 240; red[i + 1] = 20; red[i + 2] = 20; red[i + 3] = 255;
+        blue[i] = 20; blue[i + 1] = 20; blue[i + 2] = 240; blue[i + 3] = 255;
+    }
+    Texture2D* redTexture = Texture2D::createWithRGBA(red.data(), 8, 8, Texture2D::Alpha::Straight);
+    for (int i = 0; i < 20000; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(redTexture);
+        sprite->setScale(4.0f);
+        sprite->setPosition(100 + (i % 200) * 4.f, 200 + (i / 200) * 4.f);  // a 800 x 400 red field
+        scene->addChild(sprite);
+    }
+    Sprite* last = Sprite::createWithTexture(Texture2D::createWithRGBA(blue.data(), 8, 8, Texture2D::Alpha::Straight));
+    last->setScale(8.0f);
+    last->setPosition(960, 700);
+    scene->addChild(last);
+    drawAndRead();
+    EXPECT_EQ(2, view->getRenderer()->drawCallCount());
+    expectNear(at(120, 220), {240, 20, 20, 255}, 4, "the first quads");
+    expectNear(at(880, 580), {240, 20, 20, 255}, 4, "the last red quads, past 16,384");
+    expectNear(at(960, 700), {20, 20, 240, 255}, 4, "the run after them");
+    expectNear(at(960, 300), {0, 0, 0, 255}, 4, "nothing where nothing was drawn");
+}
+
 // No picture keeps a copy in memory once the device has it: a file goes to the GPU band by band
 // as it is decoded, pixels made in code leave memory once uploaded. A new view (tests replace
 // one by another) gets a file's picture back from the file.
