@@ -42,6 +42,22 @@ bool allNumbers(const std::vector<std::string>& words, size_t from, std::vector<
     return true;
 }
 
+// The target of a touch verb: one name (a node to find) or two numbers (a point). False when
+// the words are neither.
+bool readPointOrName(const std::vector<std::string>& w, bool numeric, const std::vector<float>& n, RunnerCommand& cmd) {
+    const size_t args = w.size() - 1;
+    if (args == 1 && !numeric) {
+        cmd.name = w[1];
+        return true;
+    }
+    if (args == 2 && numeric) {
+        cmd.x1 = n[0];
+        cmd.y1 = n[1];
+        return true;
+    }
+    return false;
+}
+
 // Fills `cmd` from the words of one line; returns an empty string or what is wrong.
 std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
     using K = RunnerCommand::Kind;
@@ -61,24 +77,10 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         cmd.seconds = n[0];
     } else if (verb == "tap") {
         cmd.kind = K::Tap;
-        if (args == 1 && !numeric) {
-            cmd.name = w[1];
-        } else if (args == 2 && numeric) {
-            cmd.x1 = n[0];
-            cmd.y1 = n[1];
-        } else {
-            return "tap wants X Y or NAME";
-        }
+        if (!readPointOrName(w, numeric, n, cmd)) return "tap wants X Y or NAME";
     } else if (verb == "press" || verb == "move" || verb == "release") {
         cmd.kind = verb == "press" ? K::Press : verb == "move" ? K::Move : K::Release;
-        if (args == 1 && !numeric) {
-            cmd.name = w[1];
-        } else if (args == 2 && numeric) {
-            cmd.x1 = n[0];
-            cmd.y1 = n[1];
-        } else {
-            return verb + " wants X Y or NAME";
-        }
+        if (!readPointOrName(w, numeric, n, cmd)) return verb + " wants X Y or NAME";
     } else if (verb == "drag") {
         cmd.kind = K::Drag;
         float secs = 0;
