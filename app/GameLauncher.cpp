@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
@@ -18,6 +16,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/StopRequest.h"
 #include "engine/video/headless/HeadlessView.h"
 #include "engine/video/sdl/SdlView.h"
 #include "framework/AppConfig.h"
@@ -63,6 +62,9 @@ GameLauncher::GameLauncher(CommandLine commandLine) : m_line(std::move(commandLi
 GameLauncher::~GameLauncher() = default;
 
 int GameLauncher::run() {
+    // SDL's own handlers only queue a quit event, which a headless run never reads; installed
+    // before SDL starts, they are left in place by it.
+    if (m_line.headless) bb::StopRequest::installSignalHandlers();
     std::string error;
     if (!loadScript()) return 2;
     if (!configureFiles(error)) {
@@ -200,20 +202,12 @@ int GameLauncher::runWindow() {
 }
 
 bool GameLauncher::loadScript() {
-    if (!m_line.scriptPath.empty()) {
-        // The script is the caller's file, named relative to where the runner was started.
-        std::ifstream in(m_line.scriptPath);
-        if (!in) {
-            std::fprintf(stderr, "boltbrawl: cannot read the script %s\n", m_line.scriptPath.c_str());
-            return false;
-        }
-        std::stringstream source;
-        source << in.rdbuf();
-        std::string error;
-        if (!RunnerScript::parse(source.str(), m_script, error)) {
-            std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
-            return false;
-        }
+    if (m_line.scriptPath.empty()) return true;
+    // The script is the caller's file, named relative to where the runner was started.
+    std::string source, error;
+    if (!RunnerScript::readFile(m_line.scriptPath, source, error) || !RunnerScript::parse(source, m_script, error)) {
+        std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
+        return false;
     }
     return true;
 }
@@ -231,7 +225,7 @@ int GameLauncher::runHeadless() {
     std::string error;
     if (!runner.run(m_script, error)) {
         std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
-        return 1;
+        return bb::StopRequest::requested() ? bb::StopRequest::exitCode() : 1;
     }
     return 0;
 }

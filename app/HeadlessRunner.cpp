@@ -13,6 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/StopRequest.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -168,7 +169,13 @@ bool HeadlessRunner::playCommands(const RunnerScript& script, const std::string&
     }
     for (const RunnerCommand& cmd : script.commands) {
         std::string problem;
-        if (!execute(cmd, problem) || !mistake.empty()) {
+        const bool done = execute(cmd, problem);
+        if (bb::StopRequest::requested()) {
+            error = "line " + std::to_string(cmd.line) + " (" + cmd.text + "): stopped by signal " +
+                    std::to_string(bb::StopRequest::signalNumber());
+            return false;
+        }
+        if (!done || !mistake.empty()) {
             if (problem.empty()) problem = "caller mistake: " + mistake;
             error = "line " + std::to_string(cmd.line) + " (" + cmd.text + "): " + problem;
             return false;
@@ -217,7 +224,9 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
     bb::Vec2 b = toWorld(bb::Vec2(cmd.x2, cmd.y2));
     switch (cmd.kind) {
         case K::Wait:
-            m_driver.stepFrames(framesFor(cmd.seconds));
+            // Frame by frame, so that a signal ends an hour-long wait at the next frame.
+            for (int frame = framesFor(cmd.seconds); frame > 0 && !bb::StopRequest::requested(); --frame)
+                m_driver.stepFrames(1);
             return true;
         case K::WaitNetwork:
             if (waitForNetwork(cmd.seconds)) return true;

@@ -29,7 +29,8 @@ public:
     ~HeadlessRunner();
 
     // Runs every command; false with `error` naming the failing line. A caller mistake
-    // (bb::logMistake) during a command fails the run at that command.
+    // (bb::logMistake) during a command fails the run at that command; a stop signal
+    // (bb::StopRequest) ends it within a frame.
     bool run(const RunnerScript& script, std::string& error);
 
     // Called once after the first frame has been drawn (start-up measurements).

@@ -1,7 +1,13 @@
 #include "app/RunnerScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -36,6 +42,22 @@ bool allNumbers(const std::vector<std::string>& words, size_t from, std::vector<
     return true;
 }
 
+// The target of a touch verb: one name (a node to find) or two numbers (a point). False when
+// the words are neither.
+bool readPointOrName(const std::vector<std::string>& w, bool numeric, const std::vector<float>& n, RunnerCommand& cmd) {
+    const size_t args = w.size() - 1;
+    if (args == 1 && !numeric) {
+        cmd.name = w[1];
+        return true;
+    }
+    if (args == 2 && numeric) {
+        cmd.x1 = n[0];
+        cmd.y1 = n[1];
+        return true;
+    }
+    return false;
+}
+
 // Fills `cmd` from the words of one line; returns an empty string or what is wrong.
 std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
     using K = RunnerCommand::Kind;
@@ -55,24 +77,10 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         cmd.seconds = n[0];
     } else if (verb == "tap") {
         cmd.kind = K::Tap;
-        if (args == 1 && !numeric) {
-            cmd.name = w[1];
-        } else if (args == 2 && numeric) {
-            cmd.x1 = n[0];
-            cmd.y1 = n[1];
-        } else {
-            return "tap wants X Y or NAME";
-        }
+        if (!readPointOrName(w, numeric, n, cmd)) return "tap wants X Y or NAME";
     } else if (verb == "press" || verb == "move" || verb == "release") {
         cmd.kind = verb == "press" ? K::Press : verb == "move" ? K::Move : K::Release;
-        if (args == 1 && !numeric) {
-            cmd.name = w[1];
-        } else if (args == 2 && numeric) {
-            cmd.x1 = n[0];
-            cmd.y1 = n[1];
-        } else {
-            return verb + " wants X Y or NAME";
-        }
+        if (!readPointOrName(w, numeric, n, cmd)) return verb + " wants X Y or NAME";
     } else if (verb == "drag") {
         cmd.kind = K::Drag;
         float secs = 0;
@@ -163,5 +171,35 @@ bool RunnerScript::parse(const std::string& source, RunnerScript& out, std::stri
         }
         out.commands.push_back(cmd);
     }
+    return true;
+}
+
+bool RunnerScript::readFile(const std::string& path, std::string& source, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);   // a FIFO must not block the open
+    if (fd < 0) {
+        error = std::string("cannot read the script: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "the script is not a regular file";
+        return false;
+    }
+    if (info.st_size > kMaxFileBytes) {
+        ::close(fd);
+        error = "the script is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    source.assign(static_cast<size_t>(info.st_size), '\0');
+    size_t got = 0;
+    while (got < source.size()) {
+        const ssize_t n = ::read(fd, &source[got], source.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    source.resize(got);   // a file that shrank while being read gives what was there
     return true;
 }

@@ -31,4 +31,9 @@ struct RunnerScript {
 
     // On failure returns false and sets `error` to "line N: ..." naming the bad line.
     static bool parse(const std::string& source, RunnerScript& out, std::string& error);
+
+    // Reads a script file: a regular file of at most kMaxFileBytes (a folder, a device or an
+    // endless pipe is refused before a byte is read). False with `error` otherwise.
+    static constexpr long long kMaxFileBytes = 1 << 20;
+    static bool readFile(const std::string& path, std::string& source, std::string& error);
 };

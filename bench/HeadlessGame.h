@@ -11,14 +11,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/PlatformServices.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/video/headless/HeadlessView.h"
+#include "TimeKeepingReporter.h"
 
 class HeadlessGame {
 public:
@@ -54,18 +53,4 @@ public:
 private:
     std::filesystem::path data_;
     std::unique_ptr<bb::HeadlessView> view_;
-};
-
-// Keeps the real time of every benchmark run (in the unit each benchmark reports).
-struct TimeKeepingReporter : benchmark::ConsoleReporter {
-    std::vector<std::pair<std::string, double>> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
-    }
-    double of(const std::string& name) const {
-        for (const auto& [n, t] : times)
-            if (n == name) return t;
-        return -1;
-    }
 };

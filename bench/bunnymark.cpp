@@ -1,11 +1,20 @@
 // Draw throughput: N sprites of one 32 x 32 RGBA texture, alpha-blended, each moving and rotating
-// every frame, in a 1024 x 768 window with vsync off. The same run draws the workload twice:
-// through our scene graph (Sprite nodes, Renderer, GlRenderDevice) and by hand with raw OpenGL
-// ES 2 calls (one streamed vertex buffer, one draw call per frame), so the two are compared on
-// the same machine, driver and moment.
+// every frame, in a shown 1024 x 768 window with vsync off, drawn the way a game draws a frame:
+// poll the events, update, draw, swap. Two paths draw the same picture: our scene graph (Sprite
+// nodes, Renderer, GlRenderDevice) and a hand-written loop of raw OpenGL ES calls (one streamed
+// vertex buffer, one draw call per frame), so the engine is compared with the best a plain
+// program does on the same machine, driver and moment.
 //
-// Figures: bunnymark_engine_ms_n<N> and bunnymark_raw_ms_n<N> (mean ms per frame: update, draw
-// and present, where present waits until the GPU has finished the frame), and sprite_submit_ns
+// Each path runs in a process of its own (a child of this one), so neither inherits the other's
+// driver state, caches or heap: 20 frames of warm-up, then 200 timed frames. The raw and engine
+// children of one N run back to back, and the pair is repeated, because the machine's load
+// (other builds, Mesa's rasteriser threads) changes from second to second; the figures are the
+// medians of the repeats, and the lines before them show the ranges.
+//
+// Figures: bunnymark_engine_ms_n<N> and bunnymark_raw_ms_n<N> (mean wall ms per frame),
+// bunnymark_engine_p95_ms_n<N> (95th percentile frame), bunnymark_main_thread_ms_n10000 (CPU time
+// of the engine's main thread per frame: what a phone's one busy core would pay),
+// bunnymark_engine_over_raw_n10000 (median ratio of the back-to-back pairs), sprite_submit_ns
 // (CPU cost per sprite per frame of updating, transforming and batching, no device attached).
 
 #include "engine/core/AutoreleasePool.h"
@@ -17,19 +26,24 @@
 #include "engine/scene/Sprite.h"
 #include "engine/video/sdl/SdlGlWindow.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,8 +64,14 @@ long allocationsPerFrame = -1;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kBunnySize = 32;
+// A rotated bunny reaches half its diagonal from its centre; bouncing there keeps it whole.
+constexpr float kMargin = kBunnySize * 0.70711f;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kPi = 3.14159265358979f;
+constexpr int kWarmUpFrames = 20;
+constexpr int kTimedFrames = 200;
+constexpr int kRepeats = 3;
+const int kSizes[] = {1000, 5000, 10000, 20000};
 
 // ---------------------------------------------------------------------------------------------
 // The workload, shared by both paths so they draw the same picture.
@@ -71,8 +91,8 @@ std::vector<Bunny> makeBunnies(int count) {
         return (seed >> 8) / 16777216.0f;
     };
     for (Bunny& b : bunnies) {
-        b.x = next() * kWidth;
-        b.y = next() * kHeight;
+        b.x = kMargin + next() * (kWidth - 2 * kMargin);
+        b.y = kMargin + next() * (kHeight - 2 * kMargin);
         b.vx = (next() - 0.5f) * 400.f;
         b.vy = (next() - 0.5f) * 400.f;
         b.angle = next() * 360.f;
@@ -84,10 +104,10 @@ std::vector<Bunny> makeBunnies(int count) {
 inline void moveBunny(Bunny& b, float dt) {
     b.x += b.vx * dt;
     b.y += b.vy * dt;
-    if (b.x < 0) { b.x = 0; b.vx = -b.vx; }
-    if (b.x > kWidth) { b.x = kWidth; b.vx = -b.vx; }
-    if (b.y < 0) { b.y = 0; b.vy = -b.vy; }
-    if (b.y > kHeight) { b.y = kHeight; b.vy = -b.vy; }
+    if (b.x < kMargin) { b.x = kMargin; b.vx = -b.vx; }
+    if (b.x > kWidth - kMargin) { b.x = kWidth - kMargin; b.vx = -b.vx; }
+    if (b.y < kMargin) { b.y = kMargin; b.vy = -b.vy; }
+    if (b.y > kHeight - kMargin) { b.y = kHeight - kMargin; b.vy = -b.vy; }
     b.angle += b.spin * dt;
     if (b.angle >= 360.f) b.angle -= 360.f;
     if (b.angle < 0.f) b.angle += 360.f;
@@ -116,12 +136,12 @@ std::vector<uint8_t> bunnyPixels() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The window both paths draw into.
+// The window a child draws into: shown, so that swapping presents like a game's frame.
 
 bb::SdlGlWindow& window() {
     static bb::SdlGlWindow* shared = [] {
         auto* w = new bb::SdlGlWindow();
-        if (!w->open("bunnymark", kWidth, kHeight, false)) {
+        if (!w->open("bunnymark", kWidth, kHeight, true)) {
             std::fprintf(stderr, "bunnymark: no OpenGL window\n");
             std::exit(1);
         }
@@ -131,8 +151,12 @@ bb::SdlGlWindow& window() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Raw OpenGL: what a hand-written loop does. One program, one texture, one streamed buffer,
-// 32-bit indices so that every N is a single draw call.
+// Raw OpenGL: what a hand-written loop does. One program, one texture, one streamed buffer of
+// 16-byte vertices (float position, 16-bit texture coordinates, 8-bit colour), static 32-bit
+// indices, one draw call per frame. On an ES 3 context it gets what the engine's device gets
+// there: a vertex array object and a ring of three frames' vertices, appended to through a
+// mapping without a sync and orphaned when it wraps, with indices over the whole ring; on
+// ES 2 (or BB_GLES=2) the buffer is refilled with glBufferData and the attributes pointed anew.
 
 class RawBunnies {
 public:
@@ -157,6 +181,7 @@ public:
         GLint linked = 0;
         glGetProgramiv(program_, GL_LINK_STATUS, &linked);
         if (!linked) return false;
+        projection_ = glGetUniformLocation(program_, "m");
 
         std::vector<uint8_t> pixels = bunnyPixels();
         for (size_t i = 0; i < pixels.size(); i += 4)  // premultiply, as the engine does
@@ -169,8 +194,16 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kBunnySize, kBunnySize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
-        std::vector<GLuint> indices(count * 6);
-        for (int q = 0; q < count; ++q) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* forced = std::getenv("BB_GLES");
+        es3_ = version && std::strncmp(version, "OpenGL ES 3", 11) == 0 && !(forced && std::strcmp(forced, "2") == 0);
+        if (es3_) {
+            glGenVertexArrays(1, &vertexArray_);
+            glBindVertexArray(vertexArray_);
+        }
+        const int indexedQuads = es3_ ? count * kRingFrames : count;
+        std::vector<GLuint> indices(static_cast<size_t>(indexedQuads) * 6);
+        for (int q = 0; q < indexedQuads; ++q) {
             const GLuint b = q * 4;
             GLuint* o = &indices[q * 6];
             o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
@@ -179,6 +212,8 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &vertexBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        if (es3_) pointAttributes();
         vertices_.resize(static_cast<size_t>(count) * 4);
         return glGetError() == GL_NO_ERROR;
     }
@@ -188,6 +223,7 @@ public:
         glDeleteTextures(1, &texture_);
         glDeleteBuffers(1, &vertexBuffer_);
         glDeleteBuffers(1, &indexBuffer_);
+        if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     }
 
     void frame(std::vector<Bunny>& bunnies) {
@@ -197,37 +233,65 @@ public:
             moveBunny(b, kFrameSeconds);
             const float radians = -b.angle * kPi / 180.f;  // clockwise
             const float cs = std::cos(radians), sn = std::sin(radians);
-            const float corners[4][4] = {{-half, -half, 0, 1}, {half, -half, 1, 1}, {-half, half, 0, 0}, {half, half, 1, 0}};
-            for (const auto& k : corners) {
-                *out++ = Vertex{b.x + k[0] * cs - k[1] * sn, b.y + k[0] * sn + k[1] * cs, k[2], k[3], 0xffffffffu};
+            const float corners[4][2] = {{-half, -half}, {half, -half}, {-half, half}, {half, half}};
+            const uint16_t uvs[4][2] = {{0, 65535}, {65535, 65535}, {0, 0}, {65535, 0}};
+            for (int k = 0; k < 4; ++k) {
+                const float* c = corners[k];
+                *out++ = Vertex{b.x + c[0] * cs - c[1] * sn, b.y + c[0] * sn + c[1] * cs, uvs[k][0], uvs[k][1],
+                                0xffffffffu};
             }
         }
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(program_);
-        glUniform4f(glGetUniformLocation(program_, "m"), 2.f / kWidth, 2.f / kHeight, -1.f, -1.f);
+        glUniform4f(projection_, 2.f / kWidth, 2.f / kHeight, -1.f, -1.f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bunnies.size() * 6), GL_UNSIGNED_INT, nullptr);
-        window().finish();
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+        const int count = static_cast<int>(bunnies.size());
+        if (es3_) {
+            glBindVertexArray(vertexArray_);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            if (ringFrame_ == kRingFrames) ringFrame_ = 0;
+            if (ringFrame_ == 0) glBufferData(GL_ARRAY_BUFFER, bytes * kRingFrames, nullptr, GL_STREAM_DRAW);
+            void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, bytes * ringFrame_, bytes,
+                                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+            std::memcpy(mapped, vertices_.data(), static_cast<size_t>(bytes));
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+            const size_t firstQuad = static_cast<size_t>(ringFrame_++) * count;
+            glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(firstQuad * 4),
+                                static_cast<GLuint>((firstQuad + count) * 4 - 1), count * 6, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(firstQuad * 6 * sizeof(GLuint)));
+            return;
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+            pointAttributes();
+        }
+        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
     }
 
 private:
+    static constexpr int kRingFrames = 3;
     struct Vertex {
-        float x, y, u, v;
+        float x, y;
+        uint16_t u, v;
         uint32_t color;
     };
-    GLuint program_ = 0, texture_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    void pointAttributes() {
+        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    }
+    bool es3_ = false;
+    int ringFrame_ = 0;
+    GLuint program_ = 0, texture_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, vertexArray_ = 0;
+    GLint projection_ = -1;
     std::vector<Vertex> vertices_;
 };
 
@@ -276,47 +340,185 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// One child: one path, one N.
 
-// Raw and engine frames alternate within one benchmark, each timed on its own, so that a
-// change in the machine's load (other builds, the GPU threads of Mesa) hits both alike.
-void BM_Bunnymark(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const int n = static_cast<int>(state.range(0));
-    bb::SdlGlWindow& w = window();
-    RawBunnies raw;
-    if (!raw.init(n)) {
-        state.SkipWithError("raw OpenGL setup failed");
-        return;
-    }
-    bb::Renderer renderer;
-    renderer.setDevice(w.device());
-    renderer.setFramebufferSize(w.drawableWidth(), w.drawableHeight());
-    EngineBunnies engine(n);
-    std::vector<Bunny> rawBunnies = makeBunnies(n), engineBunnies = makeBunnies(n);
-    auto engineFrame = [&] {
-        engine.frame(engineBunnies, renderer);
-        w.finish();
-    };
-    for (int warm = 0; warm < 5; ++warm) {
-        raw.frame(rawBunnies);
-        engineFrame();
-    }
-    double rawSeconds = 0, engineSeconds = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        raw.frame(rawBunnies);
-        const auto t1 = Clock::now();
-        engineFrame();
-        const auto t2 = Clock::now();
-        rawSeconds += std::chrono::duration<double>(t1 - t0).count();
-        engineSeconds += std::chrono::duration<double>(t2 - t1).count();
-        ++frames;
-    }
-    state.counters["raw_ms"] = rawSeconds * 1e3 / frames;
-    state.counters["engine_ms"] = engineSeconds * 1e3 / frames;
-    state.counters["draw_calls"] = renderer.drawCallCount();
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
 }
+
+struct FrameTimes {
+    double meanMs = 0, p95Ms = 0, cpuMs = 0;
+};
+
+// Times kTimedFrames frames of `drawFrame` after kWarmUpFrames, each one a whole game frame.
+template <typename DrawFrame>
+FrameTimes timeFrames(DrawFrame drawFrame) {
+    using Clock = std::chrono::steady_clock;
+    bb::SdlGlWindow& w = window();
+    // Swapping a pbuffer (SDL's offscreen driver) presents nothing, and Mesa then drops a frame
+    // that the next clear overwrites, so there each frame is finished instead, on both paths.
+    const bool pbuffer = std::strcmp(w.videoDriver(), "offscreen") == 0;
+    auto gameFrame = [&] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        drawFrame();
+        w.swap();
+        if (pbuffer) w.finish();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) gameFrame();
+    std::vector<double> ms(kTimedFrames);
+    const double cpu0 = threadCpuSeconds();
+    auto previous = Clock::now();
+    for (int i = 0; i < kTimedFrames; ++i) {
+        gameFrame();
+        const auto now = Clock::now();
+        ms[i] = std::chrono::duration<double, std::milli>(now - previous).count();
+        previous = now;
+    }
+    FrameTimes times;
+    times.cpuMs = (threadCpuSeconds() - cpu0) * 1e3 / kTimedFrames;
+    for (double m : ms) times.meanMs += m / kTimedFrames;
+    std::sort(ms.begin(), ms.end());
+    times.p95Ms = ms[static_cast<size_t>(kTimedFrames * 0.95)];
+    return times;
+}
+
+int runChild(const std::string& path, int n) {
+    bb::SdlGlWindow& w = window();
+    std::vector<Bunny> bunnies = makeBunnies(n);
+    FrameTimes times;
+    if (path == "raw") {
+        RawBunnies raw;
+        if (!raw.init(n)) {
+            std::fprintf(stderr, "bunnymark: raw OpenGL setup failed\n");
+            return 1;
+        }
+        times = timeFrames([&] { raw.frame(bunnies); });
+    } else {
+        bb::Renderer renderer;
+        renderer.setDevice(w.device());
+        renderer.setFramebufferSize(w.drawableWidth(), w.drawableHeight());
+        EngineBunnies engine(n);
+        times = timeFrames([&] { engine.frame(bunnies, renderer); });
+        if (renderer.drawCallCount() != 1) std::fprintf(stderr, "bunnymark: %d draw calls\n", renderer.drawCallCount());
+    }
+    std::printf("bunnymark_child %s %d %.4f %.4f %.4f %s|%s\n", path.c_str(), n, times.meanMs, times.p95Ms, times.cpuMs,
+                w.videoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return 0;
+}
+
+// A virtual X display for the children, so that they swap a real window as a game does; the
+// display number, or -1 (the children then use SDL's offscreen driver) when Xvfb does not start.
+int startXvfb(pid_t& server) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    server = fork();
+    if (server == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char text[16] = {0};
+    const ssize_t got = server > 0 ? read(fds[0], text, sizeof text - 1) : -1;
+    close(fds[0]);
+    return got > 0 ? std::atoi(text) : -1;
+}
+
+// Runs this program as a child for one path and N; false when it fails.
+bool runInChild(const std::string& path, int n, FrameTimes& times, std::string& context) {
+    char self[4096] = {0};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
+    const std::string command = std::string("'") + self + "' --bunnymark-child " + path + " " + std::to_string(n);
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return false;
+    char line[1024];
+    bool found = false;
+    while (std::fgets(line, sizeof line, out)) {
+        char childPath[16], ctx[512];
+        int childN = 0;
+        if (std::sscanf(line, "bunnymark_child %15s %d %lf %lf %lf %511[^\n]", childPath, &childN, &times.meanMs,
+                        &times.p95Ms, &times.cpuMs, ctx) == 6) {
+            found = true;
+            context = ctx;
+        }
+    }
+    return pclose(out) == 0 && found;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The raw and engine children of every N, back to back, kRepeats times; prints the figures.
+void runBunnymarks() {
+    pid_t server = -1;
+    const int display = startXvfb(server);
+    if (display >= 0) {
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    } else {
+        std::fprintf(stderr, "bunnymark: no Xvfb; the children draw to SDL's offscreen surface\n");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    std::string context;
+    for (int n : kSizes) {
+        std::map<std::string, std::vector<FrameTimes>> runs;
+        std::vector<double> ratios;
+        for (int repeat = 0; repeat < kRepeats; ++repeat) {
+            FrameTimes raw, engine;
+            if (!runInChild("raw", n, raw, context) || !runInChild("engine", n, engine, context)) {
+                std::fprintf(stderr, "bunnymark: a child run failed at N = %d\n", n);
+                continue;
+            }
+            runs["raw"].push_back(raw);
+            runs["engine"].push_back(engine);
+            ratios.push_back(engine.meanMs / raw.meanMs);
+        }
+        if (ratios.empty()) continue;
+        auto column = [&](const char* path, double FrameTimes::*field) {
+            std::vector<double> values;
+            for (const FrameTimes& t : runs[path]) values.push_back(t.*field);
+            return values;
+        };
+        for (const char* path : {"raw", "engine"}) {
+            auto range = [](std::vector<double> v) {
+                std::sort(v.begin(), v.end());
+                char text[64];
+                std::snprintf(text, sizeof text, "%.2f-%.2f ms", v.front(), v.back());
+                return std::string(text);
+            };
+            std::printf("bunnymark N=%d %-6s mean %s, p95 %s, main thread %s\n", n, path,
+                        range(column(path, &FrameTimes::meanMs)).c_str(), range(column(path, &FrameTimes::p95Ms)).c_str(),
+                        range(column(path, &FrameTimes::cpuMs)).c_str());
+        }
+        std::printf("bunnymark N=%d engine / raw per pair: ", n);
+        for (double r : ratios) std::printf("%.3f ", r);
+        std::printf("\n");
+        std::printf("figure bunnymark_raw_ms_n%d %.3f ms\n", n, median(column("raw", &FrameTimes::meanMs)));
+        std::printf("figure bunnymark_engine_ms_n%d %.3f ms\n", n, median(column("engine", &FrameTimes::meanMs)));
+        std::printf("figure bunnymark_engine_p95_ms_n%d %.3f ms\n", n, median(column("engine", &FrameTimes::p95Ms)));
+        if (n == 10000) {
+            std::printf("figure bunnymark_engine_over_raw_n10000 %.3f ratio\n", median(ratios));
+            std::printf("figure bunnymark_main_thread_ms_n10000 %.3f ms\n", median(column("engine", &FrameTimes::cpuMs)));
+            std::printf("figure bunnymark_raw_main_thread_ms_n10000 %.3f ms\n", median(column("raw", &FrameTimes::cpuMs)));
+        }
+    }
+    std::printf("bunnymark context: %s\n", context.c_str());
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The CPU side alone, in this process: no window, no device.
 
 void BM_SpriteSubmit(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -330,63 +532,31 @@ void BM_SpriteSubmit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Keeps the mean time of every run so main() can print the figures.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
+struct SubmitReporter : benchmark::ConsoleReporter {
+    double nsPerSprite = -1;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // The quickest repetition: the machine's load only ever adds time.
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            realNs[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the run's time unit
-            units[run.benchmark_name()] = run.time_unit;
-            for (const auto& counter : run.counters) counters[run.benchmark_name() + "#" + counter.first] = counter.second.value;
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration) continue;
+            const double ns = run.GetAdjustedCPUTime() * 1e3 / 10000;  // microseconds per frame
+            if (nsPerSprite < 0 || ns < nsPerSprite) nsPerSprite = ns;
         }
     }
-    std::map<std::string, double> realNs;
-    std::map<std::string, benchmark::TimeUnit> units;
-    std::map<std::string, double> counters;
 };
-
-double toMs(double value, benchmark::TimeUnit unit) {
-    switch (unit) {
-        case benchmark::kNanosecond: return value / 1e6;
-        case benchmark::kMicrosecond: return value / 1e3;
-        case benchmark::kMillisecond: return value;
-        case benchmark::kSecond: return value * 1e3;
-    }
-    return value;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int sizes[] = {1000, 5000, 10000, 20000};
-    for (int n : sizes)
-        benchmark::RegisterBenchmark("bunnymark", BM_Bunnymark)->Arg(n)->Unit(benchmark::kMillisecond)
-            ->UseRealTime()->MinTime(2.0);
-    benchmark::RegisterBenchmark("sprite_submit", BM_SpriteSubmit)->Arg(10000)
-        ->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+    if (argc == 4 && std::strcmp(argv[1], "--bunnymark-child") == 0) return runChild(argv[2], std::atoi(argv[3]));
 
+    benchmark::RegisterBenchmark("sprite_submit", BM_SpriteSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond)
+        ->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
     benchmark::Initialize(&argc, argv);
-    FigureReporter reporter;
+    SubmitReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const char* driver = window().videoDriver();
-    std::printf("bunnymark window: SDL video driver '%s' (%s), GL renderer %s\n", driver,
-                std::strcmp(driver, "offscreen") == 0 ? "EGL offscreen" : "X11 / Xvfb",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    for (int n : sizes) {
-        const std::string name = "bunnymark/" + std::to_string(n) + "/min_time:2.000/real_time";
-        for (const char* path : {"raw", "engine"}) {
-            auto found = reporter.counters.find(name + "#" + path + "_ms");
-            if (found != reporter.counters.end())
-                std::printf("figure bunnymark_%s_ms_n%d %.3f ms\n", path, n, found->second);
-        }
-    }
-    const std::string submit = "sprite_submit/10000/min_time:1.000";
-    auto found = reporter.realNs.find(submit);
-    if (found != reporter.realNs.end())
-        std::printf("figure sprite_submit_ns %.2f ns\n", toMs(found->second, reporter.units[submit]) * 1e6 / 10000);
+    runBunnymarks();
+    if (reporter.nsPerSprite >= 0) std::printf("figure sprite_submit_ns %.2f ns\n", reporter.nsPerSprite);
     if (allocationsPerFrame >= 0) std::printf("figure sprite_submit_allocations_per_frame %ld count\n", allocationsPerFrame);
     return 0;
 }

@@ -4,7 +4,7 @@
 //   with all six targets up and bobbing, the clouds drifting, and a shot every 20 frames, so
 //   that about one and a half pop-ups and bursts are always running; the shot itself (hit
 //   test, draw of new targets, pop-up and burst creation) is part of the frame it lands in.
-//   The median of five runs of 1800 frames: the offscreen drawing shares the machine's cores.
+//   The median of five runs of 900 frames: the offscreen drawing shares the machine's cores.
 //   The software rasteriser does most of the work on its own threads, so the wall time
 //   depends on how busy the machine is.
 // target_frame_cpu_ms: the same frame's CPU time on the game's thread (updates, hit tests,
@@ -44,7 +44,7 @@ struct CpuTimeKeepingReporter : TimeKeepingReporter {
 };
 
 constexpr int kShotEveryFrames = 20;
-constexpr int kFrames = 1800;   // 30 s of play, well inside the 61 s round
+constexpr int kFrames = 900;    // 15 s of play, well inside the 61 s round
 constexpr int kRuns = 5;
 
 MiniGameTwo* startGallery() {

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseData.h"
+#include "TimeKeepingReporter.h"
 
 namespace {
 
@@ -63,15 +63,6 @@ void BM_CatalogueParse(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueParse)->Unit(benchmark::kMicrosecond);
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,13 +87,13 @@ int main(int argc, char** argv) {
     }
 
     benchmark::Initialize(&argc, argv);
-    FigureReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::error_code ignored;
     std::filesystem::remove_all(g_dir, ignored);
-    auto found = reporter.microseconds.find("BM_CatalogueParse");
-    if (found != reporter.microseconds.end()) std::printf("figure catalogue_parse_us %.3f us\n", found->second);
+    const double parse = reporter.of("BM_CatalogueParse");
+    if (parse >= 0) std::printf("figure catalogue_parse_us %.3f us\n", parse);
     return 0;
 }

@@ -24,10 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
-#include "engine/core/Backend.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -37,6 +35,7 @@
 #include "engine/resources/Plist.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/sqlite/SqliteSettingsStore.h"
+#include "TimeKeepingReporter.h"
 
 namespace {
 
@@ -156,24 +155,6 @@ void BM_HttpShutdownInFlight(benchmark::State& state) {
 BENCHMARK(BM_HttpShutdownInFlight)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's mean time per iteration, in nanoseconds.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                                                       toNanoseconds(run.time_unit);
-    }
-    static double toNanoseconds(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
-        }
-        return 1;
-    }
-    std::map<std::string, double> nanoseconds;
-};
 
 }  // namespace
 
@@ -188,7 +169,7 @@ int main(int argc, char** argv) {
     bb::SettingsStore::getInstance()->open(g_dir + "settings.sqlite");
 
     benchmark::Initialize(&argc, argv);
-    FigureReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -197,8 +178,8 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(g_dir, ignored);
     auto figure = [&](const char* name, const char* run, double scale, const char* unit) {
-        auto found = reporter.nanoseconds.find(run);
-        if (found != reporter.nanoseconds.end()) std::printf("figure %s %.3f %s\n", name, found->second * scale, unit);
+        const double nanoseconds = reporter.nanosecondsOf(run);
+        if (nanoseconds >= 0) std::printf("figure %s %.3f %s\n", name, nanoseconds * scale, unit);
     };
     figure("file_lookup_ns", "BM_FileLookupHit", 1, "ns");
     figure("file_lookup_miss_us", "BM_FileLookupMiss", 1e-3, "us");

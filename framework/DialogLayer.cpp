@@ -1,10 +1,14 @@
 #include "framework/DialogLayer.h"
 
+#include <utility>
+
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/runtime/Director.h"
 #include "engine/ui/Button.h"
+#include "framework/KAVOManager.h"
+#include "framework/SoundFiles.h"
 
 namespace {
 
@@ -64,4 +68,14 @@ void DialogLayer::closeDialog() {
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
+}
+
+void DialogLayer::closeOnTap(const std::string& name, std::function<void()> action) {
+    bb::Button* button = findPanelButton(name);
+    if (!button) return;
+    button->addClickEventListener([this, action = std::move(action)](bb::Ref*) {
+        KAVOManager::getInstance()->playEffect(sound::kPressed);
+        if (action) action();
+        closeDialog();
+    });
 }

@@ -36,6 +36,9 @@ protected:
     bb::Button* findPanelButton(const std::string& name) const;
     // Removes the dialog with clean-up (its actions stop); safe from one of its own buttons.
     void closeDialog();
+    // A tap on the panel button `name` (when it is there) plays the press sound, runs `action`
+    // (when given) and closes the dialog.
+    void closeOnTap(const std::string& name, std::function<void()> action = nullptr);
     // The same for a child of another kind (a text, a sprite).
     template <typename T>
     T* findPanelChild(const std::string& name) const {

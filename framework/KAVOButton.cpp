@@ -1,14 +1,12 @@
 #include "framework/KAVOButton.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "framework/KAVODelegator.h"
-#include "framework/KAVOManager.h"
-#include "framework/SoundFiles.h"
+#include "framework/PressFeedback.h"
+#include "framework/SwallowingTouchListener.h"
 #include "framework/TouchHit.h"
 
 KAVOButton* KAVOButton::create(std::string name, KAVODelegator* delegator) {
@@ -20,12 +18,7 @@ KAVOButton* KAVOButton::create(std::string name, KAVODelegator* delegator) {
 }
 
 KAVOButton::KAVOButton() {
-    m_listener = bb::TouchListener::create();
-    m_listener->retain();
-    m_listener->setSwallowTouches(true);
-    m_listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
-    m_listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
-    m_listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
+    m_listener = retainSwallowingTouchListener(this);
     getEventDispatcher()->addListenerWithSceneGraphPriority(m_listener, this);
 }
 
@@ -38,24 +31,16 @@ bool KAVOButton::containsTouchPoint(bb::Touch* touch) const { return touchHitsNo
 
 bool KAVOButton::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (!containsTouchPoint(touch)) return false;
-    stopAllActions();
-    runAction(bb::ScaleTo::create(kPressTime, kPressedScale));
+    PressFeedback::grow(this);
     return true;
 }
 
 void KAVOButton::onTouchMoved(bb::Touch* touch, bb::Event*) {
-    if (containsTouchPoint(touch)) return;
-    // One shrink at a time, however many moves arrive outside.
-    stopAllActions();
-    runAction(bb::ScaleTo::create(kPressTime, 1.0f));
+    if (!containsTouchPoint(touch)) PressFeedback::shrink(this);
 }
 
 void KAVOButton::onTouchEnded(bb::Touch* touch, bb::Event*) {
-    if (!containsTouchPoint(touch)) return;
-    KAVOManager::getInstance()->playEffect(sound::kPressed);
-    stopAllActions();
-    runAction(bb::Sequence::create({bb::ScaleTo::create(kPressTime, 1.0f),
-                                    bb::CallFuncN::create([this](bb::Node* node) { onActionEnded(node); })}));
+    if (containsTouchPoint(touch)) PressFeedback::releaseThen(this, [this](bb::Node* node) { onActionEnded(node); });
 }
 
 void KAVOButton::onActionEnded(bb::Node*) {

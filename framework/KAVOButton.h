@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Sprite.h"
+#include "framework/PressFeedback.h"
 
 namespace bb {
 class Event;
@@ -17,8 +18,8 @@ class KAVODelegator;
 // the press sound, shrinks back and then calls callback(tag, -1).
 class KAVOButton : public bb::Sprite {
 public:
-    static constexpr float kPressedScale = 1.1f;
-    static constexpr float kPressTime = 0.1f;   // seconds to grow or shrink
+    static constexpr float kPressedScale = PressFeedback::kPressedScale;
+    static constexpr float kPressTime = PressFeedback::kPressTime;
 
     // Null (one log line) when the frame is not in the sprite-frame cache.
     static KAVOButton* create(std::string name, KAVODelegator* delegator);

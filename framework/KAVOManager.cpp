@@ -105,8 +105,19 @@ void KAVOManager::requestConfigFromServer() {
 }
 
 void KAVOManager::onServerResponse(bb::HttpClient*, bb::HttpResponse* response) {
-    // Whatever came back replaces the last reply, whatever its status.
+    // Only a successful reply replaces the last one: an error page, a timeout or a reply too
+    // large to be a configuration keeps the value the game already has.
     if (!response) return;
+    const long code = response->getResponseCode();
+    if (!response->isSucceed() || code < 200 || code > 299) {
+        bb::log("config server: request failed (status %ld); keeping the previous reply", code);
+        return;
+    }
     const std::vector<char>& body = *response->getResponseData();
+    if (body.size() > kMaxServerReplyBytes) {
+        bb::log("config server: reply of %zu bytes is larger than %zu; keeping the previous reply", body.size(),
+                kMaxServerReplyBytes);
+        return;
+    }
     setStringForKey("SERVER_CONFIG_KEY", std::string(body.begin(), body.end()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace bb {
@@ -48,8 +49,11 @@ public:
     // Leaderboards are not wired on this platform.
     void reportScore(int score, const std::string& leaderboardId);
 
-    // One POST to the configuration server; the reply body is stored as text.
+    // One POST to the configuration server; a successful (2xx) reply body of at most
+    // kMaxServerReplyBytes is stored as text under "SERVER_CONFIG_KEY"; anything else keeps the
+    // previous value.
     void requestConfigFromServer();
+    static constexpr size_t kMaxServerReplyBytes = 64 * 1024;
     void onServerResponse(bb::HttpClient* client, bb::HttpResponse* response);
 
     static const char* const kHostClass;

@@ -6,6 +6,8 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "framework/KAVOManager.h"
+#include "framework/PressFeedback.h"
+#include "framework/SwallowingTouchListener.h"
 #include "framework/TouchHit.h"
 
 KAVOPortal* KAVOPortal::create() { return bb::initAndAutorelease(new KAVOPortal()); }
@@ -17,12 +19,7 @@ KAVOPortal* KAVOPortal::create(std::string fileName) {
 }
 
 KAVOPortal::KAVOPortal() {
-    m_listener = bb::TouchListener::create();
-    m_listener->retain();
-    m_listener->setSwallowTouches(true);
-    m_listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
-    m_listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
-    m_listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
+    m_listener = retainSwallowingTouchListener(this);
     getEventDispatcher()->addListenerWithSceneGraphPriority(m_listener, this);
 }
 
@@ -47,9 +44,8 @@ bool KAVOPortal::containsTouchPoint(bb::Touch* touch) const { return touchHitsNo
 
 bool KAVOPortal::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (!containsTouchPoint(touch)) return false;
-    stopAllActions();
-    setScale(1.0f);
-    runAction(bb::ScaleTo::create(kPressTime, kPressedScale));
+    setScale(1.0f);   // from wherever the breath had got to
+    PressFeedback::grow(this);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Sprite.h"
+#include "framework/PressFeedback.h"
 
 namespace bb {
 class Event;
@@ -15,8 +16,8 @@ class TouchListener;
 // the maker's web page. Silent; it asks no delegator.
 class KAVOPortal : public bb::Sprite {
 public:
-    static constexpr float kPressedScale = 1.1f;
-    static constexpr float kPressTime = 0.1f;    // seconds
+    static constexpr float kPressedScale = PressFeedback::kPressedScale;
+    static constexpr float kPressTime = PressFeedback::kPressTime;
     static constexpr float kBreathScale = 0.8f;
     static constexpr float kBreathTime = 0.8f;   // seconds each way
     static constexpr float kBurstScale = 10.0f;

@@ -1,6 +1,5 @@
 #include "framework/KAVOText.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/core/Color.h"
 #include "engine/core/Size.h"
 #include "engine/input/EventDispatcher.h"
@@ -8,8 +7,8 @@
 #include "engine/input/TouchListener.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVODelegator.h"
-#include "framework/KAVOManager.h"
-#include "framework/SoundFiles.h"
+#include "framework/PressFeedback.h"
+#include "framework/SwallowingTouchListener.h"
 #include "framework/TouchHit.h"
 
 bb::Text* KAVOText::create(std::string text, std::string fontName, float fontSize, KAVODelegator* delegator) {
@@ -39,12 +38,7 @@ bool KAVOText::init(const std::string& text, const std::string& fontName, float 
     m_text->enableShadow(bb::Color4B(0, 0, 0, 255), bb::Size(2, -2));
     m_text->setUserObject(this);
 
-    m_listener = bb::TouchListener::create();
-    m_listener->retain();
-    m_listener->setSwallowTouches(true);
-    m_listener->onTouchBegan = [this](bb::Touch* t, bb::Event* e) { return onTouchBegan(t, e); };
-    m_listener->onTouchMoved = [this](bb::Touch* t, bb::Event* e) { onTouchMoved(t, e); };
-    m_listener->onTouchEnded = [this](bb::Touch* t, bb::Event* e) { onTouchEnded(t, e); };
+    m_listener = retainSwallowingTouchListener(this);
     m_text->getEventDispatcher()->addListenerWithSceneGraphPriority(m_listener, m_text);
     return true;
 }
@@ -61,23 +55,16 @@ bool KAVOText::containsTouchPoint(bb::Touch* touch) const { return touchHitsNode
 
 bool KAVOText::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (!containsTouchPoint(touch)) return false;
-    m_text->stopAllActions();
-    m_text->runAction(bb::ScaleTo::create(kPressTime, kPressedScale));
+    PressFeedback::grow(m_text);
     return true;
 }
 
 void KAVOText::onTouchMoved(bb::Touch* touch, bb::Event*) {
-    if (containsTouchPoint(touch)) return;
-    m_text->stopAllActions();
-    m_text->runAction(bb::ScaleTo::create(kPressTime, 1.0f));
+    if (!containsTouchPoint(touch)) PressFeedback::shrink(m_text);
 }
 
 void KAVOText::onTouchEnded(bb::Touch* touch, bb::Event*) {
-    if (!containsTouchPoint(touch)) return;
-    KAVOManager::getInstance()->playEffect(sound::kPressed);
-    m_text->stopAllActions();
-    m_text->runAction(bb::Sequence::create({bb::ScaleTo::create(kPressTime, 1.0f),
-                                            bb::CallFuncN::create([this](bb::Node* node) { onActionEnded(node); })}));
+    if (containsTouchPoint(touch)) PressFeedback::releaseThen(m_text, [this](bb::Node* node) { onActionEnded(node); });
 }
 
 void KAVOText::onActionEnded(bb::Node*) {

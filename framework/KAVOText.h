@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "framework/PressFeedback.h"
 
 namespace bb {
 class Event;
@@ -20,8 +21,8 @@ class KAVODelegator;
 // object), so its touch listener never outlives it.
 class KAVOText : public bb::Ref {
 public:
-    static constexpr float kPressedScale = 1.1f;
-    static constexpr float kPressTime = 0.1f;   // seconds
+    static constexpr float kPressedScale = PressFeedback::kPressedScale;
+    static constexpr float kPressTime = PressFeedback::kPressTime;
 
     // The text node, or null when the text cannot be made (an unreadable font).
     static bb::Text* create(std::string text, std::string fontName, float fontSize, KAVODelegator* delegator);

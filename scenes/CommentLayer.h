@@ -17,8 +17,4 @@ public:
 
 protected:
     CommentLayer() = default;
-
-private:
-    void onComment();
-    void onBack();
 };

@@ -15,8 +15,4 @@ public:
 
 protected:
     MoreGameLayer() = default;
-
-private:
-    void onMoreGame();
-    void onBack();
 };

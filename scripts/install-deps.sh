@@ -8,7 +8,8 @@ PACKAGES="build-essential cmake pkg-config ccache git
   libpugixml-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev ca-certificates rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comfortaa python3-pil
-  xvfb xauth python3"
+  xvfb xauth python3
+  clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

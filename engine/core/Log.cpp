@@ -14,6 +14,12 @@ MistakeHandler& mistakeHandler() {
     return h;
 }
 
+// One log line; a longer one is cut at its end rather than spilling over.
+using Line = char[1024];
+
+// A null format is an empty line, not a crash.
+void formatLine(Line& line, const char* format, va_list args) { vsnprintf(line, sizeof line, format ? format : "", args); }
+
 void emit(const char* line) {
     if (sink()) {
         sink()(line);
@@ -25,10 +31,10 @@ void emit(const char* line) {
 }  // namespace
 
 void log(const char* format, ...) {
-    char line[1024];
+    Line line;
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof line, format ? format : "", args);
+    formatLine(line, format, args);
     va_end(args);
     emit(line);
 }
@@ -36,10 +42,10 @@ void log(const char* format, ...) {
 void setLogSink(LogSink s) { sink() = std::move(s); }
 
 void logMistake(const char* format, ...) {
-    char line[1024];
+    Line line;
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof line, format ? format : "", args);
+    formatLine(line, format, args);
     va_end(args);
     emit(line);
     if (mistakeHandler()) mistakeHandler()(line);

@@ -64,23 +64,53 @@ Value& Value::operator=(const Value& other) {
 
 Value& Value::operator=(Value&& other) noexcept {
     if (this != &other) {
-        type_ = other.type_;
-        number_ = other.number_;
-        string_ = std::move(other.string_);
-        vector_ = std::move(other.vector_);
-        map_ = std::move(other.map_);
+        // `other` may live inside our own containers: take its parts before freeing them.
+        const Type type = other.type_;
+        const auto number = other.number_;
+        std::string text = std::move(other.string_);
+        std::unique_ptr<ValueVector> vector = std::move(other.vector_);
+        std::unique_ptr<ValueMap> map = std::move(other.map_);
         other.type_ = Type::None;
+        releaseContainers();
+        type_ = type;
+        number_ = number;
+        string_ = std::move(text);
+        vector_ = std::move(vector);
+        map_ = std::move(map);
     }
     return *this;
 }
 
-Value::~Value() = default;
+Value::~Value() { releaseContainers(); }
 
 void Value::reset() {
     type_ = Type::None;
     string_.clear();
-    vector_.reset();
-    map_.reset();
+    releaseContainers();
+}
+
+// Containers are freed in a loop over a flat list instead of one destructor call per level:
+// a value nested to any depth (code can build one) cannot run the stack out while it dies.
+void Value::releaseContainers() {
+    if (!vector_ && !map_) return;
+    std::vector<std::unique_ptr<ValueVector>> vectors;
+    std::vector<std::unique_ptr<ValueMap>> maps;
+    auto takeContainers = [&](Value& value) {
+        if (value.vector_) vectors.push_back(std::move(value.vector_));
+        if (value.map_) maps.push_back(std::move(value.map_));
+    };
+    takeContainers(*this);
+    while (!vectors.empty() || !maps.empty()) {
+        if (!vectors.empty()) {
+            std::unique_ptr<ValueVector> vector = std::move(vectors.back());
+            vectors.pop_back();
+            for (Value& child : *vector) takeContainers(child);
+        } else {
+            std::unique_ptr<ValueMap> map = std::move(maps.back());
+            maps.pop_back();
+            for (auto& entry : *map) takeContainers(entry.second);
+        }
+    }
 }
 
 void Value::copyFrom(const Value& other) {

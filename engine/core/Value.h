@@ -58,6 +58,7 @@ public:
 
 private:
     void reset();
+    void releaseContainers();   // frees nested containers without recursion
     void copyFrom(const Value& other);
 
     Type type_ = Type::None;

@@ -1,5 +1,6 @@
 #include "engine/layout/LayoutBinary.h"
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -107,7 +108,7 @@ public:
         uint32_t u = 0;
         if (!u32(u)) return false;
         std::memcpy(&v, &u, 4);
-        return v == v || fail("a number is NaN");
+        return std::isfinite(v) || fail("a number is NaN or infinite");
     }
     bool rgb(LayoutRgb& c) { return u8(c.r) && u8(c.g) && u8(c.b); }
     bool str(std::string& s, bool allowNone) {

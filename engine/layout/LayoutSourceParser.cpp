@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -27,6 +28,14 @@ struct Ctx {
     }
 };
 
+// Limits on what a layout may say. Every number is finite and within kMaxMagnitude (far past
+// any design coordinate, and where a float still holds whole numbers exactly); NaN and
+// infinity would be refused by the reader, so the compiler refuses them first.
+constexpr double kMaxMagnitude = 1e7;
+constexpr float kMaxFontSize = 512;     // design units; the largest text the game shows is ~96
+constexpr float kMaxNodeSize = 16384;   // design units, 16 design screens
+constexpr float kMaxScale = 100;
+
 bool parseFloat(const char* s, float& out) {
     if (!s || !*s) return false;
     errno = 0;
@@ -34,9 +43,12 @@ bool parseFloat(const char* s, float& out) {
     double v = std::strtod(s, &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
     if (errno != 0 || end == s || *end != '\0') return false;
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) return false;
     out = float(v);
     return true;
 }
+
+bool isSaneScale(float sx, float sy) { return std::fabs(sx) <= kMaxScale && std::fabs(sy) <= kMaxScale; }
 
 bool parseInt(const char* s, int& out) {
     if (!s || !*s) return false;
@@ -107,11 +119,17 @@ bool readCommonField(Ctx& ctx, const pugi::xml_node& el, const pugi::xml_attribu
         if (!parsePair(v, n.anchorX, n.anchorY, false)) return bad("ax,ay");
         n.hasAnchor = true;
     } else if (!std::strcmp(k, "size")) {
-        if (!parsePair(v, n.width, n.height, false) || n.width < 0 || n.height < 0) return bad("w,h");
+        if (!parsePair(v, n.width, n.height, false) || n.width < 0 || n.height < 0 || n.width > kMaxNodeSize ||
+            n.height > kMaxNodeSize)
+            return bad("w,h, each 0-16384");
         n.hasSize = true;
-    } else if (!std::strcmp(k, "scale")) { if (!parsePair(v, n.scaleX, n.scaleY, true)) return bad("s or sx,sy"); }
-    else if (!std::strcmp(k, "scaleX")) { if (!parseFloat(v, n.scaleX)) return bad("a number"); }
-    else if (!std::strcmp(k, "scaleY")) { if (!parseFloat(v, n.scaleY)) return bad("a number"); }
+    } else if (!std::strcmp(k, "scale")) {
+        if (!parsePair(v, n.scaleX, n.scaleY, true) || !isSaneScale(n.scaleX, n.scaleY)) return bad("s or sx,sy, at most 100");
+    } else if (!std::strcmp(k, "scaleX")) {
+        if (!parseFloat(v, n.scaleX) || !isSaneScale(n.scaleX, 0)) return bad("a number, at most 100");
+    } else if (!std::strcmp(k, "scaleY")) {
+        if (!parseFloat(v, n.scaleY) || !isSaneScale(0, n.scaleY)) return bad("a number, at most 100");
+    }
     else if (!std::strcmp(k, "rotation")) { if (!parseFloat(v, n.rotation)) return bad("degrees"); }
     else if (!std::strcmp(k, "opacity")) {
         int o = 0;
@@ -143,7 +161,8 @@ bool readKindField(Ctx& ctx, const pugi::xml_node& el, const pugi::xml_attribute
     else if (text && !std::strcmp(k, "font")) n.font = v;
     else if (text && !std::strcmp(k, "text")) n.text = v;
     else if (text && !std::strcmp(k, "fontSize")) {
-        if (!parseFloat(v, n.fontSize) || n.fontSize <= 0) return ctx.fail(el, std::string("bad fontSize \"") + v + "\"");
+        if (!parseFloat(v, n.fontSize) || n.fontSize <= 0 || n.fontSize > kMaxFontSize)
+            return ctx.fail(el, std::string("bad fontSize \"") + v + "\" (above 0, at most 512)");
     } else if (text && !std::strcmp(k, "textColor")) {
         if (!parseColor(v, n.textColor)) return ctx.fail(el, std::string("bad textColor \"") + v + "\" (#RRGGBB)");
     } else known = false;
@@ -221,7 +240,7 @@ bool readKey(Ctx& ctx, const pugi::xml_node& el, LayoutProperty property, Layout
             bool ok = true;
             switch (property) {
                 case LayoutProperty::Position: ok = parsePair(v, key.a, key.b, false); break;
-                case LayoutProperty::Scale: ok = parsePair(v, key.a, key.b, true); break;
+                case LayoutProperty::Scale: ok = parsePair(v, key.a, key.b, true) && isSaneScale(key.a, key.b); break;
                 case LayoutProperty::Rotation: ok = parseFloat(v, key.a); break;
                 case LayoutProperty::Opacity: {
                     int o = 0;

@@ -7,7 +7,9 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bb {
 namespace {
@@ -108,8 +110,11 @@ float Timeline::getDuration(const std::string& name) const {
 }
 
 int Timeline::getCurrentFrame() const {
-    // A hair of slack so that time adding up to a whole frame reads as that frame.
-    return int(std::floor(float(startFrame_) + elapsed_ * document_->fps + 1e-3f));
+    // A hair of slack so that time adding up to a whole frame reads as that frame. Worked out
+    // in double and kept within the int range: a float cannot hold frames near the int limit,
+    // and converting one past it to int is undefined.
+    const double frame = std::floor(double(startFrame_) + double(elapsed_) * document_->fps + 1e-3);
+    return int(std::clamp(frame, 0.0, double(std::numeric_limits<int>::max())));
 }
 
 void Timeline::play(const std::string& name, bool loop) {

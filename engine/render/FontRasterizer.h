@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,19 @@ struct TextBitmap {
 // lines are centred. `outline` > 0 draws the glyphs' outline of that width instead of the
 // glyphs. Installed as Backend<FontRasterizer> (engine/core/Backend.h); SDL_ttf
 // (video/sdl/SdlFontRasterizer) is installed by the views.
+//
+// Limits, so that a label cannot stall a frame or eat memory (SDL_ttf's wrapped drawing grows
+// quadratically with the line count: 8,000 lines took seconds): a label draws at most
+// kMaxTextBytes bytes and kMaxTextLines lines of its text (the rest is cut, with one log line),
+// and a rasterizer refuses a size above kMaxFontPixels or a bitmap with a side above
+// kMaxBitmapSide (empty + one log line), measured before drawing.
 class FontRasterizer {
 public:
+    static constexpr size_t kMaxTextBytes = 4096;
+    static constexpr int kMaxTextLines = 64;
+    static constexpr int kMaxFontPixels = 512;
+    static constexpr int kMaxBitmapSide = 4096;
+
     virtual ~FontRasterizer() = default;
     virtual TextBitmap rasterize(const std::string& text, const std::string& fontPath, int size,
                                  int outline = 0) = 0;  // empty + log line on failure

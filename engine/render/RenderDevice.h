@@ -5,14 +5,30 @@
 
 namespace bb {
 
-// One corner of a textured, coloured quad as the GPU reads it (20 bytes).
+// A texture coordinate 0..1 kept in 16 bits (the GPU reads it normalised): a 4096-pixel
+// texture still gets 1/16 of a texel, and a vertex fits in 16 bytes, which is a fifth less to
+// write, copy and fetch for every sprite of every frame than two floats.
+class TexCoord {
+public:
+    static constexpr float kOne = 65535.f;
+    constexpr TexCoord() = default;
+    constexpr TexCoord(float t) : value_(static_cast<uint16_t>((t <= 0.f ? 0.f : t >= 1.f ? 1.f : t) * kOne + 0.5f)) {}
+    constexpr float value() const { return value_ / kOne; }
+    constexpr uint16_t bits() const { return value_; }
+
+private:
+    uint16_t value_ = 0;
+};
+
+// One corner of a textured, coloured quad as the GPU reads it (16 bytes).
 // Position in design units, texture coordinates 0..1 with v = 0 at the top row of the image,
 // colour premultiplied by its own alpha (see docs/rendering.md).
 struct QuadVertex {
     float x, y;
-    float u, v;
+    TexCoord u, v;
     uint8_t r, g, b, a;
 };
+static_assert(sizeof(QuadVertex) == 16, "the GPU's vertex layout");
 
 // Four corners in the order bottom-left, bottom-right, top-left, top-right.
 struct Quad {
@@ -41,6 +57,8 @@ public:
     // Textures are RGBA8, premultiplied, rows top to bottom. Null `rgba` leaves the pixels undefined.
     virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) = 0;
+    // Replaces `rows` whole rows from `firstRow` (counted from the top) of a `width`-wide texture.
+    virtual bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
 
     // Starts a frame: clears the target of `framebufferWidth` x `framebufferHeight` pixels and maps

@@ -5,9 +5,59 @@
 #include "engine/core/Log.h"
 
 namespace bb {
+namespace {
+
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
+        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+    }
+}
+
+}  // namespace
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
     return initAndAutorelease(new Texture2D(), &Texture2D::initWithRGBA, rgba, width, height, alpha);
+}
+
+Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha) {
+    auto* texture = new Texture2D();
+    if (!texture->updateWithRGBA(std::move(rgba), width, height, alpha)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height) {
+    if (!device || width <= 0 || height <= 0) {
+        log("Texture2D: no device or a size that is not positive (%dx%d)", width, height);
+        return nullptr;
+    }
+    const TextureHandle handle = device->createTexture(width, height, nullptr);
+    if (!handle) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->handle_ = handle;
+    texture->device_ = device;
+    texture->generation_ = Backend<RenderDevice>::installCount();
+    texture->uploaded_ = true;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha) {
+    if (!handle_ || !rgba || firstRow < 0 || rows <= 0 || firstRow + rows > height_) return false;
+    const size_t bytes = static_cast<size_t>(width_) * rows * 4;
+    if (alpha == Alpha::Premultiplied) return device_->updateTextureRows(handle_, firstRow, rows, width_, rgba);
+    std::vector<uint8_t> band(rgba, rgba + bytes);
+    premultiply(band);
+    return device_->updateTextureRows(handle_, firstRow, rows, width_, band.data());
 }
 
 bool Texture2D::initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
@@ -19,17 +69,19 @@ bool Texture2D::updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha
         log("Texture2D: no pixels or a size that is not positive (%dx%d)", width, height);
         return false;
     }
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
-    pixels_.assign(rgba, rgba + bytes);
-    if (alpha == Alpha::Straight) {
-        for (size_t i = 0; i < bytes; i += 4) {
-            const unsigned a = pixels_[i + 3];
-            if (a == 255) continue;
-            pixels_[i] = static_cast<uint8_t>((pixels_[i] * a + 127) / 255);
-            pixels_[i + 1] = static_cast<uint8_t>((pixels_[i + 1] * a + 127) / 255);
-            pixels_[i + 2] = static_cast<uint8_t>((pixels_[i + 2] * a + 127) / 255);
-        }
+    return updateWithRGBA(std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), width, height,
+                          alpha);
+}
+
+bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha) {
+    const size_t bytes = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 4;
+    if (bytes == 0 || rgba.size() < bytes) {
+        log("Texture2D: no pixels or a size that is not positive (%dx%d)", width, height);
+        return false;
     }
+    pixels_ = std::move(rgba);
+    pixels_.resize(bytes);
+    if (alpha == Alpha::Straight) premultiply(pixels_);
     width_ = width;
     height_ = height;
     uploaded_ = false;
@@ -40,16 +92,34 @@ TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
     if (!device) return 0;
     const bool sameDevice = handle_ && device_ == device && generation_ == Backend<RenderDevice>::installCount();
     if (sameDevice && uploaded_) return handle_;
+    if (!hasPixels()) {
+        releaseDeviceTexture();
+        return 0;
+    }
     if (sameDevice) {
         uploaded_ = device->updateTexture(handle_, width_, height_, pixels_.data());
-        return handle_;
+    } else {
+        releaseDeviceTexture();
+        handle_ = device->createTexture(width_, height_, pixels_.data());
+        device_ = device;
+        generation_ = Backend<RenderDevice>::installCount();
+        uploaded_ = handle_ != 0;
     }
-    releaseDeviceTexture();
-    handle_ = device->createTexture(width_, height_, pixels_.data());
-    device_ = device;
-    generation_ = Backend<RenderDevice>::installCount();
-    uploaded_ = handle_ != 0;
+    // The device has its own copy now; ours would only double the picture's memory.
+    if (uploaded_) std::vector<uint8_t>().swap(pixels_);
     return handle_;
+}
+
+bool Texture2D::hasPixels() {
+    if (!pixels_.empty()) return true;
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (reloader_ && reloader_(rgba, width, height) && width == width_ && height == height_ &&
+        updateWithRGBA(std::move(rgba), width, height, Alpha::Straight))
+        return true;
+    if (!reloadFailed_) log("Texture2D: the %dx%d picture is no longer in memory for a new device", width_, height_);
+    reloadFailed_ = true;
+    return false;
 }
 
 void Texture2D::releaseDeviceTexture() {

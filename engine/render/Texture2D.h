@@ -4,6 +4,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace bb {
@@ -14,20 +15,34 @@ namespace bb {
 // dark fringes, and opacity becomes one multiply of the vertex colour. Pictures decoded from
 // files (straight alpha) are converted once on load.
 //
-// The pixels stay in memory after upload: a texture made before a view exists (core tests), or
-// kept in a cache while one view is replaced by another (tests run several in a row), is sent
-// to whichever device is active when it is first drawn.
+// The pixels stay in memory only until the device has them: a texture made before a view exists
+// (core tests) is sent to whichever device is active when it is first drawn, and then its copy
+// in memory is freed, since the GPU's own copy is the one drawn from (on a phone both copies
+// would share the same memory). Should a later device need it (tests replace one view by
+// another), a texture with a reloader (the picture cache gives each picture one that decodes
+// its file again) gets its pixels back; one without draws nothing there and logs once.
 class Texture2D : public Ref {
 public:
     enum class Alpha { Straight, Premultiplied };  // what the given pixels are
+    // Fills `rgba` with the picture again (straight alpha, the size it had); false when it cannot.
+    using Reloader = std::function<bool(std::vector<uint8_t>& rgba, int& width, int& height)>;
 
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
+    // Takes the pixels over without a copy (decoded pictures, which can be large).
+    static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
+    // A texture made straight on `device` and filled band by band (uploadBand), so a decoded
+    // picture never has a whole copy in memory; null + log line when the device cannot make it.
+    static Texture2D* createOnDevice(RenderDevice* device, int width, int height);
+    bool uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha);  // whole rows
     bool initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     bool updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);  // may change size
+    bool updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
+    void setReloader(Reloader reloader) { reloader_ = std::move(reloader); }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }  // premultiplied
+    // Premultiplied; empty once a device has the texture (see above).
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
 
     // The handle on `device`, uploading first when this texture is not there yet. 0 without one.
     TextureHandle deviceHandle(RenderDevice* device);
@@ -36,7 +51,10 @@ public:
 
 private:
     void releaseDeviceTexture();
+    bool hasPixels();  // reloads them when they were freed and a reloader can
 
+    Reloader reloader_;
+    bool reloadFailed_ = false;  // logged once
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -220,9 +220,52 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
     return writeDataToFile(data.data(), data.size(), path);
 }
 
-bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& path) const {
-    if (path.empty() || path.back() == '/') {
-        log("FileUtils: cannot write to '%s': not a file name", path.c_str());
+namespace {
+
+// Where an atomic write of `path` may rename its temporary file to: `path` itself when nothing
+// is there or a regular file is, the file a symbolic link leads to (the link stays a link) when
+// that is a regular file; "" with `why` for anything else. A rename would otherwise replace a
+// device, a pipe or a socket with a regular file, or create a file wherever a dangling link
+// points.
+std::string replaceableTarget(const std::string& path, std::string& why) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return path;   // a new file
+        why = std::strerror(errno);
+        return "";
+    }
+    std::string target = path;
+    if (S_ISLNK(info.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) {
+            why = "a symbolic link that leads nowhere";
+            return "";
+        }
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.c_str(), &info) != 0) {
+            why = std::strerror(errno);
+            return "";
+        }
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
+        return "";
+    }
+    return target;
+}
+
+}  // namespace
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& given) const {
+    if (given.empty() || given.back() == '/') {
+        log("FileUtils: cannot write to '%s': not a file name", given.c_str());
+        return false;
+    }
+    std::string why;
+    const std::string path = replaceableTarget(given, why);
+    if (path.empty()) {
+        log("FileUtils: will not write %s: %s", given.c_str(), why.c_str());
         return false;
     }
     // The temporary file sits next to the target so that rename() stays within one file system.
@@ -237,7 +280,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     const int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
-        fileWritten(path);
+        fileWritten(given);
         return true;
     }
     log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : savedErrno));
@@ -282,11 +325,13 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& path) const {
-    return writeStringToFile(Plist::toXml(map), path);
+    const std::string xml = Plist::toXml(map);
+    return !xml.empty() && writeStringToFile(xml, path);   // "": too deep to write, already logged
 }
 
 bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& path) const {
-    return writeStringToFile(Plist::toXml(vector), path);
+    const std::string xml = Plist::toXml(vector);
+    return !xml.empty() && writeStringToFile(xml, path);
 }
 
 std::string FileUtils::defaultWritablePath() const {

@@ -48,7 +48,11 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;  // empty when missing
 
     // Replace the file at `path` atomically: a temporary file in the same folder, then rename,
-    // so a crash leaves either the old or the new content, never half of it.
+    // so a crash leaves either the old or the new content, never half of it. Only a regular
+    // file is replaced: a `path` that is a folder, device, pipe or socket is refused (false and
+    // one log line). A symbolic link is followed: the regular file it leads to is replaced in
+    // its own folder and the link stays; a link that leads nowhere or to anything but a
+    // regular file is refused.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
     bool writeDataToFile(const void* data, size_t size, const std::string& path) const;

@@ -9,59 +9,76 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
 namespace bb {
 namespace {
 
-Value readValue(const pugi::xml_node& node);
+// Deeper nesting than any dictionary of the game needs; the readers and the writer recurse
+// once per level, so a hostile file of ten thousand levels would otherwise run off the stack.
+constexpr int kMaxDepth = 64;
 
-ValueMap readDict(const pugi::xml_node& dict) {
-    ValueMap map;
-    std::string pendingKey;
-    bool haveKey = false;
-    for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "key") == 0) {
-            pendingKey = child.text().get();   // a second key in a row replaces a dangling one
-            haveKey = true;
-            continue;
+// Reads one document; `tooDeep` is set (and the reading cut short) once a value nests deeper
+// than kMaxDepth.
+struct Reader {
+    bool tooDeep = false;
+
+    ValueMap readDict(const pugi::xml_node& dict, int depth) {
+        ValueMap map;
+        if (!enter(depth)) return map;
+        std::string pendingKey;
+        bool haveKey = false;
+        for (pugi::xml_node child = dict.first_child(); child && !tooDeep; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(child.name(), "key") == 0) {
+                pendingKey = child.text().get();   // a second key in a row replaces a dangling one
+                haveKey = true;
+                continue;
+            }
+            if (!haveKey) continue;                // a value without a key
+            map[pendingKey] = readValue(child, depth + 1);
+            haveKey = false;
         }
-        if (!haveKey) continue;                // a value without a key
-        map[pendingKey] = readValue(child);
-        haveKey = false;
+        return map;
     }
-    return map;
-}
 
-ValueVector readArray(const pugi::xml_node& array) {
-    ValueVector vector;
-    for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) vector.push_back(readValue(child));
-    return vector;
-}
+    ValueVector readArray(const pugi::xml_node& array, int depth) {
+        ValueVector vector;
+        if (!enter(depth)) return vector;
+        for (pugi::xml_node child = array.first_child(); child && !tooDeep; child = child.next_sibling())
+            if (child.type() == pugi::node_element) vector.push_back(readValue(child, depth + 1));
+        return vector;
+    }
 
-Value readInteger(const char* text) {
-    errno = 0;
-    char* end = nullptr;
-    const long long number = std::strtoll(text, &end, 10);
-    if (end == text) return Value(0);
-    if (errno == ERANGE || number < INT_MIN || number > INT_MAX) return Value(std::strtod(text, nullptr));
-    return Value(static_cast<int>(number));
-}
+    Value readValue(const pugi::xml_node& node, int depth) {
+        const char* name = node.name();
+        if (std::strcmp(name, "string") == 0) return Value(std::string(node.text().get()));
+        if (std::strcmp(name, "integer") == 0) return readInteger(node.text().get());
+        if (std::strcmp(name, "real") == 0) return Value(std::strtod(node.text().get(), nullptr));
+        if (std::strcmp(name, "true") == 0) return Value(true);
+        if (std::strcmp(name, "false") == 0) return Value(false);
+        if (std::strcmp(name, "array") == 0) return Value(readArray(node, depth));
+        if (std::strcmp(name, "dict") == 0) return Value(readDict(node, depth));
+        return Value(std::string(node.text().get()));  // date, data and anything unknown: the text
+    }
 
-Value readValue(const pugi::xml_node& node) {
-    const char* name = node.name();
-    if (std::strcmp(name, "string") == 0) return Value(std::string(node.text().get()));
-    if (std::strcmp(name, "integer") == 0) return readInteger(node.text().get());
-    if (std::strcmp(name, "real") == 0) return Value(std::strtod(node.text().get(), nullptr));
-    if (std::strcmp(name, "true") == 0) return Value(true);
-    if (std::strcmp(name, "false") == 0) return Value(false);
-    if (std::strcmp(name, "array") == 0) return Value(readArray(node));
-    if (std::strcmp(name, "dict") == 0) return Value(readDict(node));
-    return Value(std::string(node.text().get()));  // date, data and anything unknown: the text
-}
+private:
+    bool enter(int depth) {
+        if (depth >= kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    }
+
+    static Value readInteger(const char* text) {
+        errno = 0;
+        char* end = nullptr;
+        const long long number = std::strtoll(text, &end, 10);
+        if (end == text) return Value(0);
+        if (errno == ERANGE || number < INT_MIN || number > INT_MAX) return Value(std::strtod(text, nullptr));
+        return Value(static_cast<int>(number));
+    }
+};
 
 // The <dict> or <array> at the top: directly, or as the first element inside <plist>.
 pugi::xml_node topNode(const pugi::xml_document& document) {
@@ -105,9 +122,19 @@ std::string formatReal(double value, bool singlePrecision) {
     return text;
 }
 
-void writeValue(pugi::xml_node parent, const Value& value);
+// Writes one document; a value nested deeper than kMaxDepth (only code can build one) stops
+// the writing and leaves `tooDeep` set.
+struct Writer {
+    bool tooDeep = false;
 
-void writeDict(pugi::xml_node parent, const ValueMap& map) {
+    void writeDict(pugi::xml_node parent, const ValueMap& map, int depth);
+    void writeArray(pugi::xml_node parent, const ValueVector& vector, int depth);
+    void writeValue(pugi::xml_node parent, const Value& value, int depth);
+};
+
+void Writer::writeDict(pugi::xml_node parent, const ValueMap& map, int depth) {
+    if (depth >= kMaxDepth) tooDeep = true;
+    if (tooDeep) return;
     pugi::xml_node dict = parent.append_child("dict");
     std::vector<const ValueMap::value_type*> entries;
     for (const auto& entry : map) entries.push_back(&entry);
@@ -115,17 +142,19 @@ void writeDict(pugi::xml_node parent, const ValueMap& map) {
     for (const auto* entry : entries) {
         if (entry->second.isNull()) continue;
         dict.append_child("key").text().set(entry->first.c_str());
-        writeValue(dict, entry->second);
+        writeValue(dict, entry->second, depth + 1);
     }
 }
 
-void writeArray(pugi::xml_node parent, const ValueVector& vector) {
+void Writer::writeArray(pugi::xml_node parent, const ValueVector& vector, int depth) {
+    if (depth >= kMaxDepth) tooDeep = true;
+    if (tooDeep) return;
     pugi::xml_node array = parent.append_child("array");
     for (const Value& item : vector)
-        if (!item.isNull()) writeValue(array, item);
+        if (!item.isNull()) writeValue(array, item, depth + 1);
 }
 
-void writeValue(pugi::xml_node parent, const Value& value) {
+void Writer::writeValue(pugi::xml_node parent, const Value& value, int depth) {
     switch (value.getType()) {
         case Value::Type::Bool: parent.append_child(value.asBool() ? "true" : "false"); break;
         case Value::Type::Int: parent.append_child("integer").text().set(value.asInt()); break;
@@ -136,8 +165,8 @@ void writeValue(pugi::xml_node parent, const Value& value) {
             parent.append_child("real").text().set(formatReal(value.asDouble(), false).c_str());
             break;
         case Value::Type::String: parent.append_child("string").text().set(value.asString().c_str()); break;
-        case Value::Type::Vector: writeArray(parent, value.asValueVector()); break;
-        case Value::Type::Map: writeDict(parent, value.asValueMap()); break;
+        case Value::Type::Vector: writeArray(parent, value.asValueVector(), depth); break;
+        case Value::Type::Map: writeDict(parent, value.asValueMap(), depth); break;
         case Value::Type::None: break;
     }
 }
@@ -162,25 +191,43 @@ pugi::xml_node startDocument(pugi::xml_document& document) {
 ValueMap Plist::parseMap(const char* xml, size_t size, const std::string& nameForLog) {
     pugi::xml_document document;
     pugi::xml_node top = parseTop(document, xml, size, "dict", nameForLog);
-    return top ? readDict(top) : ValueMap();
+    if (!top) return ValueMap();
+    Reader reader;
+    ValueMap map = reader.readDict(top, 0);
+    if (!reader.tooDeep) return map;
+    log("Plist: %s nests deeper than %d levels", nameForLog.c_str(), kMaxDepth);
+    return ValueMap();
 }
 
 ValueVector Plist::parseVector(const char* xml, size_t size, const std::string& nameForLog) {
     pugi::xml_document document;
     pugi::xml_node top = parseTop(document, xml, size, "array", nameForLog);
-    return top ? readArray(top) : ValueVector();
+    if (!top) return ValueVector();
+    Reader reader;
+    ValueVector vector = reader.readArray(top, 0);
+    if (!reader.tooDeep) return vector;
+    log("Plist: %s nests deeper than %d levels", nameForLog.c_str(), kMaxDepth);
+    return ValueVector();
 }
 
-std::string Plist::toXml(const ValueMap& map) {
+namespace {
+
+template <typename Container>
+std::string writeDocument(const Container& top) {
     pugi::xml_document document;
-    writeDict(startDocument(document), map);
-    return serialise(document);
+    Writer writer;
+    pugi::xml_node plist = startDocument(document);
+    if constexpr (std::is_same_v<Container, ValueMap>) writer.writeDict(plist, top, 0);
+    else writer.writeArray(plist, top, 0);
+    if (!writer.tooDeep) return serialise(document);
+    log("Plist: not written: a value nests deeper than %d levels", kMaxDepth);
+    return std::string();
 }
 
-std::string Plist::toXml(const ValueVector& vector) {
-    pugi::xml_document document;
-    writeArray(startDocument(document), vector);
-    return serialise(document);
-}
+}  // namespace
+
+std::string Plist::toXml(const ValueMap& map) { return writeDocument(map); }
+
+std::string Plist::toXml(const ValueVector& vector) { return writeDocument(vector); }
 
 }  // namespace bb

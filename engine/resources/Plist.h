@@ -20,13 +20,14 @@ namespace bb {
 // true/false -> Bool, array -> Vector, dict -> Map; date and data read as their text. The root
 // may be wrapped in <plist> or not. Text that is not XML, or a root of the wrong kind, reads
 // as an empty value with one log line; a stray entry inside a dict (a key without a value, a
-// value without a key) is skipped.
+// value without a key) is skipped. Values nest at most 64 levels: a deeper document reads as an
+// empty value with one log line, and a deeper value (only code can build one) writes as "".
 class Plist {
 public:
     static ValueMap parseMap(const char* xml, size_t size, const std::string& nameForLog);
     static ValueVector parseVector(const char* xml, size_t size, const std::string& nameForLog);
 
-    // The map as a complete plist document; keys sorted so the output is stable.
+    // The map as a complete plist document; keys sorted so the output is stable. "" when too deep.
     static std::string toXml(const ValueMap& map);
     static std::string toXml(const ValueVector& vector);
 };

@@ -7,6 +7,8 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 
+#include <iterator>
+
 namespace bb {
 namespace {
 
@@ -82,7 +84,8 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
             continue;
         }
         const int x = readInt(f, "x"), y = readInt(f, "y"), w = readInt(f, "w"), h = readInt(f, "h");
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheetW || y + h > sheetH) {
+        // Compared as differences: x + w would overflow for coordinates near the int limit.
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > sheetW - w || y > sheetH - h) {
             log("SpriteFrameCache: frame '%s' (%d, %d, %d, %d) is not inside the %dx%d sheet",
                 entry.first.c_str(), x, y, w, h, sheetW, sheetH);
             continue;
@@ -102,10 +105,12 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (found != frames_.end()) found->second->release();
     frames_[name] = frame;
     reportedMissing_.erase(name);
+    sheetOfDroppedFrame_.erase(name);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto found = frames_.find(name);
+    if (found == frames_.end() && reloadDroppedSheet(name)) found = frames_.find(name);
     if (found == frames_.end()) {
         if (reportedMissing_.insert(name).second) log("SpriteFrameCache: no frame named '%s'", name.c_str());
         return nullptr;
@@ -113,7 +118,48 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return found->second;
 }
 
-bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) > 0; }
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+    return frames_.count(name) > 0 || sheetOfDroppedFrame_.count(name) > 0;
+}
+
+bool SpriteFrameCache::reloadDroppedSheet(const std::string& name) const {
+    auto dropped = sheetOfDroppedFrame_.find(name);
+    if (dropped == sheetOfDroppedFrame_.end()) return false;
+    const std::string plist = dropped->second;
+    // Loading changes only what the cache holds, not what it answers: a lookup stays a lookup.
+    auto* self = const_cast<SpriteFrameCache*>(this);
+    for (auto it = self->sheetOfDroppedFrame_.begin(); it != self->sheetOfDroppedFrame_.end();)
+        it = it->second == plist ? self->sheetOfDroppedFrame_.erase(it) : std::next(it);
+    return self->addSpriteFramesWithFile(plist) && frames_.count(name) > 0;
+}
+
+void SpriteFrameCache::removeUnusedSheets() {
+    // How many cached frames show each picture: those references are the cache's own.
+    std::unordered_map<const Texture2D*, unsigned> cachedReferences;
+    for (const auto& entry : frames_) ++cachedReferences[entry.second->getTexture()];
+    TextureCache* textures = TextureCache::getInstance();
+    auto heldElsewhere = [&](const SpriteFrame* frame) {
+        const Texture2D* texture = frame->getTexture();
+        const unsigned own = cachedReferences[texture] + (textures->holds(texture) ? 1 : 0);
+        return frame->getReferenceCount() > 1 || (texture && texture->getReferenceCount() > own);
+    };
+    for (auto sheet = framesOfSheet_.begin(); sheet != framesOfSheet_.end();) {
+        bool used = false;
+        for (const std::string& name : sheet->second) {
+            auto found = frames_.find(name);
+            if (found != frames_.end() && heldElsewhere(found->second)) used = true;
+        }
+        if (used) {
+            ++sheet;
+            continue;
+        }
+        for (const std::string& name : sheet->second) {
+            sheetOfDroppedFrame_[name] = sheet->first;
+            removeSpriteFrameByName(name);
+        }
+        sheet = framesOfSheet_.erase(sheet);
+    }
+}
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
@@ -133,6 +179,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     for (auto& entry : frames_) entry.second->release();
     frames_.clear();
     framesOfSheet_.clear();
+    sheetOfDroppedFrame_.clear();
 }
 
 }  // namespace bb

@@ -37,6 +37,11 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);  // the frames that sheet added
     void removeSpriteFrames();
+    // Drops every sheet of which nothing outside the caches holds a frame or the picture (the
+    // Director calls it when a scene has replaced another). Its frame names stay known: asking
+    // for one loads the sheet again, so code that names a frame of a sheet an earlier scene
+    // loaded still gets it.
+    void removeUnusedSheets();
     size_t count() const { return frames_.size(); }
 
 private:
@@ -46,6 +51,8 @@ private:
     std::unordered_map<std::string, SpriteFrame*> frames_;                   // retained
     mutable std::unordered_set<std::string> reportedMissing_;   // logged once; forgotten when added
     std::unordered_map<std::string, std::vector<std::string>> framesOfSheet_;  // full plist path -> names
+    std::unordered_map<std::string, std::string> sheetOfDroppedFrame_;  // name -> plist removeUnusedSheets dropped
+    bool reloadDroppedSheet(const std::string& name) const;  // true when the frame is back
 };
 
 }  // namespace bb

@@ -2,14 +2,44 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace bb {
 namespace {
 
 TextureCache* instance = nullptr;
+
+// Reads and decodes a picture file; empty + log line when it cannot.
+DecodedImage decodeFile(const std::string& path) {
+    ImageDecoder* decoder = Backend<ImageDecoder>::get();
+    if (!decoder) return {};
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) return {};
+    return decoder->decode(bytes.data(), bytes.size());
+}
+
+// Builds a texture on the device as the decoder hands over bands of rows.
+class DeviceTextureSink : public ImageBandSink {
+public:
+    explicit DeviceTextureSink(RenderDevice* device) : device_(device) {}
+    bool begin(int width, int height) override {
+        texture_ = Texture2D::createOnDevice(device_, width, height);
+        return texture_ != nullptr;
+    }
+    void band(int firstRow, int rows, const uint8_t* rgba) override {
+        if (!texture_->uploadBand(firstRow, rows, rgba, Texture2D::Alpha::Straight)) failed_ = true;
+    }
+    Texture2D* texture() const { return failed_ ? nullptr : texture_; }  // autoreleased
+
+private:
+    RenderDevice* device_;
+    Texture2D* texture_ = nullptr;
+    bool failed_ = false;
+};
 
 }  // namespace
 
@@ -69,14 +99,37 @@ Texture2D* TextureCache::load(const std::string& key) {
         reportOnce(key, "empty picture file");
         return nullptr;
     }
-    DecodedImage image = decoder->decode(bytes.data(), bytes.size());
-    if (image.empty()) {
+    // The header's size is checked before any decoder sees the bytes: a bomb costs one line.
+    PictureHeader header;
+    std::string why;
+    if (PictureHeader::read(bytes.data(), bytes.size(), header) && !PictureHeader::fits(header.width, header.height, why)) {
+        reportOnce(key, ("refusing a " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                         " picture (" + why + ")").c_str());
+        return nullptr;
+    }
+    Texture2D* texture = nullptr;
+    if (RenderDevice* device = Backend<RenderDevice>::get()) {
+        // Straight to the GPU: the picture's largest copy in memory is the decoder's own.
+        DeviceTextureSink sink(device);
+        if (decoder->decodeInBands(bytes.data(), bytes.size(), sink)) texture = sink.texture();
+    } else {
+        DecodedImage image = decoder->decode(bytes.data(), bytes.size());
+        if (!image.empty())
+            texture = Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height,
+                                                Texture2D::Alpha::Straight);
+    }
+    if (!texture) {
         reportOnce(key, "cannot decode");
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithRGBA(image.rgba.data(), image.width, image.height,
-                                                   Texture2D::Alpha::Straight);
-    if (!texture) return nullptr;
+    // The texture frees its pixels once uploaded; a later device gets them from the file again.
+    texture->setReloader([key](std::vector<uint8_t>& rgba, int& width, int& height) {
+        DecodedImage again = decodeFile(key);
+        rgba = std::move(again.rgba);
+        width = again.width;
+        height = again.height;
+        return !rgba.empty();
+    });
     texture->retain();
     textures_[key] = texture;
     return texture;
@@ -112,6 +165,23 @@ void TextureCache::removeTextureForKey(const std::string& file) {
     if (found == textures_.end()) return;
     found->second->release();
     textures_.erase(found);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {  // the cache's own reference
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool TextureCache::holds(const Texture2D* texture) const {
+    for (const auto& entry : textures_)
+        if (entry.second == texture) return true;
+    return false;
 }
 
 void TextureCache::removeAllTextures() {

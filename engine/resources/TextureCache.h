@@ -25,6 +25,11 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& file);
     void removeAllTextures();
+    // Drops every texture that only the cache still holds (no node, frame or animation): the
+    // Director calls it once the next scene is built and entered, so what both scenes show
+    // stays loaded and the pictures only the old scene showed go. Asking again reads them again.
+    void removeUnusedTextures();
+    bool holds(const Texture2D* texture) const;
     size_t count() const { return textures_.size(); }
 
 private:

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
@@ -78,6 +80,10 @@ void Director::switchToPendingScene() {
     if (old != next) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
+        // The old scene is gone and the new one holds what it shows: the pictures and sheets only
+        // the old one used are freed now rather than kept for the life of the game.
+        SpriteFrameCache::getInstance()->removeUnusedSheets();
+        TextureCache::getInstance()->removeUnusedTextures();
     }
 }
 

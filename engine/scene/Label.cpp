@@ -10,6 +10,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bb {
@@ -77,6 +78,26 @@ float Label::rasterScale() {
     return scale > 1.f ? scale : 1.f;
 }
 
+namespace {
+
+// The text as drawn: at most FontRasterizer::kMaxTextBytes bytes (cut on a character boundary)
+// and kMaxTextLines lines.
+std::string drawableText(const std::string& text, bool& cut) {
+    size_t end = std::min(text.size(), FontRasterizer::kMaxTextBytes);
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;   // inside a character
+    int lines = 1;
+    for (size_t i = 0; i < end; ++i)
+        if (text[i] == '\n' && ++lines > FontRasterizer::kMaxTextLines) {
+            end = i;
+            break;
+        }
+    cut = end < text.size();
+    return text.substr(0, end);
+}
+
+}  // namespace
+
 void Label::rasterize() {
     FontRasterizer* rasterizer = Backend<FontRasterizer>::get();
     if (!rasterizer) {
@@ -92,8 +113,13 @@ void Label::rasterize() {
     // at its design size, so it stays sharp; on smaller frames it is drawn at the design size.
     const float scale = rasterScale();
     const int pixels = static_cast<int>(std::lround(fontSize_ * scale));
+    bool cut = false;
+    const std::string drawn = drawableText(text_, cut);
+    if (cut)
+        log("Label: text of %zu bytes is cut to %zu bytes, %d lines at most", text_.size(), drawn.size(),
+            FontRasterizer::kMaxTextLines);
     ++rasterizeCount_;
-    TextBitmap glyphs = rasterizer->rasterize(text_, path, pixels, 0);
+    TextBitmap glyphs = rasterizer->rasterize(drawn, path, pixels, 0);
     if (glyphs.empty()) return;
     if (texture_)
         texture_->updateWithRGBA(glyphs.rgba.data(), glyphs.width, glyphs.height, Texture2D::Alpha::Premultiplied);
@@ -103,7 +129,7 @@ void Label::rasterize() {
     setContentSize(Size(glyphs.width / scale, glyphs.height / scale));
 
     if (outlineWidth_ > 0) {
-        TextBitmap outline = rasterizer->rasterize(text_, path, pixels, static_cast<int>(std::lround(outlineWidth_ * scale)));
+        TextBitmap outline = rasterizer->rasterize(drawn, path, pixels, static_cast<int>(std::lround(outlineWidth_ * scale)));
         if (!outline.empty()) {
             if (outlineTexture_)
                 outlineTexture_->updateWithRGBA(outline.rgba.data(), outline.width, outline.height,

@@ -141,8 +141,8 @@ void Sprite::updateTextureCoordinates() {
     if (flippedX_) std::swap(left, right);
     if (flippedY_) std::swap(top, bottom);
     // Corners in the renderer's order: bottom-left, bottom-right, top-left, top-right.
-    const float u[4] = {left, right, left, right};
-    const float v[4] = {bottom, bottom, top, top};
+    const TexCoord u[4] = {left, right, left, right};
+    const TexCoord v[4] = {bottom, bottom, top, top};
     for (int i = 0; i < 4; ++i) {
         quad_.corners[i].u = u[i];
         quad_.corners[i].v = v[i];

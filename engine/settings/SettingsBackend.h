@@ -23,7 +23,7 @@ struct SettingValue {
 class SettingsBackend {
 public:
     virtual ~SettingsBackend() = default;
-    virtual bool open(const std::string& path) = 0;   // false: nothing usable at that path
+    virtual bool open(const std::string& path) = 0;   // false (with one log line saying why): nothing usable at that path
     virtual void close() = 0;
     virtual bool read(const std::string& key, SettingValue& out) = 0;  // false: no such key
     virtual bool write(const std::string& key, const SettingValue& value) = 0;  // durable on return

@@ -43,7 +43,7 @@ bool SettingsStore::open(const std::string& path) {
             persistent_ = true;
             return true;
         }
-        log("SettingsStore: cannot use %s; settings are kept in memory only", path.c_str());
+        // The backend has logged why; the game goes on with the settings in memory.
     }
     backend_ = &memory_;
     backend_->open(path);

@@ -1,6 +1,12 @@
 #include "app/RunnerScript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -88,6 +94,29 @@ TEST(RunnerScript, ErrorsNameTheLine) {
         EXPECT_FALSE(RunnerScript::parse(source, script, error)) << source;
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+// The script must be a regular file of sane size: a folder used to read as an empty script
+// (a run that "passed"), and an endless device was read until memory ran out.
+TEST(RunnerScript, ReadsOnlyARegularFileOfSaneSize) {
+    char folder[] = "/tmp/bb-script-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(folder));
+    const std::string dir = folder;
+    const std::string good = dir + "/good.txt", big = dir + "/big.txt", pipe = dir + "/pipe";
+    std::ofstream(good) << "wait 1\nquit\n";
+    std::ofstream(big) << std::string(RunnerScript::kMaxFileBytes + 1, '#');
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    std::string source, error;
+    EXPECT_TRUE(RunnerScript::readFile(good, source, error)) << error;
+    EXPECT_EQ(source, "wait 1\nquit\n");
+    for (const std::string& bad : {dir, std::string("/dev/zero"), pipe, big, dir + "/missing.txt"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_FALSE(RunnerScript::readFile(bad, source, error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ using namespace bb;
 
 namespace {
 
+// Texture coordinates are kept in 16 bits: within half a step of the exact value.
+constexpr float kTexCoordStep = 0.5f / TexCoord::kOne + 1e-6f;
+
 Texture2D* makeTexture(int w, int h, uint8_t r = 255, uint8_t g = 255, uint8_t b = 255, uint8_t a = 255) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -162,8 +165,8 @@ TEST_F(DrawingTest, SpriteQuadFollowsPositionAnchorRotationScaleAndFlips) {
             const QuadVertex& v = renderer.quads()[0].corners[k];
             EXPECT_NEAR(c.expected[k].x, v.x, 1e-3) << c.label << " corner " << k;
             EXPECT_NEAR(c.expected[k].y, v.y, 1e-3) << c.label << " corner " << k;
-            EXPECT_FLOAT_EQ(c.expected[k].u, v.u) << c.label << " corner " << k;
-            EXPECT_FLOAT_EQ(c.expected[k].v, v.v) << c.label << " corner " << k;
+            EXPECT_NEAR(c.expected[k].u, v.u.value(), kTexCoordStep) << c.label << " corner " << k;
+            EXPECT_NEAR(c.expected[k].v, v.v.value(), kTexCoordStep) << c.label << " corner " << k;
         }
     }
 }
@@ -197,10 +200,10 @@ TEST_F(DrawingTest, SpriteTextureRectCutsTheFrameAndSetsTheContentSize) {
     drawFrame(root);
     const QuadVertex& bottomLeft = renderer.quads()[0].corners[0];
     const QuadVertex& topRight = renderer.quads()[0].corners[3];
-    EXPECT_FLOAT_EQ(0.1f, bottomLeft.u);
-    EXPECT_FLOAT_EQ(0.9f, bottomLeft.v);  // (5 + 40) / 50
-    EXPECT_FLOAT_EQ(0.3f, topRight.u);
-    EXPECT_FLOAT_EQ(0.1f, topRight.v);
+    EXPECT_NEAR(0.1f, bottomLeft.u.value(), kTexCoordStep);
+    EXPECT_NEAR(0.9f, bottomLeft.v.value(), kTexCoordStep);  // (5 + 40) / 50
+    EXPECT_NEAR(0.3f, topRight.u.value(), kTexCoordStep);
+    EXPECT_NEAR(0.1f, topRight.v.value(), kTexCoordStep);
 }
 
 TEST_F(DrawingTest, SpritesOfOneTextureDrawInOneCallEvenAcrossParentsAndZ) {

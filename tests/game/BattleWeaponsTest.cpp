@@ -80,6 +80,7 @@ TEST_F(BattleWeaponsTest, AWeaponWithAttackIdlesAgainOnlyWhenTheAttackHasEnded) 
 TEST_F(BattleWeaponsTest, ABulletFliesItsLaneInOneGoAndGoesAtTheEnd) {
     weaponOf(std::string("<key>texture</key><string>") + kCannon + "</string>" + ballFlight);
     BulletSprite* bullet = BulletSprite::createBullet(config);
+    bullet->retain();   // to look at it once it has gone
     stage->addChild(bullet);
     BulletSprite::getBullets().pushBack(bullet);
     bullet->fly(bb::Vec2(300, 100), bb::Vec2(300, 700), 1.0f);
@@ -89,11 +90,13 @@ TEST_F(BattleWeaponsTest, ABulletFliesItsLaneInOneGoAndGoesAtTheEnd) {
     advance(0.52f);
     EXPECT_TRUE(BulletSprite::getBullets().empty());
     EXPECT_EQ(bullet->getParent(), nullptr);
+    bullet->release();
 }
 
 TEST_F(BattleWeaponsTest, ABulletWithoutAFlipBookWaitsAtTheWeaponUntilCleared) {
     weaponOf(std::string("<key>texture</key><string>") + kCannon + "</string>");
     BulletSprite* bullet = BulletSprite::createBullet(config);
+    bullet->retain();
     stage->addChild(bullet);
     BulletSprite::getBullets().pushBack(bullet);
     bullet->fly(bb::Vec2(300, 100), bb::Vec2(300, 700), 1.0f);
@@ -104,6 +107,7 @@ TEST_F(BattleWeaponsTest, ABulletWithoutAFlipBookWaitsAtTheWeaponUntilCleared) {
     BulletSprite::clear();
     EXPECT_TRUE(BulletSprite::getBullets().empty());
     EXPECT_EQ(bullet->getParent(), nullptr);
+    bullet->release();
 }
 
 TEST_F(BattleWeaponsTest, WalksLastBetween80And120PercentOfTheirDuration) {

@@ -16,7 +16,7 @@
 #include "overlays/GameOverLayer.h"
 #include "scenes/SelectGameScene.h"
 #include "framework/diffuse/KAVODiffuseLikeConfirm.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/OverlayFixture.h"
 #include "tests/game/TestMiniGame.h"
 
 namespace {
@@ -52,20 +52,8 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-class GameOverLayerTest : public GameTestFixture {
+class GameOverLayerTest : public OverlayFixture {
 protected:
-    void SetUp() override {
-        GameTestFixture::SetUp();
-        SelectGameScene::s_selectGameIndex = 1;
-        GameInfo::destroyInstance();
-        bb::setLogSink([this](const std::string& line) { m_log.push_back(line); });
-    }
-    void TearDown() override {
-        bb::setLogSink(nullptr);
-        GameInfo::destroyInstance();
-        SelectGameScene::s_selectGameIndex = 0;
-        GameTestFixture::TearDown();
-    }
     // A game over with this score in a fresh scene of the test mini-game.
     GameOverLayer* gameOver(int score, const std::string& id = "board") {
         runScene(TestMiniGame::createScene(&m_game));
@@ -90,7 +78,6 @@ protected:
     std::string settingsFile() const { return (dataDir() / "settings.sqlite").string(); }
 
     TestMiniGame* m_game = nullptr;
-    std::vector<std::string> m_log;
 };
 
 TEST_F(GameOverLayerTest, TheBestScoreIsKeptOnlyWhenBeaten) {

@@ -15,25 +15,13 @@
 #include "overlays/MiniGameOverlays.h"
 #include "overlays/PauseLayer.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/OverlayFixture.h"
 #include "tests/game/TestMiniGame.h"
 
 namespace {
 
-class OverlayBadInputTest : public GameTestFixture {
+class OverlayBadInputTest : public OverlayFixture {
 protected:
-    void SetUp() override {
-        GameTestFixture::SetUp();
-        GameInfo::destroyInstance();
-        SelectGameScene::s_selectGameIndex = 1;
-        bb::setLogSink([this](const std::string& line) { m_log.push_back(line); });
-    }
-    void TearDown() override {
-        bb::setLogSink(nullptr);
-        GameInfo::destroyInstance();
-        SelectGameScene::s_selectGameIndex = 0;
-        GameTestFixture::TearDown();
-    }
     // Files written to the data folder from now on hide the packaged ones of the same name.
     void putDataFolderFirst() {
         std::vector<std::string> paths = bb::FileUtils::getInstance()->getSearchPaths();
@@ -50,12 +38,6 @@ protected:
         runScene(TestMiniGame::createScene(&game));
         return game;
     }
-    int logLinesWith(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : m_log) n += line.find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> m_log;
 };
 
 std::string plist(const std::string& body) { return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n"; }

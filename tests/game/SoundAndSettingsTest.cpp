@@ -115,16 +115,26 @@ TEST_F(SoundAndSettings, HostCallsUseTheActivityClassAndSignatures) {
     EXPECT_EQ(std::get<int>(calls[0].args[3]), 1);
 }
 
-TEST_F(SoundAndSettings, ServerReplyBodyIsStoredWhateverItsStatus) {
+// Only a successful reply of sane size replaces the stored one; a failure keeps it.
+TEST_F(SoundAndSettings, OnlyASuccessfulServerReplyReplacesTheStoredOne) {
     manager()->onServerResponse(nullptr, nullptr);  // no response object: ignored
     EXPECT_EQ(manager()->getStringForKey("SERVER_CONFIG_KEY"), "");
 
-    auto* failed = new bb::HttpResponse(nullptr);
-    failed->setResponseCode(500);
-    failed->setResponseData({'b', 'u', 's', 'y'});
-    manager()->onServerResponse(nullptr, failed);
-    EXPECT_EQ(manager()->getStringForKey("SERVER_CONFIG_KEY"), "busy");
-    failed->release();
+    auto reply = [&](bool succeed, long status, std::vector<char> body) {
+        auto* response = new bb::HttpResponse(nullptr);
+        response->setSucceed(succeed);
+        response->setResponseCode(status);
+        response->setResponseData(std::move(body));
+        manager()->onServerResponse(nullptr, response);
+        response->release();
+        return manager()->getStringForKey("SERVER_CONFIG_KEY");
+    };
+    EXPECT_EQ(reply(true, 200, {'o', 'k'}), "ok");
+    EXPECT_EQ(reply(false, 500, {'b', 'u', 's', 'y'}), "ok") << "a server error";
+    EXPECT_EQ(reply(true, 404, {'g', 'o', 'n', 'e'}), "ok") << "an error page";
+    EXPECT_EQ(reply(false, 0, {}), "ok") << "no answer at all";
+    EXPECT_EQ(reply(true, 200, std::vector<char>(KAVOManager::kMaxServerReplyBytes + 1, 'x')), "ok") << "too large";
+    EXPECT_EQ(reply(true, 204, {}), "") << "a successful empty reply is a reply";
 }
 
 }  // namespace

@@ -117,6 +117,39 @@ TEST(LayoutFormat, SourceMistakesAreReportedWithTheirLine) {
     }
 }
 
+// Numbers the reader would refuse, or no screen could use, are refused by the compiler; what
+// the compiler accepts at the limits reads back.
+TEST(LayoutFormat, NumbersMustBeFiniteAndSane) {
+    const char* refused[] = {
+        "<layout><node position='nan,0'/></layout>",
+        "<layout><node position='0,inf'/></layout>",
+        "<layout><node rotation='-infinity'/></layout>",
+        "<layout><node position='1e8,0'/></layout>",
+        "<layout><node scale='nan'/></layout>",
+        "<layout><node scale='101'/></layout>",
+        "<layout><node scaleX='-1000'/></layout>",
+        "<layout><sprite image='a.png' size='16385,10'/></layout>",
+        "<layout><text font='f.ttf' fontSize='513'/></layout>",
+        "<layout><text font='f.ttf' fontSize='nan'/></layout>",
+        "<layout><node name='m'/><timeline><track target='m' property='rotation'><key frame='0' value='nan'/></track></timeline></layout>",
+        "<layout><node name='m'/><timeline><track target='m' property='scale'><key frame='0' value='1e6'/></track></timeline></layout>",
+        "<layout fps='nan'/>",
+    };
+    for (const char* source : refused) {
+        bb::LayoutDocument doc;
+        std::string error;
+        EXPECT_FALSE(parse(source, doc, error)) << source;
+        EXPECT_FALSE(error.empty()) << source;
+    }
+    bb::LayoutDocument doc;
+    std::string error;
+    ASSERT_TRUE(parse("<layout><node position='-1e7,1e7' scale='-100,100'/>"
+                      "<text font='f.ttf' fontSize='512' size='16384,0'/></layout>", doc, error)) << error;
+    const std::vector<uint8_t> file = bb::LayoutBinary::write(doc);
+    bb::LayoutDocument back;
+    EXPECT_TRUE(bb::LayoutBinary::read(file.data(), file.size(), back, error)) << error;
+}
+
 TEST(LayoutFormat, DamagedFilesAreRefusedAtEveryLength) {
     bb::LayoutDocument doc;
     std::string error;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -179,6 +180,14 @@ TEST_F(TimelineTest, AnimationsAreKnownByName) {
     frames(10);
     EXPECT_FALSE(timeline->isPlaying());
     EXPECT_NEAR(button->getPositionX(), 100, 1e-3);
+}
+
+// Frames near the int limit (a file may hold any frame up to it) convert without overflow.
+TEST_F(TimelineTest, FramesNearTheIntLimitConvertExactly) {
+    for (int frame : {0, 16777217, 2147483000, std::numeric_limits<int>::max()}) {
+        timeline->gotoFrameAndPause(frame);
+        EXPECT_EQ(timeline->getCurrentFrame(), frame);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -180,6 +182,37 @@ TEST_F(FileUtilsTest, AWriteThatCannotHappenFailsAndKeepsTheOldFile) {
     EXPECT_FALSE(files->writeStringToFile("x", out / "taken"));  // a folder is in the way
     EXPECT_TRUE(std::filesystem::is_directory(out / "taken"));
     EXPECT_EQ(out.countEntries(), 1u);
+}
+
+// The runner's dump or screenshot aimed at something that is not a file must not replace it
+// with one; a symbolic link to a file is written through and stays a link.
+TEST_F(FileUtilsTest, WritesReplaceOnlyRegularFilesAndGoThroughLinks) {
+    namespace fs = std::filesystem;
+    TempDir out;
+    ASSERT_EQ(::mkfifo((out / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(out / "pipe", out / "link-to-pipe");
+    fs::create_symlink(out / "nowhere", out / "dangling");
+    std::vector<std::string> logLines;
+    bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
+    for (const char* name : {"pipe", "link-to-pipe", "dangling"}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        EXPECT_FALSE(files->writeStringToFile("dump", out / name));
+        EXPECT_EQ(logLines.size(), 1u);
+    }
+    bb::setLogSink(nullptr);
+    EXPECT_TRUE(fs::is_fifo(out / "pipe"));
+    EXPECT_TRUE(fs::is_symlink(out / "link-to-pipe"));
+    EXPECT_TRUE(fs::is_symlink(out / "dangling"));
+    EXPECT_FALSE(fs::exists(out / "nowhere"));
+
+    fs::create_directory(out / "real");
+    ASSERT_TRUE(files->writeStringToFile("old", out / "real/shot.png"));
+    fs::create_symlink(out / "real/shot.png", out / "shot.png");
+    ASSERT_TRUE(files->writeStringToFile("new", out / "shot.png"));
+    EXPECT_TRUE(fs::is_symlink(out / "shot.png"));
+    EXPECT_EQ(out.read("real/shot.png"), "new");
+    EXPECT_EQ(out.countEntries(), 6u);   // no temporary file left in either folder
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsXdgAndOverride) {

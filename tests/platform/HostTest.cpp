@@ -32,7 +32,8 @@ protected:
         ::chmod(opener.c_str(), 0755);
     }
     void TearDown() override {
-        host.reset();   // uninstalls itself and waits for its openers
+        if (host) host->waitForOpeners();
+        host.reset();   // uninstalls itself
         HostBridge::clearCalls();
     }
     void install(bool openUrls = true, const std::string& program = "") {
@@ -162,6 +163,16 @@ TEST_F(HostTest, OnlyHttpAndHttpsAreOpened) {
         host->waitForOpeners();
     }
     EXPECT_EQ(opened(), "1\nHTTPS://Upper.example\n1\nhttp://a.example:8080/p#f\n");
+}
+
+// Quitting does not wait for a link opener that is still running.
+TEST_F(HostTest, QuittingDoesNotWaitForARunningOpener) {
+    const std::string slow = dir.write("slow-opener.sh", "#!/bin/sh\nsleep 3\necho late >> \"" + (dir / "late.txt") + "\"\n");
+    ::chmod(slow.c_str(), 0755);
+    install(true, slow);
+    EXPECT_TRUE(host->openUrl("https://x.example"));
+    host.reset();
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.txt")) << "the host waited for the opener";
 }
 
 TEST_F(HostTest, MissingOpenerIsALogLineNotACrash) {

@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -17,6 +12,7 @@
 #include "engine/net/curl/CurlHttpTransport.h"
 #include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "tests/Loopback.h"
 
 using bb::HttpClient;
 using bb::HttpRequest;
@@ -57,9 +53,7 @@ public:
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.method + "|" + req.body + "|" + req.get_header_value("X-Game"), "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = listenOnLoopback(server_, thread_);
     }
     ~LoopbackServer() {
         {
@@ -81,19 +75,6 @@ private:
     std::condition_variable released_;
     bool release_ = false;
 };
-
-// A port nobody listens on: bound, then closed again.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct Delivery {
     int calls = 0;
@@ -177,7 +158,7 @@ TEST_F(HttpClientTest, EachOutcomeArrivesOnceOnTheMainThread) {
         {"404 keeps its body", server.url("/missing"), false, 404, "not here", ""},
         {"redirect followed", server.url("/redirect"), true, 200, "hello", ""},
         {"endless redirects", server.url("/loop"), false, 302, "", "redirect"},
-        {"refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/ok", false, 0, "", "onnect"},
+        {"refused", "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/ok", false, 0, "", "onnect"},
         {"oversized", server.url("/big"), false, 200, "", "larger than 1048576"},
         {"oversized, chunked", server.url("/big-chunked"), false, 200, "", "larger than 1048576"},
         {"not http", "ftp://127.0.0.1/file", false, 0, "", "rotocol"},
@@ -249,9 +230,8 @@ TEST_F(HttpClientTest, UntrustedCertificateFails) {
     httplib::SSLServer server((tls + "loopback.crt").c_str(), (tls + "loopback.key").c_str());
     ASSERT_TRUE(server.is_valid());
     server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread thread;
+    const int port = listenOnLoopback(server, thread);
 
     Delivery& d = send("https://127.0.0.1:" + std::to_string(port) + "/ok");
     pumpUntilAnswered();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -140,6 +141,53 @@ TEST_F(PlistTest, WrittenMapReadsBackTheSame) {
     // Stable text: keys in order, so two writes of the same map are byte-identical.
     EXPECT_EQ(bb::Plist::toXml(map), bb::Plist::toXml(back));
     EXPECT_NE(out.read("round.plist").find("<real>0.1</real>"), std::string::npos);
+}
+
+std::string nestedDicts(int levels) {
+    std::string xml = "<plist version=\"1.0\">";
+    for (int i = 0; i < levels; ++i) xml += i == 0 ? "<dict>" : "<key>k</key><dict>";
+    xml += "<key>leaf</key><integer>1</integer>";
+    for (int i = 0; i < levels; ++i) xml += "</dict>";
+    return xml + "</plist>";
+}
+
+Value nestedValue(int levels) {
+    Value deep(1);
+    for (int i = 0; i < levels; ++i) {
+        ValueMap level;
+        level["k"] = std::move(deep);
+        deep = Value(std::move(level));
+    }
+    return deep;
+}
+
+// Nesting is limited on every path that recurses: reading a hostile file, writing a value
+// built in code, and freeing such a value.
+TEST_F(PlistTest, DeepNestingIsCutOffNotFollowedOffTheStack) {
+    const struct {
+        int levels;
+        bool readable;
+    } cases[] = {{64, true}, {65, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        logLines.clear();
+        const std::string xml = nestedDicts(c.levels);
+        const ValueMap map = bb::Plist::parseMap(xml.data(), xml.size(), "deep.plist");
+        EXPECT_EQ(map.empty(), !c.readable);
+        EXPECT_EQ(logLines.size(), c.readable ? 0u : 1u);
+    }
+
+    TempDir out;
+    logLines.clear();
+    const Value tooDeep = nestedValue(100);
+    EXPECT_EQ(bb::Plist::toXml(tooDeep.asValueMap()), "");
+    EXPECT_FALSE(FileUtils::getInstance()->writeValueMapToFile(tooDeep.asValueMap(), out / "deep.plist"));
+    EXPECT_FALSE(std::filesystem::exists(out / "deep.plist"));
+    EXPECT_EQ(logLines.size(), 2u);
+    const Value fits = nestedValue(63);
+    EXPECT_NE(bb::Plist::toXml(fits.asValueMap()), "");
+
+    { Value huge = nestedValue(300000); }   // freed without a call per level
 }
 
 }  // namespace

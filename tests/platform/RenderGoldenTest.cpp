@@ -1,9 +1,11 @@
 // Golden screenshots of the drawing path: the real GL device in the headless view (SDL's
 // offscreen driver), the Director's frame, PNG read-back. Each picture is also probed at a few
 // pixels whose colour follows from the rules (colour multiply, opacity, rotation direction), so
-// a golden written from a wrong frame would not pass by itself.
+// a golden written from a wrong frame would not pass by itself. Every test runs on both paths of
+// the device (ES 3 where the context offers it, and ES 2) against the same golden pictures.
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -16,6 +18,9 @@
 #include "engine/video/sdl/SdlImageDecoder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "tests/platform/GoldenImage.h"
 #include "tests/platform/TempDir.h"
@@ -73,10 +78,10 @@ std::vector<uint8_t> checkerPicture(int w, int h) {
     return rgba;
 }
 
-class RenderGoldenTest : public ::testing::Test {
+class RenderGoldenTest : public ::testing::TestWithParam<GlLevel> {
 protected:
     void SetUp() override {
-        view = HeadlessView::create(kFrameW, kFrameH);
+        view = HeadlessView::create(kFrameW, kFrameH, {}, GetParam());
         ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
         director = Director::getInstance();
         director->reset();
@@ -102,6 +107,9 @@ protected:
     void drawAndRead() {
         director->runWithScene(scene);
         director->stepFrame(1.0f / 60);
+        stepAndRead();
+    }
+    void stepAndRead() {
         director->stepFrame(1.0f / 60);
         ASSERT_TRUE(view->readPixels(width, height, pixels));
         ASSERT_EQ(kFrameW, width);
@@ -135,7 +143,7 @@ protected:
     std::vector<uint8_t> pixels;
 };
 
-TEST_F(RenderGoldenTest, RotatedAndScaledSprite) {
+TEST_P(RenderGoldenTest, RotatedAndScaledSprite) {
     int w = 0, h = 0;
     std::vector<uint8_t> picture = orientationPicture(w, h);
     writePicture("orientation.png", w, h, picture);
@@ -163,7 +171,7 @@ TEST_F(RenderGoldenTest, RotatedAndScaledSprite) {
     expectGolden("sprite_rotated_scaled");
 }
 
-TEST_F(RenderGoldenTest, ButtonGreyedByColour) {
+TEST_P(RenderGoldenTest, ButtonGreyedByColour) {
     writePicture("button.png", 160, 100, buttonPicture(160, 100));
     Button* normal = Button::create("button.png");
     Button* greyed = Button::create("button.png");
@@ -182,7 +190,7 @@ TEST_F(RenderGoldenTest, ButtonGreyedByColour) {
     expectGolden("button_greyed");
 }
 
-TEST_F(RenderGoldenTest, BlackVeilAtOpacity180OverAPicture) {
+TEST_P(RenderGoldenTest, BlackVeilAtOpacity180OverAPicture) {
     writePicture("photo.png", 1024, 768, checkerPicture(1024, 768));
     Sprite* photo = Sprite::create("photo.png");
     ASSERT_TRUE(photo);
@@ -210,7 +218,7 @@ TEST_F(RenderGoldenTest, BlackVeilAtOpacity180OverAPicture) {
     EXPECT_EQ(pixels, shot.rgba);
 }
 
-TEST_F(RenderGoldenTest, TrueTypeText) {
+TEST_P(RenderGoldenTest, TrueTypeText) {
     LayerColor* backdrop = LayerColor::create(Color4B(40, 60, 120, 255));
     scene->addChild(backdrop);
     Label* title = Label::createWithTTF("Boltbrawl 123", kFont, 96);
@@ -236,5 +244,118 @@ TEST_F(RenderGoldenTest, TrueTypeText) {
     expectNear(at(40, 740), {40, 60, 120, 255}, 2, "backdrop");
     expectGolden("text_ttf");
 }
+
+// The ES 3 path keeps several frames in one vertex ring and starts each run by its offset in it;
+// frames that grow, wrap the ring and alternate textures must each show exactly their sprites.
+TEST_P(RenderGoldenTest, EveryFrameShowsItsOwnSprites) {
+    std::vector<uint8_t> red(16 * 16 * 4), blue(16 * 16 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 240; red[i + 1] = 20; red[i + 2] = 20; red[i + 3] = 255;
+        blue[i] = 20; blue[i + 1] = 20; blue[i + 2] = 240; blue[i + 3] = 255;
+    }
+    Texture2D* textures[2] = {Texture2D::createWithRGBA(red.data(), 16, 16, Texture2D::Alpha::Straight),
+                              Texture2D::createWithRGBA(blue.data(), 16, 16, Texture2D::Alpha::Straight)};
+    std::vector<Sprite*> sprites;
+    // Sprites 48 units apart on a 20 x 15 grid; frame k shows the first (k * 37) % 300 + 1.
+    for (int i = 0; i < 300; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(textures[(i / 3) % 2]);  // runs of three
+        sprite->setScale(2.0f);
+        sprite->setPosition(24 + 48 * (i % 20), 24 + 48 * (i / 20));
+        scene->addChild(sprite);
+        sprites.push_back(sprite);
+    }
+    director->runWithScene(scene);
+    director->stepFrame(1.0f / 60);
+    for (int frame = 0; frame < 24; ++frame) {
+        const int shown = (frame * 37) % 300 + 1;
+        for (int i = 0; i < 300; ++i) sprites[i]->setVisible(i < shown);
+        stepAndRead();
+        for (int i : {0, shown / 2, shown - 1, shown, 299}) {
+            const Rgba p = at(24 + 48 * (i % 20), 24 + 48 * (i / 20));
+            const bool isRed = (i / 3) % 2 == 0;
+            const Rgba expected = i >= shown ? Rgba{0, 0, 0, 255} : isRed ? Rgba{240, 20, 20, 255} : Rgba{20, 20, 240, 255};
+            const std::string what = "frame " + std::to_string(frame) + ", sprite " + std::to_string(i);
+            expectNear(p, expected, 4, what.c_str());
+        }
+    }
+}
+
+// A frame larger than any before grows the buffers (ES 3: the ring and its indices; ES 2: runs
+// split every 16,384 quads), and a run that starts after 20,000 quads still lands where it should.
+TEST_P(RenderGoldenTest, AFrameOfTwentyThousandQuadsDrawsEveryRun) {
+    std::vector<uint8_t> red(8 * 8 * 4), blue(8 * 8 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 240; red[i + 1] = 20; red[i + 2] = 20; red[i + 3] = 255;
+        blue[i] = 20; blue[i + 1] = 20; blue[i + 2] = 240; blue[i + 3] = 255;
+    }
+    Texture2D* redTexture = Texture2D::createWithRGBA(red.data(), 8, 8, Texture2D::Alpha::Straight);
+    for (int i = 0; i < 20000; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(redTexture);
+        sprite->setScale(4.0f);
+        sprite->setPosition(100 + (i % 200) * 4.f, 200 + (i / 200) * 4.f);  // a 800 x 400 red field
+        scene->addChild(sprite);
+    }
+    Sprite* last = Sprite::createWithTexture(Texture2D::createWithRGBA(blue.data(), 8, 8, Texture2D::Alpha::Straight));
+    last->setScale(8.0f);
+    last->setPosition(960, 700);
+    scene->addChild(last);
+    drawAndRead();
+    EXPECT_EQ(2, view->getRenderer()->drawCallCount());
+    expectNear(at(120, 220), {240, 20, 20, 255}, 4, "the first quads");
+    expectNear(at(880, 580), {240, 20, 20, 255}, 4, "the last red quads, past 16,384");
+    expectNear(at(960, 700), {20, 20, 240, 255}, 4, "the run after them");
+    expectNear(at(960, 300), {0, 0, 0, 255}, 4, "nothing where nothing was drawn");
+}
+
+// No picture keeps a copy in memory once the device has it: a file goes to the GPU band by band
+// as it is decoded, pixels made in code leave memory once uploaded. A new view (tests replace
+// one by another) gets a file's picture back from the file.
+TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
+    writePicture("button.png", 160, 100, buttonPicture(160, 100));
+    Sprite* fromFile = Sprite::create("button.png");
+    ASSERT_TRUE(fromFile);
+    fromFile->setPosition(300, 384);
+    scene->addChild(fromFile);
+    Texture2D* texture = fromFile->getTexture();
+    EXPECT_TRUE(texture->getPixels().empty()) << "decoded straight onto the device";
+    std::vector<uint8_t> checker = checkerPicture(64, 64);
+    Texture2D* made = Texture2D::createWithRGBA(checker.data(), 64, 64, Texture2D::Alpha::Straight);
+    Sprite* fromCode = Sprite::createWithTexture(made);
+    fromCode->setPosition(700, 384);
+    scene->addChild(fromCode);
+    EXPECT_FALSE(made->getPixels().empty()) << "not drawn yet: only memory has it";
+    drawAndRead();
+    EXPECT_TRUE(made->getPixels().empty()) << "drawn: the device's copy is the one kept";
+    expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "the file's picture, upper half");
+    expectNear(at(300, 384 - 25), {250, 140, 20, 255}, 4, "the file's picture, lower half (every band arrived)");
+    expectNear(at(700 - 16, 384 + 16), {240, 220, 60, 255}, 4, "the picture made in code");
+
+    director->reset();
+    view.reset();
+    view = HeadlessView::create(kFrameW, kFrameH, {}, GetParam());
+    ASSERT_TRUE(view);
+    director->setView(view.get());
+    director->setRenderer(view->getRenderer());
+    scene = Scene::create();
+    Sprite* again = Sprite::createWithTexture(texture);
+    again->setPosition(300, 384);
+    scene->addChild(again);
+    drawAndRead();
+    expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "the new view's device has the picture from its file");
+    EXPECT_TRUE(texture->getPixels().empty());
+}
+
+TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {
+    const char* forced = std::getenv("BB_GLES");  // "2" runs the whole suite on the ES 2 path
+    if (GetParam() == GlLevel::Es2 || (forced && std::string(forced) == "2")) EXPECT_FALSE(view->usesEs3());
+    // Mesa's offscreen EGL gives ES 3.2; a driver without ES 3 keeps to the ES 2 path.
+    else if (view->contextMajorVersion() >= 3) EXPECT_TRUE(view->usesEs3());
+    else EXPECT_FALSE(view->usesEs3());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGlPaths, RenderGoldenTest, ::testing::Values(GlLevel::Best, GlLevel::Es2),
+                         [](const ::testing::TestParamInfo<GlLevel>& info) {
+                             return std::string(info.param == GlLevel::Best ? "Es3WhereOffered" : "Es2");
+                         });
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
@@ -203,6 +208,123 @@ TEST_F(SettingsStoreTest, StoreThatCannotBeCreatedFallsBackToMemory) {
     store->setIntegerForKey("GAME_HIGH_SCORE_1", 10);  // the game goes on for this session
     EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_1"), 10);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// Ordinary faults around a healthy file: each one must leave the file (and the progress in
+// it) untouched, run this session on memory with one log line, and use the file again at the
+// next start once the fault has passed.
+struct OrdinaryFault {
+    const char* label;
+    std::function<void(const std::string& path)> begin;   // makes the fault around the file
+    std::function<void(const std::string& path)> end;     // takes it away again
+    bool inOtherUser;                                       // open from a child that is not the owner
+};
+
+// Another program holding the file: its connection keeps an exclusive lock until `end`.
+sqlite3* g_holder = nullptr;
+
+void saveProgress(const std::string& path, int index) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+                 nullptr, nullptr, nullptr);
+    const std::string insert = "INSERT OR REPLACE INTO settings VALUES('assemble_completed_index', 'int', " +
+                               std::to_string(index) + ")";
+    sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The soft limit on file sizes at zero: every write to a file fails as on a full disk (the
+// signal that would end the process is ignored, so the write returns an error).
+rlimit g_savedLimit{};
+void fillTheDisk(const std::string&) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &g_savedLimit);
+    rlimit none = g_savedLimit;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+void freeTheDisk(const std::string&) {
+    ::setrlimit(RLIMIT_FSIZE, &g_savedLimit);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(SettingsStoreTest, OrdinaryFaultsLeaveTheFileAloneAndRunOnMemory) {
+    const OrdinaryFault faults[] = {
+        {"locked by another program",
+         [](const std::string& path) {
+             sqlite3_open(path.c_str(), &g_holder);
+             sqlite3_exec(g_holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; "
+                                    "UPDATE settings SET value = value WHERE 0", nullptr, nullptr, nullptr);
+         },
+         [](const std::string&) {
+             sqlite3_exec(g_holder, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(g_holder);
+             g_holder = nullptr;
+         },
+         false},
+        {"full disk (the log files cannot grow)", fillTheDisk, freeTheDisk, false},
+        {"not readable by the player", [](const std::string& path) { ::chmod(path.c_str(), 0); },
+         [](const std::string& path) { ::chmod(path.c_str(), 0644); }, true},
+        {"cannot be opened (a folder has its name)",
+         [](const std::string& path) {
+             std::filesystem::rename(path, path + ".away");
+             std::filesystem::create_directory(path);
+         },
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::rename(path + ".away", path);
+         },
+         false},
+    };
+    const std::string path = dir / "settings.sqlite";
+    ::chmod(dir.path().c_str(), 0777);   // the other user could rename the file if the store tried
+    for (const OrdinaryFault& fault : faults) {
+        SCOPED_TRACE(fault.label);
+        SettingsStore::destroyInstance();
+        for (const std::string& old : filesStartingWith("settings.sqlite")) std::filesystem::remove_all(old);
+        saveProgress(path, 3);
+        const std::string before = dir.read("settings.sqlite");
+        fault.begin(path);
+
+        auto openDuringTheFault = [&]() -> int {   // 0 when the store behaved; else which check failed
+            std::vector<std::string> logLines;
+            bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
+            SettingsStore* store = SettingsStore::getInstance();
+            store->setIntegerForKey("GAME_HIGH_SCORE_1", 12);   // the session goes on in memory
+            const int score = store->getIntegerForKey("GAME_HIGH_SCORE_1");
+            const bool persistent = store->isPersistent();
+            SettingsStore::destroyInstance();
+            bb::setLogSink(nullptr);
+            if (persistent) return 1;
+            if (score != 12) return 2;
+            if (logLines.size() != 1) return 3;
+            return 0;
+        };
+        if (fault.inOtherUser) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Root reads any file; the owner check only bites for another user.
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(9);
+                ::_exit(openDuringTheFault());
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            EXPECT_EQ(openDuringTheFault(), 0);
+        }
+        fault.end(path);
+
+        EXPECT_TRUE(filesStartingWith("settings.sqlite.corrupt-").empty()) << "a healthy file was moved aside";
+        EXPECT_EQ(dir.read("settings.sqlite"), before);
+        SettingsStore* store = reopen();   // the next start: the fault has passed
+        EXPECT_EQ(store->getIntegerForKey("assemble_completed_index"), 3);
+        EXPECT_TRUE(store->isPersistent());
+        SettingsStore::destroyInstance();
+    }
 }
 
 }  // namespace

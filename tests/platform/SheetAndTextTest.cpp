@@ -3,20 +3,28 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/ui/Text.h"
+#include "engine/video/sdl/SdlFontRasterizer.h"
 #include "engine/video/sdl/SdlImageDecoder.h"
 #include "engine/video/sdl/SdlMediaBackends.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <random>
 
 #include "tests/platform/TempDir.h"
 
@@ -81,6 +89,10 @@ TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
                "<key>half</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
                "<key>w</key><integer>4</integer></dict></dict>"),
          true, {"red"}},
+        {"a frame past the int limit is skipped",
+         plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frame("red", 0, 0, 32, 32) +
+               frame("wraps", 2147483600, 2147483600, 100, 100) + "</dict>"),
+         true, {"red"}},
         {"no texture named", plist("<key>frames</key><dict>" + frame("red", 0, 0, 32, 32) + "</dict>"), false, {}},
         {"texture file missing", plist("<key>texture</key><string>gone.png</string><key>frames</key><dict>" +
                                        frame("red", 0, 0, 32, 32) + "</dict>"), false, {}},
@@ -96,6 +108,56 @@ TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
         EXPECT_EQ(c.frames.size(), cache->count()) << c.label;
         for (const std::string& name : c.frames) EXPECT_TRUE(cache->hasSpriteFrame(name)) << c.label << ": " << name;
     }
+}
+
+// At a scene switch the pictures and sheets that only the old scene showed are freed; what the
+// new scene shows stays the very same texture, and a dropped sheet's frames load again on demand.
+TEST_F(SheetAndTextTest, ASceneSwitchDropsWhatOnlyTheOldSceneShowed) {
+    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                         frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32) + "</dict>"));
+    std::vector<uint8_t> small(8 * 8 * 4, 255);
+    for (const char* name : {"shared.png", "old.png", "new.png"}) ASSERT_TRUE(savePng(dir / name, 8, 8, small.data()));
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("toys.plist"));
+    Director* director = Director::getInstance();
+
+    Scene* first = Scene::create();
+    first->addChild(Sprite::createWithSpriteFrameName("red"));
+    Sprite* sharedInFirst = Sprite::create("shared.png");
+    first->addChild(sharedInFirst);
+    first->addChild(Sprite::create("old.png"));
+    Texture2D* shared = sharedInFirst->getTexture();
+    director->runWithScene(first);
+    director->stepFrame(1.0f / 60);
+    ASSERT_EQ(3u, textures->count());  // shared, old and the sheet's picture
+
+    Scene* second = Scene::create();
+    Sprite* sharedInSecond = Sprite::create("shared.png");
+    second->addChild(sharedInSecond);
+    second->addChild(Sprite::create("new.png"));
+    director->replaceScene(second);
+    director->stepFrame(1.0f / 60);
+
+    EXPECT_EQ(shared, sharedInSecond->getTexture()) << "a picture both scenes show is loaded once";
+    EXPECT_NE(nullptr, textures->getTextureForKey("shared.png"));
+    EXPECT_NE(nullptr, textures->getTextureForKey("new.png"));
+    EXPECT_EQ(nullptr, textures->getTextureForKey("old.png")) << "only the old scene showed it";
+    EXPECT_EQ(nullptr, textures->getTextureForKey("toys.png")) << "the sheet only the old scene showed";
+    EXPECT_EQ(0u, frames->count());
+    EXPECT_TRUE(frames->hasSpriteFrame("blue")) << "a dropped sheet's frames stay known";
+    Sprite* blue = Sprite::createWithSpriteFrameName("blue");
+    ASSERT_TRUE(blue) << "asking for a frame loads its sheet again";
+    EXPECT_EQ(Rect(32, 0, 32, 32), blue->getTextureRect());
+    EXPECT_EQ(2u, frames->count());
+
+    // A sheet whose frame a node of the new scene shows stays, and so does its picture.
+    Scene* third = Scene::create();
+    third->addChild(blue);
+    director->replaceScene(third);
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(2u, frames->count());
+    EXPECT_NE(nullptr, textures->getTextureForKey("toys.png"));
 }
 
 TEST_F(SheetAndTextTest, FramesShareTheSheetTextureAndCanBeRemovedBySheet) {
@@ -149,6 +211,122 @@ TEST_F(SheetAndTextTest, RewritingAPictureThroughFileUtilsDropsItsCachedTexture)
     EXPECT_EQ(4, second->getPixelsWide());
     EXPECT_EQ(first, old->getTexture()) << "the sprite keeps what it showed";
     EXPECT_EQ(2, old->getTexture()->getPixelsWide());
+}
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (24 - 8 * i));
+}
+
+// A real, small PNG whose header is rewritten (with a valid checksum) to claim another size.
+std::vector<uint8_t> pngClaiming(const TempDir& dir, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> rgba(16 * 16 * 4, 200);
+    EXPECT_TRUE(savePng(dir / "small.png", 16, 16, rgba.data()));
+    std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile(dir / "small.png");
+    putBigEndian(&png[16], width);
+    putBigEndian(&png[20], height);
+    putBigEndian(&png[29], crc32(&png[12], 17));   // over "IHDR" and its 13 bytes
+    return png;
+}
+
+TEST_F(SheetAndTextTest, PictureSizesAreReadFromTheHeaderAndBombsRefusedUnread) {
+    PictureHeader header;
+    const std::vector<uint8_t> jpeg =
+        FileUtils::getInstance()->getDataFromFile(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg");
+    ASSERT_TRUE(PictureHeader::read(jpeg.data(), jpeg.size(), header));
+    EXPECT_EQ(header.format, PictureHeader::Format::Jpeg);
+    const DecodedImage decoded = SdlImageDecoder::shared()->decode(jpeg.data(), jpeg.size());
+    EXPECT_EQ(header.width, decoded.width);
+    EXPECT_EQ(header.height, decoded.height);
+    EXPECT_GT(header.width, 0);
+    const std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile(dir / "sheets/toys.png");
+    ASSERT_TRUE(PictureHeader::read(png.data(), png.size(), header));
+    EXPECT_EQ(header.width, 64);
+    EXPECT_EQ(header.height, 32);
+
+    const struct {
+        const char* label;
+        uint32_t width, height;
+    } bombs[] = {{"tens of thousands square", 30000, 30000},
+                 {"over the pixel budget", 4096, 4097},
+                 {"one side past the largest texture", 70000, 16}};
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.label);
+        TextureCache::destroyInstance();
+        ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(pngClaiming(dir, bomb.width, bomb.height),
+                                                              dir / "sheets/bomb.png"));
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_EQ(nullptr, Sprite::create("bomb.png"));
+        setLogSink(nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("refusing"), std::string::npos) << lines[0];
+    }
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+    EXPECT_TRUE(SdlImageDecoder::shared()->decode(text.data(), text.size()).empty());
+}
+
+// A disk that takes no more bytes: the screenshot fails and leaves the earlier one whole,
+// never a truncated picture reported as saved.
+TEST_F(SheetAndTextTest, AScreenshotThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+    std::vector<uint8_t> noise(96 * 96 * 4);
+    std::mt19937 random(7);
+    for (uint8_t& byte : noise) byte = uint8_t(random());
+    const std::string shot = dir / "shot.png";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("the earlier screenshot", shot));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;   // the noise encodes to far more
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = savePng(shot, 96, 96, noise.data());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(dir.read("shot.png"), "the earlier screenshot");
+    EXPECT_TRUE(savePng(shot, 96, 96, noise.data()));
+    EXPECT_GT(dir.read("shot.png").size(), 4096u);
+}
+
+// A label's text and bitmap are bounded: 8,000 lines used to take seconds (and grew
+// quadratically); a huge font size is refused instead of allocating a giant bitmap.
+TEST_F(SheetAndTextTest, TextAndBitmapSizesAreCapped) {
+    Label* line = Label::createWithTTF("8", kFont, 20);
+    ASSERT_TRUE(line);
+    const float lineHeight = line->getContentSize().height;
+    std::string lines;
+    for (int i = 0; i < 8000; ++i) lines += "8\n";
+    std::vector<std::string> logLines;
+    setLogSink([&](const std::string& text) { logLines.push_back(text); });
+    Label* tall = Label::createWithTTF(lines, kFont, 20);
+    ASSERT_TRUE(tall);
+    EXPECT_LE(tall->getContentSize().height, lineHeight * (FontRasterizer::kMaxTextLines + 1));
+    EXPECT_EQ(tall->getString(), lines) << "the label keeps what it was given";
+    EXPECT_EQ(logLines.size(), 1u);
+
+    logLines.clear();
+    Label* wide = Label::createWithTTF(std::string(100000, 'W') + "\xC3\xA9", kFont, 20);
+    ASSERT_TRUE(wide);
+    EXPECT_LE(wide->getContentSize().width, float(FontRasterizer::kMaxBitmapSide));
+    EXPECT_FALSE(logLines.empty());
+
+    SdlFontRasterizer rasterizer;
+    logLines.clear();
+    EXPECT_TRUE(rasterizer.rasterize("big", kFont, 100000, 0).empty());
+    EXPECT_TRUE(rasterizer.rasterize(std::string(FontRasterizer::kMaxTextBytes, 'W'), kFont, 200, 0).empty());
+    EXPECT_EQ(logLines.size(), 2u);
+    setLogSink(nullptr);
 }
 
 // One failure, one log line, however often a screen asks for the missing thing.

@@ -1,5 +1,6 @@
 #include "PreviewOptions.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,7 @@ bool PreviewOptions::parse(int argc, char** argv, std::string& error) {
             if (!v) return false;
             char* end = nullptr;
             time = std::strtof(v, &end);
-            if (*end || time < 0 || time > 3600) {
+            if (*end || !std::isfinite(time) || time < 0 || time > 3600) {   // "nan" passes both comparisons
                 error = std::string("bad time ") + v;
                 return false;
             }

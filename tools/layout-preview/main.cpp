@@ -10,6 +10,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/StopRequest.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/video/headless/HeadlessView.h"
@@ -50,31 +51,14 @@ int listAnimations(const PreviewOptions& o) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    PreviewOptions o;
-    std::string error;
-    if (!o.parse(argc, argv, error)) {
-        std::fprintf(stderr, "layout-preview: %s\n%s", error.c_str(), PreviewOptions::usage());
-        return 2;
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);   // no display needed unless one is chosen
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setUpFiles(o);
-    if (o.list) return listAnimations(o);
-
-    auto view = bb::HeadlessView::create(o.width, o.height);
-    if (!view) {
-        std::fprintf(stderr, "layout-preview: no offscreen view\n");
-        return 1;
-    }
+// Draws the layout at the asked moment into o.output; the exit code.
+int render(const PreviewOptions& o, bb::HeadlessView& view) {
     // The game's fitting: fixed width for portrait or square frames, fixed height otherwise.
-    view->setDesignResolutionSize(1024, 768, float(o.width) / float(o.height) <= 1.0f ? bb::ResolutionPolicy::FixedWidth
-                                                                                  : bb::ResolutionPolicy::FixedHeight);
+    view.setDesignResolutionSize(1024, 768, float(o.width) / float(o.height) <= 1.0f ? bb::ResolutionPolicy::FixedWidth
+                                                                                 : bb::ResolutionPolicy::FixedHeight);
     bb::Director* director = bb::Director::getInstance();
-    director->setView(view.get());
-    director->setRenderer(view->getRenderer());
+    director->setView(&view);
+    director->setRenderer(view.getRenderer());
     const bb::Size visible = director->getVisibleSize();
 
     bb::Scene* scene = bb::Scene::create();
@@ -104,16 +88,45 @@ int main(int argc, char** argv) {
         root->runAction(timeline);
         timeline->play(o.animation, o.loop);
         // Whole frames as the game steps them, then the rest of the time in one short frame.
-        int whole = int(std::floor(o.time / frame + 1e-4f));
-        for (int i = 0; i < whole; ++i) director->stepFrame(frame);
-        float rest = o.time - float(whole) * frame;
+        const int whole = int(std::floor(o.time / frame + 1e-4f));
+        for (int i = 0; i < whole && !bb::StopRequest::requested(); ++i) director->stepFrame(frame);
+        const float rest = o.time - float(whole) * frame;
         director->stepFrame(rest > 1e-6f ? rest : 0.0f);
     } else {
         director->stepFrame(frame);
     }
-    bool saved = view->saveScreenshot(o.output);
-    director->reset();
-    if (!saved) return 1;
+    if (bb::StopRequest::requested()) {
+        std::fprintf(stderr, "layout-preview: stopped by signal %d\n", bb::StopRequest::signalNumber());
+        return bb::StopRequest::exitCode();
+    }
+    if (!view.saveScreenshot(o.output)) return 1;
     std::printf("%s\n", o.output.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PreviewOptions o;
+    std::string error;
+    if (!o.parse(argc, argv, error)) {
+        std::fprintf(stderr, "layout-preview: %s\n%s", error.c_str(), PreviewOptions::usage());
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);   // no display needed unless one is chosen
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setUpFiles(o);
+    if (o.list) return listAnimations(o);
+
+    // Ctrl-C and SIGTERM end a long preview at the next frame; SDL's handlers would only queue
+    // an event nobody reads here.
+    bb::StopRequest::installSignalHandlers();
+    auto view = bb::HeadlessView::create(o.width, o.height);
+    if (!view) {
+        std::fprintf(stderr, "layout-preview: no offscreen view\n");
+        return 1;
+    }
+    const int code = render(o, *view);
+    bb::Director::getInstance()->reset();   // every exit lets the scene and its textures go
+    return code;
 }

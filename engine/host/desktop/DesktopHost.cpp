@@ -37,7 +37,9 @@ DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(option
 
 DesktopHost::~DesktopHost() {
     if (Backend<HostBackend>::get() == this) Backend<HostBackend>::install(nullptr);
-    waitForOpeners();
+    // Quitting must not wait for a browser that is still starting (or never ends): finished
+    // openers are reaped, running ones are left to finish on their own.
+    reapFinishedOpeners();
 }
 
 bool DesktopHost::hasMethod(const std::string& className, const std::string& method,

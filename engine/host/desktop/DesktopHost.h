@@ -35,7 +35,7 @@ public:
     static constexpr const char* kActivityClass = "com.kavoplay.gearbeast.clawstorm.AppActivity";
 
     explicit DesktopHost(DesktopHostOptions options = {});
-    ~DesktopHost() override;   // waits for the openers; uninstalls itself if still installed
+    ~DesktopHost() override;   // uninstalls itself if still installed; does not wait for running openers
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
@@ -49,7 +49,7 @@ public:
     // Starts the opener for an http(s) URL; false (one log line) when refused, disabled or the
     // opener cannot be started. Does not wait for the opener.
     bool openUrl(const std::string& url);
-    void waitForOpeners();                               // reaps every opener started so far
+    void waitForOpeners();                               // waits for and reaps every opener started so far (tests)
     static bool isOpenableUrl(const std::string& url);  // http:// or https:// with a host and no control characters
 
     static std::string callToJson(const std::string& method, const std::string& signature,

@@ -1,13 +1,15 @@
 #include "engine/render/gl/GlRenderDevice.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Backend.h"
+#include "engine/resources/PictureHeader.h"
 
 namespace bb {
 namespace {
@@ -60,15 +62,29 @@ GLuint compileShader(GLenum kind, const char* source) {
 
 }  // namespace
 
+int GlRenderDevice::contextMajorVersion() const {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (!version || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) < 1) return 2;
+    return major;
+}
+
 GlRenderDevice::~GlRenderDevice() {
     if (Backend<RenderDevice>::get() == this) Backend<RenderDevice>::install(nullptr);
     if (program_) glDeleteProgram(program_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
 
 bool GlRenderDevice::init() {
     if (!buildProgram()) return false;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    PictureHeader::setDeviceMaxSide(maxTexture);   // pictures larger than this are refused unread
+    if (level_ == GlLevel::Best && contextMajorVersion() >= 3) return initEs3();
 
     // Every quad is two triangles (0,1,2) and (2,1,3) over bottom-left, bottom-right,
     // top-left, top-right; the pattern never changes, so the index buffer is static.
@@ -84,13 +100,52 @@ bool GlRenderDevice::init() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (glGetError() != GL_NO_ERROR) {
         logGl("cannot create the buffers", nullptr);
         return false;
     }
     return true;
+}
+
+bool GlRenderDevice::initEs3() {
+    // The vertex array object remembers both buffers and every attribute pointer, so a frame
+    // binds it once and never points an attribute again: runs start by their index offset.
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    const GLsizei stride = sizeof(QuadVertex);
+    const char* base = nullptr;
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(QuadVertex, x));
+    glVertexAttribPointer(kUvAttribute, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride, base + offsetof(QuadVertex, u));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(QuadVertex, r));
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kUvAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    growIndicesEs3(4096);
+    glBindVertexArray(0);
+    if (glGetError() != GL_NO_ERROR) {
+        logGl("cannot create the ES 3 buffers", nullptr);
+        return false;
+    }
+    es3_ = true;
+    return true;
+}
+
+// Indices only change when a frame holds more quads than any before; 32 bits cover any frame
+// with one draw per run. Called with the vertex array bound (it keeps the index buffer).
+void GlRenderDevice::growIndicesEs3(int quads) {
+    std::vector<GLuint> indices(static_cast<size_t>(quads) * 6);
+    for (int q = 0; q < quads; ++q) {
+        const GLuint base = static_cast<GLuint>(q) * 4;
+        GLuint* out = &indices[static_cast<size_t>(q) * 6];
+        out[0] = base; out[1] = base + 1; out[2] = base + 2;
+        out[3] = base + 2; out[4] = base + 1; out[5] = base + 3;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLuint), indices.data(), GL_STATIC_DRAW);
+    indexCapacity_ = quads;
 }
 
 bool GlRenderDevice::buildProgram() {
@@ -157,6 +212,15 @@ bool GlRenderDevice::updateTexture(TextureHandle texture, int width, int height,
     return glGetError() == GL_NO_ERROR;
 }
 
+bool GlRenderDevice::updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) {
+    if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !rgba) return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows are stored top row first, as glTexImage2D was given them: row y is at offset y.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    boundTexture_ = texture;
+    return glGetError() == GL_NO_ERROR;
+}
+
 void GlRenderDevice::destroyTexture(TextureHandle texture) {
     if (!texture) return;
     GLuint name = texture;
@@ -183,6 +247,11 @@ void GlRenderDevice::beginFrame(int framebufferWidth, int framebufferHeight,
     glEnable(GL_BLEND);
     blend_ = -1;
     boundTexture_ = 0;
+    if (es3_) {
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(kPositionAttribute);
@@ -192,16 +261,47 @@ void GlRenderDevice::beginFrame(int framebufferWidth, int framebufferHeight,
 
 void GlRenderDevice::uploadQuads(const Quad* quads, int count) {
     if (count <= 0) return;
+    if (es3_) {
+        uploadQuadsEs3(quads, count);
+        return;
+    }
     // Orphaning with glBufferData lets the driver hand back fresh storage instead of waiting for
     // the previous frame's draws to finish reading the old one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * sizeof(Quad), quads, GL_STREAM_DRAW);
+}
+
+// The vertex buffer is a ring several frames long: each frame's quads go after the last
+// frame's, written through a mapping without a sync, which is safe because nothing drawn from
+// this storage is ever overwritten; when the ring is full its storage is orphaned (the driver
+// hands back a fresh block and frees the old one once the GPU is done with it) and filling
+// starts again at the front. Orphaning every frame instead would make the driver allocate and
+// fault in a new block each frame, which a software driver pays for on the main thread.
+void GlRenderDevice::uploadQuadsEs3(const Quad* quads, int count) {
+    if (ringNext_ + count > vertexCapacity_) {
+        if (count * kRingFrames > vertexCapacity_) vertexCapacity_ = count * (kRingFrames + 1);
+        if (vertexCapacity_ > indexCapacity_) growIndicesEs3(vertexCapacity_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_) * sizeof(Quad), nullptr, GL_STREAM_DRAW);
+        ringNext_ = 0;
+    }
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * sizeof(Quad);
+    const GLintptr offset = static_cast<GLintptr>(ringNext_) * sizeof(Quad);
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (mapped) {
+        std::memcpy(mapped, quads, static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, quads);
+    }
+    frameFirstQuad_ = ringNext_;
+    ringNext_ += count;
 }
 
 void GlRenderDevice::bindAttributesAt(int firstQuad) {
     const char* base = reinterpret_cast<const char*>(static_cast<size_t>(firstQuad) * sizeof(Quad));
     const GLsizei stride = sizeof(QuadVertex);
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(QuadVertex, x));
-    glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(QuadVertex, u));
+    glVertexAttribPointer(kUvAttribute, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride, base + offsetof(QuadVertex, u));
     glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(QuadVertex, r));
 }
 
@@ -218,6 +318,15 @@ void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, int first
         else
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
+    if (es3_) {
+        const char* offset = nullptr;
+        // The indices of quad q point at its vertices in the ring, so a run starts by its offset.
+        // The vertex range is known, so the driver need not scan the indices for it.
+        const size_t quad = static_cast<size_t>(frameFirstQuad_) + first;
+        glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(quad * 4), static_cast<GLuint>((quad + count) * 4 - 1),
+                            count * 6, GL_UNSIGNED_INT, offset + quad * 6 * sizeof(GLuint));
+        return;
+    }
     while (count > 0) {
         const int n = count < kMaxQuadsPerDraw ? count : kMaxQuadsPerDraw;
         bindAttributesAt(first);
@@ -228,7 +337,8 @@ void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, int first
 }
 
 void GlRenderDevice::endFrame() {
-    glFlush();
+    // Nothing to do: presenting (a swap, or the headless view's finish) flushes the frame, and
+    // an extra flush here would only hand a software driver's threads the frame twice.
 }
 
 bool GlRenderDevice::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {

@@ -6,8 +6,18 @@
 
 namespace bb {
 
-// The batched OpenGL drawing device, written against OpenGL ES 2 calls only so that the same
-// code serves the desktop window, the headless offscreen target (EGL + Mesa) and a phone.
+// Which OpenGL ES calls the device may use. `Best` takes ES 3 where the context offers it;
+// `Es2` keeps to ES 2 on any context (tests of that path, BB_GLES=2 in the environment).
+enum class GlLevel { Best, Es2 };
+
+// The batched OpenGL drawing device for the desktop window, the headless offscreen target
+// (EGL + Mesa) and a phone. Two paths, chosen once in init():
+//  - ES 3: one vertex array object set up once, the frame's vertices written into a ring
+//    buffer mapped without a sync (orphaned when it wraps), static 32-bit indices over the
+//    whole ring, so a frame is one bind, one map and one draw per run, whatever its size;
+//  - ES 2 (contexts without ES 3): the same buffers through ES 2 calls, attributes pointed
+//    for every draw, 16-bit indices, runs split every kMaxQuadsPerDraw quads.
+// Both draw the same pixels with the same shaders.
 //
 // Implements: RGBA8 textures (linear filtering, clamped edges, no mipmaps), one shader pair
 // (texture x premultiplied vertex colour), one streamed vertex buffer refilled once per frame,
@@ -17,15 +27,18 @@ namespace bb {
 // Needs a current GL context for its whole life (construct after the context, destroy before it).
 class GlRenderDevice : public RenderDevice {
 public:
-    GlRenderDevice() = default;
+    explicit GlRenderDevice(GlLevel level = GlLevel::Best) : level_(level) {}
     ~GlRenderDevice() override;
     GlRenderDevice(const GlRenderDevice&) = delete;
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
     bool init();  // compiles the shaders and makes the buffers; false + log line on failure
+    bool usesEs3() const { return es3_; }  // after init(): the path taken
+    int contextMajorVersion() const;       // of the current context: 3 for "OpenGL ES 3.2 ..."
 
     TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
     bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) override;
+    bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) override;
     void destroyTexture(TextureHandle texture) override;
 
     void beginFrame(int framebufferWidth, int framebufferHeight,
@@ -42,8 +55,20 @@ public:
 
 private:
     bool buildProgram();
+    bool initEs3();
     void bindAttributesAt(int firstQuad);
+    void growIndicesEs3(int quads);
+    void uploadQuadsEs3(const Quad* quads, int count);
 
+    static constexpr int kRingFrames = 3;  // frames of the largest size the vertex ring holds at least
+
+    GlLevel level_;
+    bool es3_ = false;
+    uint32_t vertexArray_ = 0;     // ES 3: every attribute binding, made once
+    int indexCapacity_ = 0;        // ES 3: quads the 32-bit index buffer covers
+    int vertexCapacity_ = 0;       // ES 3: quads the vertex ring holds
+    int ringNext_ = 0;             // ES 3: where the next frame's quads go in the ring
+    int frameFirstQuad_ = 0;       // ES 3: where this frame's quads went
     uint32_t program_ = 0;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;

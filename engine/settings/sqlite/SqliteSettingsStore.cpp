@@ -33,13 +33,30 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 bool execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Only these answers say the file itself is bad; everything else (busy, locked, I/O error, full
+// disk, cannot open, no permission, read-only) is a fault of the moment around a file that may
+// well hold the player's progress.
+bool isDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
 // A damaged file can still open; quick_check reads every page and answers "ok" or the damage.
-bool passesQuickCheck(sqlite3* db) {
+// Returns SQLITE_OK, or the error that stopped the check; `damaged` when the check itself
+// answered with damage.
+int quickCheck(sqlite3* db, bool& damaged) {
+    damaged = false;
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return false;
-    const bool ok = sqlite3_step(check) == SQLITE_ROW && columnText(check, 0) == "ok";
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(check);
+        if (code == SQLITE_ROW) {
+            damaged = columnText(check, 0) != "ok";
+            code = damaged ? SQLITE_CORRUPT : SQLITE_OK;
+        }
+    }
     sqlite3_finalize(check);
-    return ok;
+    return code;
 }
 
 }  // namespace
@@ -50,45 +67,65 @@ bool SqliteSettingsStore::open(const std::string& path) {
     close();
     movedAside_.clear();
     std::string reason;
-    if (tryOpen(path, reason)) return true;
+    const int code = tryOpen(path, reason);
+    if (code == SQLITE_OK) return true;
     close();
+    if (!isDamage(code)) {
+        log("SettingsStore: cannot use %s now (%s); it is left as it is, settings are kept in memory for "
+            "this run and the file is tried again at the next start",
+            path.c_str(), reason.c_str());
+        return false;
+    }
     if (!exists(path) || !moveAside(path)) {
         log("SettingsStore: cannot open %s (%s)", path.c_str(), reason.c_str());
         return false;
     }
     log("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
             movedAside_.c_str());
-    if (tryOpen(path, reason)) return true;
+    if (tryOpen(path, reason) == SQLITE_OK) return true;
     log("SettingsStore: cannot create %s (%s)", path.c_str(), reason.c_str());
     close();
     return false;
 }
 
-bool SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
-    auto fail = [&](const char* fallback) {
-        reason = db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : fallback;
-        return false;
+int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
+    auto fail = [&](int code, const char* fallback) {
+        const int current = db_ ? sqlite3_extended_errcode(db_) : SQLITE_OK;
+        if (code == SQLITE_ERROR && current != SQLITE_OK) code = current;   // the step's own cause
+        reason = current != SQLITE_OK ? sqlite3_errmsg(db_) : fallback;
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return fail("cannot open");
+    int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) return fail(code, "cannot open");
+    sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);  // a player's sqlite3 shell may hold the file briefly
-    if (!passesQuickCheck(db_)) return fail("failed its integrity check");
+    bool damaged = false;
+    code = quickCheck(db_, damaged);
+    if (damaged) {
+        reason = "failed its integrity check";
+        return code;
+    }
+    if (code != SQLITE_OK) return fail(code, "cannot be read");
     // We chose a write-ahead log with normal sync over a rollback journal with full sync:
     // a commit costs ~20 us instead of 1.5-5 ms of fsync on the main thread, a crash of the
     // game still keeps every committed write, and only a power cut can drop the last few
     // (never corrupting the file). flush() and close() fold the log back into the file.
-    execute(db_, "PRAGMA journal_mode=WAL");
+    // The journal mode is checked: a file whose log cannot be made (a full disk, a read-only
+    // folder) must not look usable and then fail every write.
+    code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code, "cannot start its log");
     execute(db_, "PRAGMA synchronous=NORMAL");
-    if (!execute(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
-        return fail("cannot create the table");
-    if (sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK)
-        return fail("cannot prepare reading");
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK)
-        return fail("cannot prepare writing");
-    return true;
+    code = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+                        nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code, "cannot create the table");
+    code = sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr);
+    if (code != SQLITE_OK) return fail(code, "cannot prepare reading");
+    code = sqlite3_prepare_v2(db_,
+                              "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                              -1, &upsert_, nullptr);
+    if (code != SQLITE_OK) return fail(code, "cannot prepare writing");
+    return SQLITE_OK;
 }
 
 bool SqliteSettingsStore::moveAside(const std::string& path) {

@@ -17,8 +17,11 @@ namespace bb {
 // loses at most the write in progress. The file runs in write-ahead-log mode (a
 // "settings.sqlite-wal" and "-shm" beside it while the game runs; folded back on flush and
 // close). Keys and values are bound to prepared statements, never pasted
-// into SQL. A file that is not a database, fails its integrity check or cannot be opened is
-// renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (kept for inspection) and a fresh file started.
+// into SQL. A file that SQLite calls not a database or corrupt, or that fails its integrity
+// check, is renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>" (kept for inspection) and a fresh file
+// started. Any other failure (busy or locked by another program, I/O error, full disk, cannot
+// open, no permission, read-only) leaves the file untouched: open() fails with one log line,
+// the store runs on memory for that run and the file is tried again at the next start.
 //
 // Implements: every SettingsBackend operation, durable on return.
 // Does not implement: sharing one file between processes beyond SQLite's own locking (a busy
@@ -39,7 +42,7 @@ public:
     const std::string& movedAsidePath() const { return movedAside_; }  // "" unless a bad file was set aside
 
 private:
-    bool tryOpen(const std::string& path, std::string& reason);  // false: the file is unusable as it is
+    int tryOpen(const std::string& path, std::string& reason);  // an SQLite result code; SQLITE_OK when usable
     bool moveAside(const std::string& path);
 
     sqlite3* db_ = nullptr;

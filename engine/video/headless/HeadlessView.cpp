@@ -9,9 +9,10 @@
 
 namespace bb {
 
-std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height, const SurfaceAttributes& surface) {
+std::unique_ptr<HeadlessView> HeadlessView::create(int width, int height, const SurfaceAttributes& surface,
+                                                   GlLevel level) {
     std::unique_ptr<HeadlessView> view(new HeadlessView(width, height));
-    if (!view->window_.open("Boltbrawl (headless)", width, height, false, surface)) return nullptr;
+    if (!view->window_.open("Boltbrawl (headless)", width, height, false, surface, level)) return nullptr;
     view->renderer_.setDevice(view->window_.device());
     view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
     installSdlMediaBackends();

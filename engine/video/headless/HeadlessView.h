@@ -26,7 +26,11 @@ namespace bb {
 //   view->saveScreenshot("out.png");
 class HeadlessView : public View {
 public:
-    static std::unique_ptr<HeadlessView> create(int width, int height, const SurfaceAttributes& surface = {});  // null + log line
+    // Null + log line on failure. `level` picks the device's OpenGL ES path (tests of each).
+    static std::unique_ptr<HeadlessView> create(int width, int height, const SurfaceAttributes& surface = {},
+                                                GlLevel level = GlLevel::Best);
+    bool usesEs3() const { return window_.device() && window_.device()->usesEs3(); }
+    int contextMajorVersion() const { return window_.device() ? window_.device()->contextMajorVersion() : 0; }
     const SurfaceAttributes& getSurfaceAttributes() const { return window_.obtained(); }
     ~HeadlessView() override;
 

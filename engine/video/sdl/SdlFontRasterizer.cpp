@@ -42,10 +42,31 @@ TTF_Font* SdlFontRasterizer::font(const std::string& path, int size) {
     return opened;
 }
 
+namespace {
+
+// Measures the text line by line (as the wrapped drawing lays it out) before drawing it.
+bool fitsBitmap(TTF_Font* font, const char* text) {
+    const int lineHeight = TTF_FontLineSkip(font);
+    int lines = 0;
+    const char* start = text;
+    for (;;) {
+        const char* end = std::strchr(start, '\n');
+        const std::string line(start, end ? size_t(end - start) : std::strlen(start));
+        int width = 0, height = 0;
+        if (TTF_SizeUTF8(font, line.empty() ? " " : line.c_str(), &width, &height) != 0) return false;
+        if (width > FontRasterizer::kMaxBitmapSide) return false;
+        if (int64_t(++lines) * lineHeight > FontRasterizer::kMaxBitmapSide) return false;
+        if (!end) return true;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 TextBitmap SdlFontRasterizer::rasterize(const std::string& text, const std::string& fontPath, int size, int outline) {
     TextBitmap bitmap;
-    if (size <= 0) {
-        log("SdlFontRasterizer: font size %d is not positive", size);
+    if (size <= 0 || size > kMaxFontPixels) {
+        log("SdlFontRasterizer: font size %d is not between 1 and %d", size, kMaxFontPixels);
         return bitmap;
     }
     TTF_Font* f = font(fontPath, size);
@@ -53,6 +74,11 @@ TextBitmap SdlFontRasterizer::rasterize(const std::string& text, const std::stri
     TTF_SetFontOutline(f, outline > 0 ? outline : 0);
     // An empty string still has the height of a line, so a label keeps its place.
     const char* drawn = text.empty() ? " " : text.c_str();
+    if (!fitsBitmap(f, drawn)) {
+        TTF_SetFontOutline(f, 0);
+        log("SdlFontRasterizer: text of %zu bytes would draw larger than %d pixels", text.size(), kMaxBitmapSide);
+        return bitmap;
+    }
     const SDL_Color white = {255, 255, 255, 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, drawn, white, 0);  // 0: wrap at '\n' only
     TTF_SetFontOutline(f, 0);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace bb {
@@ -35,13 +37,19 @@ std::string describe(const SurfaceAttributes& a) {
     return text;
 }
 
+GlLevel levelFromEnvironment(GlLevel asked) {
+    const char* forced = std::getenv("BB_GLES");
+    return forced && std::strcmp(forced, "2") == 0 ? GlLevel::Es2 : asked;
+}
+
 }  // namespace
 
 SdlGlWindow::~SdlGlWindow() { close(); }
 
 bool SdlGlWindow::open(const std::string& title, int width, int height, bool visible,
-                       const SurfaceAttributes& wanted) {
+                       const SurfaceAttributes& wanted, GlLevel level) {
     close();
+    level = levelFromEnvironment(level);
     if (width <= 0 || height <= 0) {
         std::fprintf(stderr, "[bb] SdlGlWindow: window size %dx%d is not positive\n", width, height);
         return false;
@@ -61,7 +69,9 @@ bool SdlGlWindow::open(const std::string& title, int width, int height, bool vis
             std::fprintf(stderr, "[bb] SdlGlWindow: no surface with %s; trying %s\n", describe(ladder[i - 1]).c_str(),
                          describe(ladder[i]).c_str());
         }
-        opened = tryOpen(title, width, height, visible, ladder[i]);
+        // An ES 3 context first (drivers that give exactly what is asked), then ES 2.
+        if (level == GlLevel::Best) opened = tryOpen(title, width, height, visible, ladder[i], 3);
+        if (!opened) opened = tryOpen(title, width, height, visible, ladder[i], 2);
     }
     if (!opened) {
         close();
@@ -69,7 +79,7 @@ bool SdlGlWindow::open(const std::string& title, int width, int height, bool vis
     }
     readObtained();
     SDL_GL_SetSwapInterval(0);  // the Director paces frames itself; vsync would hide our own cost
-    device_ = std::make_unique<GlRenderDevice>();
+    device_ = std::make_unique<GlRenderDevice>(level);
     if (!device_->init()) {
         close();
         return false;
@@ -79,10 +89,10 @@ bool SdlGlWindow::open(const std::string& title, int width, int height, bool vis
 }
 
 bool SdlGlWindow::tryOpen(const std::string& title, int width, int height, bool visible,
-                          const SurfaceAttributes& ask) {
+                          const SurfaceAttributes& ask, int majorVersion) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, majorVersion);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, ask.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, ask.green);
@@ -99,7 +109,8 @@ bool SdlGlWindow::tryOpen(const std::string& title, int width, int height, bool 
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        logSdl("cannot create an OpenGL ES 2 context");
+        // Quiet for ES 3: the ES 2 context asked for next is the usual way on such a driver.
+        if (majorVersion < 3) logSdl("cannot create an OpenGL ES 2 context");
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;

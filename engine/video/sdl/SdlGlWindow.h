@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/gl/GlRenderDevice.h"
 #include "engine/video/SurfaceAttributes.h"
 
 struct SDL_Window;
 
 namespace bb {
 
-class GlRenderDevice;
-
-// An SDL window with an OpenGL ES 2 context and the drawing device on it. The desktop view
+// An SDL window with an OpenGL ES context (3 where the driver has it, else 2) and the drawing
+// device on it. The desktop view
 // shows it; the headless view makes it under SDL's offscreen driver (EGL + Mesa, no display)
 // and never presents it, so the last frame stays readable. Opening it installs its device as
 // Backend<RenderDevice>.
@@ -27,8 +27,10 @@ public:
     // False + log line when SDL, the window, the context or the device cannot be made.
     // `wanted` is asked for first; a driver that cannot give it gets a plainer surface (a
     // log line says so): colour at most 8 bits without alpha, depth 16, no stencil; then
-    // whatever the driver offers.
-    bool open(const std::string& title, int width, int height, bool visible, const SurfaceAttributes& wanted = {});
+    // whatever the driver offers. `level` Best asks for an ES 3 context first and lets the device
+    // use it; BB_GLES=2 in the environment turns Best into Es2 (the ES 2 path on any driver).
+    bool open(const std::string& title, int width, int height, bool visible, const SurfaceAttributes& wanted = {},
+              GlLevel level = GlLevel::Best);
     void close();
 
     void swap();                        // shows the frame (desktop)
@@ -41,7 +43,8 @@ public:
     const SurfaceAttributes& obtained() const { return obtained_; }   // what the context has
 
 private:
-    bool tryOpen(const std::string& title, int width, int height, bool visible, const SurfaceAttributes& ask);
+    bool tryOpen(const std::string& title, int width, int height, bool visible, const SurfaceAttributes& ask,
+                 int majorVersion);
     void readObtained();
 
     SDL_Window* window_ = nullptr;

@@ -2,10 +2,13 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PictureHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,25 +16,51 @@
 namespace bb {
 namespace {
 
-// Copies any SDL surface into straight RGBA8 bytes.
+// Copies any SDL surface into straight RGBA8 bytes, converting straight into the buffer the
+// texture will keep: a large picture exists twice (as decoded and as RGBA) at most, never three
+// times, which is what sets the game's peak memory when a full-screen background loads.
 DecodedImage fromSurface(SDL_Surface* surface) {
     DecodedImage image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
+    image.rgba.assign(static_cast<size_t>(surface->w) * surface->h * 4, 0);  // colour-keyed pixels stay clear
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), surface->w, surface->h, 32,
+                                                             surface->w * 4, SDL_PIXELFORMAT_RGBA32);
+    // A copy, not a blend: the picture's own alpha goes into the buffer as it is.
+    const bool copied = target && SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) == 0 &&
+                        SDL_BlitSurface(surface, nullptr, target, nullptr) == 0;
+    if (target) SDL_FreeSurface(target);
+    if (!copied) {
         log("SdlImageDecoder: cannot convert the picture: %s", SDL_GetError());
-        return image;
+        return {};
     }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image.width = surface->w;
+    image.height = surface->h;
     return image;
+}
+
+// An SDL stream that appends everything written to it to a byte vector, so a picture is
+// encoded completely in memory before any byte reaches the disk.
+SDL_RWops* openMemoryWriter(std::vector<uint8_t>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), from, from + size * count);
+        return count;
+    };
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
 }
 
 }  // namespace
@@ -48,19 +77,73 @@ SdlImageDecoder* SdlImageDecoder::shared() {
 }
 
 DecodedImage SdlImageDecoder::decode(const uint8_t* data, size_t size) {
-    if (!data || size == 0) {
-        log("SdlImageDecoder: no bytes to decode");
-        return {};
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    if (!surface) {
-        log("SdlImageDecoder: not a picture: %s", IMG_GetError());
-        return {};
-    }
+    SDL_Surface* surface = load(data, size);
+    if (!surface) return {};
     DecodedImage image = fromSurface(surface);
     SDL_FreeSurface(surface);
     return image;
+}
+
+bool SdlImageDecoder::decodeInBands(const uint8_t* data, size_t size, ImageBandSink& sink) {
+    constexpr int kBandRows = 32;
+    SDL_Surface* surface = load(data, size);
+    if (!surface) return false;
+    bool ok = sink.begin(surface->w, surface->h);
+    std::vector<uint8_t> band(static_cast<size_t>(surface->w) * kBandRows * 4);
+    SDL_Surface* target = ok ? SDL_CreateRGBSurfaceWithFormatFrom(band.data(), surface->w, kBandRows, 32,
+                                                                  surface->w * 4, SDL_PIXELFORMAT_RGBA32)
+                             : nullptr;
+    ok = target && SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) == 0;
+    for (int y = 0; ok && y < surface->h; y += kBandRows) {
+        const int rows = surface->h - y < kBandRows ? surface->h - y : kBandRows;
+        SDL_Rect from{0, y, surface->w, rows};
+        // A colour-keyed pixel is skipped by the blit, so it must find the band transparent.
+        std::fill(band.begin(), band.end(), 0);
+        ok = SDL_BlitSurface(surface, &from, target, nullptr) == 0;
+        if (ok) sink.band(y, rows, band.data());
+    }
+    if (!ok) log("SdlImageDecoder: cannot convert the picture: %s", SDL_GetError());
+    if (target) SDL_FreeSurface(target);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+SDL_Surface* SdlImageDecoder::load(const uint8_t* data, size_t size) {
+    if (!data || size == 0) {
+        log("SdlImageDecoder: no bytes to decode");
+        return nullptr;
+    }
+    // The size comes from the header first: a picture too large to be a texture is refused
+    // before the decoder allocates for it. Only PNG and JPEG are decoded, each by its own
+    // decoder, so no other format's reader ever sees a file from an asset tree or a download.
+    PictureHeader header;
+    if (!PictureHeader::read(data, size, header)) {
+        log("SdlImageDecoder: not a PNG or JPEG picture");
+        return nullptr;
+    }
+    std::string why;
+    if (!PictureHeader::fits(header.width, header.height, why)) {
+        log("SdlImageDecoder: refusing a %dx%d picture: %s", header.width, header.height, why.c_str());
+        return nullptr;
+    }
+    if (size > 0x7FFFFFFF) {
+        log("SdlImageDecoder: refusing a picture file of %zu bytes", size);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    const char* type = header.format == PictureHeader::Format::Png ? "PNG" : "JPG";
+    SDL_Surface* surface = stream ? IMG_LoadTyped_RW(stream, 1, type) : nullptr;
+    if (!surface) {
+        log("SdlImageDecoder: not a picture: %s", IMG_GetError());
+        return nullptr;
+    }
+    if (surface->w != header.width || surface->h != header.height) {
+        log("SdlImageDecoder: the picture is %dx%d, not the %dx%d its header says", surface->w, surface->h,
+            header.width, header.height);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
 }
 
 bool savePng(const std::string& path, int width, int height, const uint8_t* rgba) {
@@ -74,10 +157,17 @@ bool savePng(const std::string& path, int width, int height, const uint8_t* rgba
         log("savePng: %s", SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) log("savePng: cannot write %s: %s", path.c_str(), IMG_GetError());
+    // Encoded in memory, then written through the checked atomic write: a full disk fails the
+    // save (and keeps whatever was there) instead of leaving a truncated picture behind.
+    std::vector<uint8_t> png;
+    SDL_RWops* stream = openMemoryWriter(png);
+    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0 && !png.empty();
     SDL_FreeSurface(surface);
-    return ok;
+    if (!encoded) {
+        log("savePng: cannot encode %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return FileUtils::getInstance()->writeDataToFile(png, path);
 }
 
 DecodedImage loadImageFile(const std::string& path) {

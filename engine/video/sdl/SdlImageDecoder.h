@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct SDL_Surface;
+
 namespace bb {
 
 // ImageDecoder through SDL_image: PNG and JPEG, format sniffed from the bytes.
@@ -16,8 +18,14 @@ public:
     SdlImageDecoder();
     ~SdlImageDecoder() override;
     DecodedImage decode(const uint8_t* data, size_t size) override;
+    // Converts the decoded surface a band of rows at a time: the picture as SDL_image decoded it
+    // plus one band, never a whole RGBA copy.
+    bool decodeInBands(const uint8_t* data, size_t size, ImageBandSink& sink) override;
 
     static SdlImageDecoder* shared();  // the one the views install
+
+private:
+    static SDL_Surface* load(const uint8_t* data, size_t size);  // null + log line
 };
 
 // Writes RGBA8 pixels (rows top to bottom) as a PNG file. False + log line on failure.

@@ -1,11 +1,6 @@
 // The catalogue over real HTTP: the server's copy is saved and used; every kind of failure
 // falls back to the downloaded copy and then to the packaged file; one catalogue per run;
 // bad bodies change nothing.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <fstream>
 
 #include "engine/resources/FileUtils.h"
@@ -16,19 +11,6 @@ namespace {
 const char* const kServerCatalogue = R"({"apps": [{"name": "Server A"}, {"name": "Server B"}]})";
 const char* const kDownloadedCatalogue = R"({"apps": [{"name": "Saved"}]})";
 const std::vector<std::string> kPackagedNames = {"Bubble Bakery", "Rocket Garden", "Puddle Jumpers"};
-
-// A port nobody listens on: bound, then closed again.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class CatalogueTest : public DiffuseFixture {
 protected:
@@ -86,7 +68,7 @@ TEST_F(CatalogueTest, EveryFailureFallsBackToTheDownloadedCopyThenToThePackagedF
             if (withCopy) saveDownloadedCopy(kDownloadedCatalogue);
             server.set(kPath, c.route);
             if (c.timeOut) bb::HttpClient::getInstance()->setTimeoutForReadMs(300);
-            startWith(c.refused ? "http://127.0.0.1:" + std::to_string(closedPort()) + "/" : server.base());
+            startWith(c.refused ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/" : server.base());
             bb::HttpClient::getInstance()->setTimeoutForReadMs(3000);
             EXPECT_EQ(entryNames(), withCopy ? std::vector<std::string>{"Saved"} : kPackagedNames);
             // A failed answer is never saved over the copy.

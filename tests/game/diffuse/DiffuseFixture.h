@@ -22,6 +22,7 @@
 #include "framework/diffuse/KAVODiffuseData.h"
 #include "framework/diffuse/KAVODiffuseDelegator.h"
 #include "framework/diffuse/KAVOImageLoader.h"
+#include "tests/Loopback.h"
 #include "tests/game/GameTestFixture.h"
 
 // A real HTTP server on 127.0.0.1 in this process: each path answers with a status and a body
@@ -71,9 +72,7 @@ public:
             }
             response.set_content(route.body, "application/octet-stream");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = listenOnLoopback(server_, thread_);
     }
     ~PromotionTestServer() {
         server_.stop();

@@ -1,10 +1,5 @@
 // The promotion pictures over real HTTP: downloaded into the writable folder one at a time,
 // five attempts per URL in turns, a success ends its turns, unsafe cache names write nothing.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -12,19 +7,6 @@
 #include "tests/game/diffuse/DiffuseFixture.h"
 
 namespace {
-
-// A port nobody listens on: bound, then closed again.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // A JSON string body for any bytes: backslashes, quotes and control characters escaped.
 std::string escaped(const std::string& text) {
@@ -93,7 +75,7 @@ TEST_F(ImageQueueTest, WithTheServerDownEachUrlIsTriedFiveTimesInTurnsAndTheQueu
     EXPECT_EQ(writableFiles(), (std::vector<std::string>{"settings.sqlite"}));
 
     // Nobody listening at all: the same five turns each, then the queue stops.
-    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/";
     catalogue({{refused + "a.png", refused + "b.png"}});
     EXPECT_EQ(KAVOImageLoader::mImageLoadTimes, (std::vector<int>{0, 0}));
     EXPECT_FALSE(KAVOImageLoader::getInstance()->isRequestOutstanding());
