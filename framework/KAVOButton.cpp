@@ -1,13 +1,9 @@
 #include "framework/KAVOButton.h"
 
 #include "engine/core/Create.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "framework/KAVODelegator.h"
 #include "framework/PressFeedback.h"
-#include "framework/SwallowingTouchListener.h"
-#include "framework/TouchHit.h"
 
 KAVOButton* KAVOButton::create(std::string name, KAVODelegator* delegator) {
     bb::SpriteFrame* frame = bb::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
@@ -17,17 +13,9 @@ KAVOButton* KAVOButton::create(std::string name, KAVODelegator* delegator) {
     return button;
 }
 
-KAVOButton::KAVOButton() {
-    m_listener = retainSwallowingTouchListener(this);
-    getEventDispatcher()->addListenerWithSceneGraphPriority(m_listener, this);
-}
+KAVOButton::KAVOButton() = default;
 
-KAVOButton::~KAVOButton() {
-    getEventDispatcher()->removeListener(m_listener);
-    m_listener->release();
-}
-
-bool KAVOButton::containsTouchPoint(bb::Touch* touch) const { return touchHitsNode(this, touch->getLocation()); }
+KAVOButton::~KAVOButton() = default;
 
 bool KAVOButton::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (!containsTouchPoint(touch)) return false;

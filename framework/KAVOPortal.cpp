@@ -2,13 +2,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchListener.h"
 #include "framework/KAVOManager.h"
 #include "framework/PressFeedback.h"
-#include "framework/SwallowingTouchListener.h"
-#include "framework/TouchHit.h"
 
 KAVOPortal* KAVOPortal::create() { return bb::initAndAutorelease(new KAVOPortal()); }
 
@@ -18,15 +13,9 @@ KAVOPortal* KAVOPortal::create(std::string fileName) {
     return portal;
 }
 
-KAVOPortal::KAVOPortal() {
-    m_listener = retainSwallowingTouchListener(this);
-    getEventDispatcher()->addListenerWithSceneGraphPriority(m_listener, this);
-}
+KAVOPortal::KAVOPortal() = default;
 
-KAVOPortal::~KAVOPortal() {
-    getEventDispatcher()->removeListener(m_listener);
-    m_listener->release();
-}
+KAVOPortal::~KAVOPortal() = default;
 
 void KAVOPortal::onEnterTransitionDidFinish() {
     bb::Sprite::onEnterTransitionDidFinish();
@@ -39,8 +28,6 @@ void KAVOPortal::actionBegin() {
     runAction(bb::RepeatForever::create(bb::Sequence::create(
         {bb::ScaleBy::create(kBreathTime, kBreathScale), bb::ScaleBy::create(kBreathTime, 1.0f / kBreathScale)})));
 }
-
-bool KAVOPortal::containsTouchPoint(bb::Touch* touch) const { return touchHitsNode(this, touch->getLocation()); }
 
 bool KAVOPortal::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (!containsTouchPoint(touch)) return false;

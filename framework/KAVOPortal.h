@@ -2,19 +2,13 @@
 
 #include <string>
 
-#include "engine/scene/Sprite.h"
 #include "framework/PressFeedback.h"
-
-namespace bb {
-class Event;
-class Touch;
-class TouchListener;
-}  // namespace bb
+#include "framework/TouchableSprite.h"
 
 // A picture that breathes (between full size and 0.8, 1.6 s a breath) and, when tapped,
 // bursts: a copy of its picture grows tenfold and fades out over 0.5 s, then the host opens
 // the maker's web page. Silent; it asks no delegator.
-class KAVOPortal : public bb::Sprite {
+class KAVOPortal : public TouchableSprite {
 public:
     static constexpr float kPressedScale = PressFeedback::kPressedScale;
     static constexpr float kPressTime = PressFeedback::kPressTime;
@@ -26,14 +20,13 @@ public:
     static KAVOPortal* create();
     static KAVOPortal* create(std::string fileName);
 
-    virtual bool onTouchBegan(bb::Touch* touch, bb::Event* event);
-    virtual void onTouchMoved(bb::Touch* touch, bb::Event* event);
-    virtual void onTouchEnded(bb::Touch* touch, bb::Event* event);
+    bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;
+    void onTouchMoved(bb::Touch* touch, bb::Event* event) override;
+    void onTouchEnded(bb::Touch* touch, bb::Event* event) override;
     void onEnterTransitionDidFinish() override;
 
     void actionBegin();     // (re)starts the breathing from full size
     void onActionEnded();   // the burst is over: the host opens the maker's page
-    bool containsTouchPoint(bb::Touch* touch) const;
 
 protected:
     KAVOPortal();
@@ -41,5 +34,4 @@ protected:
 
 private:
     void burst();
-    bb::TouchListener* m_listener = nullptr;   // retained
 };

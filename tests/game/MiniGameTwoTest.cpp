@@ -66,6 +66,8 @@ std::string galleryLayout(const std::vector<std::string>& without = {}, bool ove
 
 class MiniGameTwoTest : public GameTestFixture {
 protected:
+    // The gallery layer of a gallery scene (its first child), or null when it is not one.
+    static MiniGameTwo* galleryOf(bb::Scene* scene) { return dynamic_cast<MiniGameTwo*>(scene->getChildren().at(0)); }
     // The gallery, started: the scene entered and its first targets shown.
     MiniGameTwo* start(long seed = 7) {
         bb::Scene* scene = MiniGameTwo::createScene();
@@ -73,7 +75,7 @@ protected:
         if (!scene) return nullptr;
         bb::seedRandom(seed);   // after init's own seeding, so the draws repeat
         runScene(scene);
-        return dynamic_cast<MiniGameTwo*>(scene->getChildren().at(0));
+        return galleryOf(scene);
     }
     // Fixture layouts under the gallery's own name, found before the built one.
     void useFixtureLayout(const std::string& source) {
@@ -465,7 +467,7 @@ TEST_F(MiniGameTwoTest, RestartBuildsAFreshScene) {
     game->restartGame();
     advanceFrames(1);
     ASSERT_NE(runningScene(), old);
-    auto* fresh = dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0));
+    auto* fresh = galleryOf(runningScene());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getBullets(), 10);
     EXPECT_EQ(fresh->getTimeLeft(), 60);
@@ -488,7 +490,7 @@ TEST_F(MiniGameTwoTest, LayoutsThatLackWhatThePlayNeedsGiveNoScene) {
         EXPECT_EQ(scene != nullptr, c.playable);
         if (!scene) continue;
         runScene(scene);
-        auto* game = dynamic_cast<MiniGameTwo*>(scene->getChildren().at(0));
+        auto* game = galleryOf(scene);
         // It plays without the piece: a shot, a reload, a tick.
         shootAt(emptySpot());
         EXPECT_EQ(game->getBullets(), 9);
@@ -545,7 +547,7 @@ TEST_F(MiniGameTwoTest, RestartFromThePauseDialogBuildsAFreshScene) {
     tapNode(find("restart_btn"));
     advance(0.4f);
     ASSERT_NE(runningScene(), old);
-    auto* fresh = dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0));
+    auto* fresh = galleryOf(runningScene());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getBullets(), 10);
     EXPECT_EQ(text("text_bullet"), "10/10");
@@ -596,7 +598,7 @@ TEST_F(MiniGameTwoTest, GameOverShowsTheScoreAndKeepsTheBestUnderTheGallerysKey)
     tapNode(find("restart_btn"));
     advance(0.4f);
     ASSERT_NE(runningScene(), old);
-    auto* fresh = dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0));
+    auto* fresh = galleryOf(runningScene());
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isGameOver());
     EXPECT_EQ(fresh->getTotal(), 0);
@@ -614,7 +616,7 @@ TEST_F(MiniGameTwoTest, TheRobotsCompletionDialogOpensTheGallery) {
     EXPECT_EQ(soundCalls("playEffect", "sound/select_game.mp3"), 1);
     EXPECT_EQ(SelectGameScene::s_selectGameIndex, 2);
     ASSERT_NE(runningScene(), scene);
-    EXPECT_NE(dynamic_cast<MiniGameTwo*>(runningScene()->getChildren().at(0)), nullptr);
+    EXPECT_NE(galleryOf(runningScene()), nullptr);
 }
 
 }  // namespace
