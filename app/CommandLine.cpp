@@ -30,7 +30,8 @@ bool parseEpoch(const std::string& text, long& seconds) {
 
 const char* CommandLine::usage() {
     return "usage: boltbrawl [--headless] [--script FILE] [--size WxH] [--data-dir DIR]\n"
-           "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS] [--help]\n"
+           "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS]\n"
+           "                 [--record FILE] [--help]\n"
            "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
            "  --script FILE    play a runner script (one command a line) in a headless run\n"
            "  --size WxH       give the view this frame size in pixels before launch\n"
@@ -40,6 +41,8 @@ const char* CommandLine::usage() {
            "  --assets DIR     runtime asset tree (default: Resources beside the program)\n"
            "  --epoch SECONDS  the clock the random seeds read starts at SECONDS (since 1970)\n"
            "                   and runs with the frames, so a scripted run repeats exactly\n"
+           "  --record FILE    write every touch and the frames between them as a runner script\n"
+           "                   (with the --epoch it ran under: the current time when none)\n"
            "  --help           show this text\n";
 }
 
@@ -76,6 +79,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(line.configPath)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(line.assetRoot)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(line.recordPath)) return std::nullopt;
         } else if (arg == "--epoch") {
             std::string text;
             if (!value(text)) return std::nullopt;

@@ -14,6 +14,7 @@ struct CommandLine {
     std::string language;         // device language override ("zh", "en", ...)
     std::string configPath;       // settings file (server URLs, the maker's pages)
     std::string assetRoot;        // runtime asset tree override
+    std::string recordPath;       // the touches of the run are written here as a runner script
     std::optional<long> epoch;    // fixed "current time" in seconds: the generator's seeds repeat
 
     bool hasFrameSize() const { return frameWidth > 0 && frameHeight > 0; }

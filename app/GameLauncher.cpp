@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
 #include "engine/video/headless/HeadlessView.h"
@@ -54,6 +56,7 @@ GameLauncher::GameLauncher(CommandLine commandLine) : m_line(std::move(commandLi
     m_line.dataDir = absolutePath(m_line.dataDir);
     m_line.configPath = absolutePath(m_line.configPath);
     m_line.assetRoot = absolutePath(m_line.assetRoot);
+    m_line.recordPath = absolutePath(m_line.recordPath);
 }
 
 GameLauncher::~GameLauncher() = default;
@@ -72,6 +75,7 @@ int GameLauncher::run() {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 1;
     }
+    if (!openRecording()) return 2;
     configureServices();
     configureSeedClock();
     m_app = std::make_unique<AppDelegate>(
@@ -87,6 +91,7 @@ int GameLauncher::run() {
         shutdown();
         return 1;
     }
+    if (m_recorder) m_recorder->attach(bb::Director::getInstance());
     const int code = m_line.headless ? runHeadless() : runWindow();
     shutdown();
     return code;
@@ -109,6 +114,21 @@ bool GameLauncher::configureFiles(std::string& error) {
     }
     if (!m_line.configPath.empty() && !AppConfig::current().loadFromFile(m_line.configPath)) {
         error = "cannot read the settings file " + m_line.configPath;
+        return false;
+    }
+    return true;
+}
+
+// Before anything is played: a recording that cannot be written is said at once. A run
+// without --epoch records under the current time, fixed from here on like --epoch.
+bool GameLauncher::openRecording() {
+    if (m_line.recordPath.empty()) return true;
+    if (!m_line.epoch) m_line.epoch = static_cast<long>(std::time(nullptr));
+    m_recorder = std::make_unique<TouchRecorder>();
+    std::string error;
+    if (!m_recorder->open(m_line.recordPath, *m_line.epoch, m_line.frameWidth, m_line.frameHeight, error)) {
+        std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
+        m_recorder.reset();
         return false;
     }
     return true;
@@ -162,6 +182,11 @@ bb::View* GameLauncher::createWindow(const std::string& title, int width, int he
 
 int GameLauncher::runWindow() {
     bb::View* view = bb::Director::getInstance()->getView();
+    if (m_recorder) {
+        // Every frame the virtual clock's 1/60 s, paced by the wall: the replay's frames.
+        m_pacedClock = std::make_unique<bb::PacedClock>();
+        bb::Director::getInstance()->setClock(m_pacedClock.get());
+    }
     view->setResizeHandler([this](const bb::Size& frame) {
         m_app->applicationScreenSizeChanged(static_cast<int>(frame.width), static_cast<int>(frame.height));
     });
@@ -208,6 +233,7 @@ int GameLauncher::runHeadless() {
 void GameLauncher::shutdown() {
     // Scenes hold textures of the view's context: let them go while the context still exists.
     bb::Director* director = bb::Director::getInstance();
+    if (m_recorder) m_recorder->finish();
     director->reset();
     bb::PlatformServices::shutdown();
     bb::releaseCurrentTime();

@@ -6,8 +6,10 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/RunnerScript.h"
+#include "app/TouchRecorder.h"
 
 namespace bb {
+class PacedClock;
 class View;
 class HeadlessView;
 }  // namespace bb
@@ -26,6 +28,7 @@ public:
 private:
     bool loadScript();
     bool configureFiles(std::string& error);
+    bool openRecording();
     void configureServices();
     void configureSeedClock();
     bool makeInitialView(std::string& error);
@@ -38,4 +41,6 @@ private:
     std::unique_ptr<bb::View> m_view;
     std::unique_ptr<AppDelegate> m_app;
     RunnerScript m_script;
+    std::unique_ptr<TouchRecorder> m_recorder;   // --record
+    std::unique_ptr<bb::PacedClock> m_pacedClock;   // a recorded window run's frames
 };

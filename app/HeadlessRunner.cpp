@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <ctime>
 
 #include "app/SceneInspector.h"
 #include "engine/core/Log.h"
@@ -11,9 +14,34 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace {
+
+// Resident memory of this process in kB (VmRSS), 0 when it cannot be read.
+long residentKilobytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+    return kb;
+}
+
+// CPU time of this thread in ms: a frame's own work (update, drawing calls), without the
+// waits of a busy machine or the offscreen rasteriser's worker threads.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest a soak's report waits for its game's next restart (virtual seconds).
+constexpr float kSoakReportWaitSeconds = 600.0f;
 
 int framesFor(float seconds) {
     return static_cast<int>(std::lround(seconds / HeadlessRunner::kFrameSeconds));
@@ -23,6 +51,99 @@ int framesFor(float seconds) {
 
 HeadlessRunner::HeadlessRunner(bb::Director* director, ScreenshotFn screenshot)
     : m_director(director), m_driver(*director), m_screenshot(std::move(screenshot)) {}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+bool HeadlessRunner::touch(const RunnerCommand& cmd) {
+    // Added in double: the recorded difference gives back the very float that was touched.
+    const bb::Vec2 origin = m_director->getVisibleOrigin();
+    const bb::Vec2 world(static_cast<float>(origin.x + cmd.px), static_cast<float>(origin.y + cmd.py));
+    if (cmd.phase == "began") m_driver.touchBegan(world, cmd.touchId);
+    else if (cmd.phase == "moved") m_driver.touchMoved(world, cmd.touchId);
+    else if (cmd.phase == "ended") m_driver.touchEnded(world, cmd.touchId);
+    else m_driver.touchCancelled(world, cmd.touchId);
+    return true;
+}
+
+void HeadlessRunner::autoplayFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
+    m_autoPlayer->playFrame();
+    const double cpuMs = threadCpuMs() - cpuStart;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (m_soak.marked) {
+        m_soak.maxFrameMs = std::max(m_soak.maxFrameMs, cpuMs);
+        m_soak.maxFrameWallMs = std::max(m_soak.maxFrameWallMs, wallMs);
+    }
+    if (m_autoPlayer->restarts() == m_soak.lastRestarts) return;
+    m_soak.lastRestarts = m_autoPlayer->restarts();
+    if (m_soak.markPending && m_autoPlayer->restarts() >= 2) {
+        m_soak.markPending = false;
+        m_soak.marked = true;
+        m_soak.markRssKb = residentKilobytes();
+        m_soak.maxFrameMs = 0;
+        m_soak.maxFrameWallMs = 0;
+    }
+    if (!m_soak.marked) return;
+    m_soak.liveAtRestarts.push_back(bb::Node::getLiveCount());
+    m_soak.lastRssKb = residentKilobytes();
+}
+
+bool HeadlessRunner::autoplay(float seconds, bool once, std::string& problem) {
+    if (!m_autoPlayer) m_autoPlayer = std::make_unique<AutoPlayer>(m_driver);
+    if (m_autoPlayer->detect() == AutoPlayer::Game::None) {
+        problem = "autoplay: no mini-game on screen (no battle weapon, gallery target or plane game)";
+        return false;
+    }
+    const int overBefore = m_autoPlayer->gamesOver();
+    for (int frame = framesFor(seconds); frame > 0; --frame) {
+        if (once) m_autoPlayer->setRestarting(false);
+        autoplayFrame();
+        if (once && m_autoPlayer->gamesOver() > overBefore) break;
+    }
+    m_autoPlayer->setRestarting(true);
+    m_autoPlayer->liftFinger();
+    if (!once || m_autoPlayer->gamesOver() > overBefore) return true;
+    problem = "autoplay: the game was not over after " + std::to_string(seconds) + " s";
+    return false;
+}
+
+bool HeadlessRunner::expectScore(int least, std::string& problem) {
+    int score = m_autoPlayer ? m_autoPlayer->bestScore() : -1;
+    AutoPlayer reader(m_driver);
+    score = std::max(score, reader.scoreOnScreen());
+    if (score >= least) return true;
+    problem = score < 0 ? "no score on screen and no autoplay before"
+                        : "the score is " + std::to_string(score) + ", expected at least " + std::to_string(least);
+    return false;
+}
+
+// Plays on to the game's next restart, so the two moments compared are alike.
+bool HeadlessRunner::soakReport(const std::string& name, std::string& problem) {
+    if (!m_autoPlayer || !m_soak.marked) {
+        problem = "soak-report: no soak-mark was taken (it is taken at a restart during autoplay)";
+        return false;
+    }
+    const int restartsBefore = m_autoPlayer->restarts();
+    for (int frame = framesFor(kSoakReportWaitSeconds); frame > 0 && m_autoPlayer->restarts() == restartsBefore; --frame)
+        autoplayFrame();
+    m_autoPlayer->liftFinger();
+    if (m_autoPlayer->restarts() == restartsBefore || m_soak.liveAtRestarts.size() < 2) {
+        problem = "soak-report: the game did not end within " + std::to_string(static_cast<int>(kSoakReportWaitSeconds)) + " s";
+        return false;
+    }
+    const std::vector<long>& live = m_soak.liveAtRestarts;
+    const size_t window = std::max<size_t>(1, std::min(kSoakWindow, live.size() / 2));
+    const long first = *std::min_element(live.begin(), live.begin() + static_cast<long>(window));
+    const long last = *std::min_element(live.end() - static_cast<long>(window), live.end());
+    std::printf("figure soak_%s_node_growth %ld nodes\n", name.c_str(), last - first);
+    std::printf("figure soak_%s_rss_growth_kb %ld kB\n", name.c_str(), m_soak.lastRssKb - m_soak.markRssKb);
+    std::printf("figure soak_%s_max_frame_ms %.2f ms\n", name.c_str(), m_soak.maxFrameMs);
+    std::printf("figure soak_%s_max_frame_wall_ms %.2f ms\n", name.c_str(), m_soak.maxFrameWallMs);
+    std::printf("soak_%s games %d, best score %d\n", name.c_str(), m_autoPlayer->gamesOver(), m_autoPlayer->bestScore());
+    std::fflush(stdout);
+    return true;
+}
 
 bool HeadlessRunner::run(const RunnerScript& script, std::string& error) {
     // A caller mistake the game makes while a script plays fails the script at the command
@@ -150,6 +271,21 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
         case K::Quit:
             m_quit = true;
             return true;
+        case K::Touch:
+            return touch(cmd);
+        case K::Autoplay:
+            return autoplay(cmd.seconds, cmd.name2 == "once", problem);
+        case K::ExpectScore:
+            return expectScore(cmd.score, problem);
+        case K::SoakMark:
+            if (!m_autoPlayer) {
+                problem = "soak-mark: no autoplay before";
+                return false;
+            }
+            m_soak.markPending = true;
+            return true;
+        case K::SoakReport:
+            return soakReport(cmd.name2, problem);
     }
     return true;
 }

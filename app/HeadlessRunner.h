@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/RunnerScript.h"
 #include "engine/core/Vec2.h"
 #include "engine/testing/TestDriver.h"
@@ -23,6 +26,7 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
     HeadlessRunner(bb::Director* director, ScreenshotFn screenshot);
+    ~HeadlessRunner();
 
     // Runs every command; false with `error` naming the failing line. A caller mistake
     // (bb::logMistake) during a command fails the run at that command; a stop signal
@@ -42,10 +46,34 @@ private:
     bool waitForNetwork(float realSeconds);
     static constexpr int kQuietFrames = 3;
     bool writeFile(const std::string& path, const std::string& text, std::string& problem);
+    bool touch(const RunnerCommand& cmd);
+    bool autoplay(float seconds, bool once, std::string& problem);
+    void autoplayFrame();
+    bool expectScore(int least, std::string& problem);
+    bool soakReport(const std::string& name, std::string& problem);
+
+    // A long autoplay run compares the process at restarts of its game (the same moment of
+    // two games; the first game, opened from the selection screen, is not like the others):
+    // the fewest live nodes over the first few and over the last few restarts (a game leaves
+    // a varying handful to the next one's start), resident memory at the first and the last;
+    // and the slowest frame in between.
+    struct Soak {
+        bool markPending = false;   // start counting at the next restart
+        bool marked = false;
+        std::vector<long> liveAtRestarts;
+        long markRssKb = 0;
+        long lastRssKb = 0;
+        double maxFrameMs = 0;       // the main thread's CPU time
+        double maxFrameWallMs = 0;   // wall time, waits of a busy machine included
+        int lastRestarts = 0;
+    };
+    static constexpr size_t kSoakWindow = 5;   // restarts at each end of a soak
 
     bb::Director* m_director;
     bb::TestDriver m_driver;
     ScreenshotFn m_screenshot;
     std::function<void()> m_firstFrameHook;
     bool m_quit = false;
+    std::unique_ptr<AutoPlayer> m_autoPlayer;   // made by the first autoplay; keeps the best score
+    Soak m_soak;
 };

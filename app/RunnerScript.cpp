@@ -92,6 +92,46 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
             return "drag wants X1 Y1 X2 Y2 SECONDS or NAME1 NAME2 SECONDS";
         }
         if (cmd.seconds < 0 || cmd.seconds > kMaxSeconds) return "drag wants SECONDS from 0 to 3600";
+    } else if (verb == "touch") {
+        // Written by --record: one event, no frame stepped, the point to the last bit.
+        cmd.kind = K::Touch;
+        static const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};
+        bool knownPhase = false;
+        for (const char* p : kPhases) knownPhase = knownPhase || (args >= 1 && w[1] == p);
+        char* endX = nullptr;
+        char* endY = nullptr;
+        if (args != 4 || !knownPhase) return "touch wants began|moved|ended|cancelled X Y ID";
+        cmd.phase = w[1];
+        cmd.px = std::strtod(w[2].c_str(), &endX);
+        cmd.py = std::strtod(w[3].c_str(), &endY);
+        float id = 0;
+        if (*endX != '\0' || *endY != '\0' || endX == w[2].c_str() || endY == w[3].c_str() ||
+            !std::isfinite(cmd.px) || !std::isfinite(cmd.py) || !toNumber(w[4], id) || id < 0 || id > 1000 ||
+            id != std::floor(id))
+            return "touch wants began|moved|ended|cancelled X Y ID";
+        cmd.touchId = static_cast<int>(id);
+    } else if (verb == "autoplay") {
+        // "autoplay SECONDS once" stops at the first game-over dialog and leaves it open.
+        cmd.kind = K::Autoplay;
+        float secs = 0;
+        const bool once = args == 2 && w[2] == "once";
+        if ((args != 1 && !once) || !toNumber(w.size() > 1 ? w[1] : "", secs) || secs <= 0 || secs > kMaxSeconds)
+            return "autoplay wants SECONDS above 0, at most 3600 (and optionally once)";
+        cmd.seconds = secs;
+        if (once) cmd.name2 = "once";
+    } else if (verb == "expect-score") {
+        cmd.kind = K::ExpectScore;
+        float least = 0;
+        if (args != 2 || w[1] != ">=" || !toNumber(w[2], least) || least < 0 || least != std::floor(least))
+            return "expect-score wants >= N (a whole number)";
+        cmd.score = static_cast<int>(least);
+    } else if (verb == "soak-mark") {
+        cmd.kind = K::SoakMark;
+        if (args != 0) return "soak-mark takes nothing";
+    } else if (verb == "soak-report") {
+        cmd.kind = K::SoakReport;
+        if (args != 1) return "soak-report wants NAME";
+        cmd.name2 = w[1];   // not a node: the figures' name
     } else if (verb == "screenshot" || verb == "dump") {
         cmd.kind = verb == "screenshot" ? K::Screenshot : K::Dump;
         if (args != 1) return verb + " wants FILE";

@@ -425,6 +425,7 @@ void BattleScene::createEnemy() {
     const bb::Vec2 end = m_weapons.at(static_cast<size_t>(lane))->getPosition();
     EnemySprite* enemy = EnemySprite::createEnemyWithConfig(m_enemyConfigs.at(static_cast<size_t>(kind)), this);
     if (!enemy) return;
+    enemy->setName("battle_enemy");   // what the runner and its autoplay look for
     enemy->walk(laneStart(end), end, walkDuration());
     addChild(enemy, static_cast<int>(m_weapons.size()) - lane);
     EnemySprite::getEnemies().pushBack(enemy);

@@ -35,6 +35,7 @@ bool EnemyLayer::init() {
 
     const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
     m_scoreText = bb::Text::create("0", "Coalition.ttf", 64);
+    m_scoreText->setName("plane_score");
     m_scoreText->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 5);   // readable over every sky
     m_scoreText->setAnchorPoint(bb::Vec2(0.5f, 1.0f));
     m_scoreText->setPosition(visible.width / 2, visible.height * 7 / 8);
@@ -59,6 +60,7 @@ void EnemyLayer::addEnemy(EnemyType kind) {
     enemy->setEnemyByType(kind);
     if (!enemy->getSprite()) return;   // no picture for this kind (logged once)
     enemy->setTag(kind);
+    enemy->setName("plane_enemy");
     addChild(enemy);
     m_enemies.pushBack(enemy);
 

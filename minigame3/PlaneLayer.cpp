@@ -45,6 +45,7 @@ void PlaneLayer::f_createSprite() {
         return;
     }
     plane->setTag(kPlaneTag);
+    plane->setName("plane");   // what the runner and its autoplay look for
     plane->setScale(info->getPlayerImageScale());
     addChild(plane);
 

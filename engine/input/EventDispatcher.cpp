@@ -147,6 +147,11 @@ void EventDispatcher::orderedListeners(std::vector<TouchListener*>& out) {
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& worldPoint) {
+    if (observer_) observer_(phase, touchId, worldPoint);
+    deliverTouch(phase, touchId, worldPoint);
+}
+
+void EventDispatcher::deliverTouch(TouchPhase phase, int touchId, const Vec2& worldPoint) {
     if (!enabled_) return;
     Touch* touch = trackTouch(phase, touchId, worldPoint);
     if (!touch) return;
@@ -175,7 +180,7 @@ Touch* EventDispatcher::trackTouch(TouchPhase phase, int touchId, const Vec2& wo
         return found->second;
     }
     if (found != touches_.end()) {   // a lost end: cancel the old finger first
-        dispatchTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
+        deliverTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
     }
     Touch* touch = Touch::create(touchId, worldPoint);
     touch->retain();
@@ -217,7 +222,7 @@ void EventDispatcher::forgetTouch(int touchId, Touch* touch) {
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> open;
     for (auto& entry : touches_) open.emplace_back(entry.first, entry.second->getLocation());
-    for (auto& item : open) dispatchTouch(TouchPhase::Cancelled, item.first, item.second);
+    for (auto& item : open) deliverTouch(TouchPhase::Cancelled, item.first, item.second);
 }
 
 }  // namespace bb

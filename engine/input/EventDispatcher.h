@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +43,13 @@ public:
     void dispatchTouch(TouchPhase phase, int touchId, const Vec2& worldPoint);
     void cancelAllTouches();     // e.g. the scene changed under a finger
 
+    // Hears every touch handed to dispatchTouch, before it is delivered (also while the
+    // dispatcher is disabled), but not the cancels the dispatcher makes itself: what a
+    // recording of the input needs. One observer at a time; an empty one removes it.
+    using TouchObserver = std::function<void(TouchPhase phase, int touchId, const Vec2& worldPoint)>;
+    void setTouchObserver(TouchObserver observer) { observer_ = std::move(observer); }
 private:
+    void deliverTouch(TouchPhase phase, int touchId, const Vec2& worldPoint);
     Touch* trackTouch(TouchPhase phase, int touchId, const Vec2& worldPoint);   // null: unknown finger
     bool offerTouch(TouchListener* listener, Touch* touch, Event& event);
     bool deliverToClaimant(TouchListener* listener, Touch* touch, Event& event);
@@ -55,6 +62,7 @@ private:
     std::unordered_map<const Node*, int> drawOrder_;
     std::unordered_map<int, Touch*> touches_; // retained, by id
     bool enabled_ = true;
+    TouchObserver observer_;
 };
 
 }  // namespace bb

@@ -30,6 +30,17 @@ private:
     SteadyClock::time_point lastFrame_;
 };
 
+// Wall-paced, but every frame reports exactly the interval: a window run whose frames are
+// the same as a headless run's, so that what a hand played replays exactly on the virtual
+// clock (a slow frame is late, not longer).
+class PacedClock : public RealClock {
+public:
+    float nextFrame(float interval) override {
+        RealClock::nextFrame(interval);
+        return interval;
+    }
+};
+
 // Test time: every frame is exactly `step` seconds (0 = the frame interval) and nothing
 // sleeps, so tests run as fast as the CPU allows and always see the same times.
 class VirtualClock : public Clock {

@@ -70,7 +70,10 @@ void Node::coverVisibleArea() {
     setContentSize(Director::getInstance()->getVisibleSize());
 }
 
+long Node::s_liveCount = 0;
+
 Node::Node() : orderOfArrival_(nextOrderOfArrival()) {
+    ++s_liveCount;
     Director* director = Director::getInstance();
     scheduler_ = director->getScheduler();
     actionManager_ = director->getActionManager();
@@ -78,6 +81,7 @@ Node::Node() : orderOfArrival_(nextOrderOfArrival()) {
 }
 
 Node::~Node() {
+    --s_liveCount;
     // Normally done by cleanup(); repeated here so that nothing keeps a dangling target.
     actionManager_->removeAllActionsFromTarget(this);
     scheduler_->unscheduleAllForTarget(this);

@@ -191,6 +191,13 @@ public:
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
+    // Nodes alive in the process (made and not yet destroyed, in a scene or not): a long run
+    // that keeps growing it leaks. Main thread only, like every node.
+    static long getLiveCount() { return s_liveCount; }
+
+private:
+    static long s_liveCount;
+
 protected:
     // Screens (scenes and layers): the visible size, bottom-left corner at the position.
     void coverVisibleArea();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RunnerScript.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
@@ -28,4 +29,52 @@ TEST(HeadlessRunner, ACallerMistakeDuringACommandFailsTheRunThere) {
             EXPECT_EQ(error.rfind("line 2 (wait 0.5): caller mistake: Node::addChild", 0), 0u) << error;
         }
     }
+}
+
+// Autoplay needs a mini-game; on any other screen the script fails at that line, saying so.
+// expect-score without any score on screen or autoplay before fails the same way.
+TEST(HeadlessRunner, AutoplayWithoutAMiniGameFailsNamingTheLine) {
+    struct Case {
+        const char* source;
+        const char* start;   // the message begins so
+    };
+    for (const Case& c : {Case{"wait 0.1\nautoplay 5\n", "line 2 (autoplay 5): autoplay: no mini-game on screen"},
+                          Case{"expect-score >= 1\n", "line 1 (expect-score >= 1): no score on screen"}}) {
+        SCOPED_TRACE(c.source);
+        bb::TestDriver setup;
+        setup.runScene(bb::Scene::create());
+        RunnerScript script;
+        std::string error;
+        ASSERT_TRUE(RunnerScript::parse(c.source, script, error)) << error;
+        HeadlessRunner runner(bb::Director::getInstance(), nullptr);
+        EXPECT_FALSE(runner.run(script, error));
+        EXPECT_EQ(error.rfind(c.start, 0), 0u) << error;
+    }
+}
+
+// A recorded touch is one event at exactly the recorded point, with no frame stepped.
+TEST(HeadlessRunner, ATouchLineIsOneEventAtTheExactPoint) {
+    bb::TestDriver setup;
+    bb::Scene* scene = setup.runScene(bb::Scene::create());
+    std::vector<std::pair<bb::TouchPhase, bb::Vec2>> heard;
+    std::vector<uint64_t> frames;
+    bb::Director::getInstance()->getEventDispatcher()->setTouchObserver(
+        [&](bb::TouchPhase phase, int, const bb::Vec2& at) {
+            heard.emplace_back(phase, at);
+            frames.push_back(bb::Director::getInstance()->getTotalFrames());
+        });
+    (void)scene;
+    RunnerScript script;
+    std::string error;
+    ASSERT_TRUE(RunnerScript::parse("touch began 10.123456789012345 20.5 0\ntouch ended 10.123456789012345 20.5 0\n",
+                                    script, error)) << error;
+    HeadlessRunner runner(bb::Director::getInstance(), nullptr);
+    EXPECT_TRUE(runner.run(script, error)) << error;
+    bb::Director::getInstance()->getEventDispatcher()->setTouchObserver(nullptr);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, bb::TouchPhase::Began);
+    EXPECT_EQ(heard[1].first, bb::TouchPhase::Ended);
+    const bb::Vec2 origin = bb::Director::getInstance()->getVisibleOrigin();
+    EXPECT_EQ(heard[0].second.x, static_cast<float>(origin.x + 10.123456789012345));
+    EXPECT_EQ(frames[0], frames[1]) << "both between the same two frames";
 }

@@ -78,6 +78,15 @@ TEST(RunnerScript, ErrorsNameTheLine) {
         {"wait nan\n", "line 1"},
         {"wait 1e9\n", "line 1"},
         {"drag 1 2 3 4 1e9\n", "line 1"},
+        {"touch began 1 2\n", "touch wants"},
+        {"touch pressed 1 2 0\n", "touch wants"},
+        {"touch began 1 nan 0\n", "touch wants"},
+        {"touch began 1 2 0.5\n", "touch wants"},
+        {"autoplay 0\n", "autoplay wants"},
+        {"autoplay 4000\n", "autoplay wants"},
+        {"expect-score > 3\n", "expect-score wants"},
+        {"expect-score >= 2.5\n", "expect-score wants"},
+        {"soak-report\n", "soak-report wants"},
     };
     for (const auto& [source, expected] : cases) {
         RunnerScript script;
