@@ -218,8 +218,9 @@ TEST_F(AssembleSceneTest, TheGameModelsCanBeBuiltStepByStep) {
                     << part->getName() << " is not wholly on the screen";
                 // On its mark's side: a mirror-image part never waits beside its twin's mark.
                 const float markFromMiddle = markBox.getMidX() - 512;
-                if (std::abs(markFromMiddle) >= 24)
+                if (std::abs(markFromMiddle) >= 24) {
                     EXPECT_GT((partBox.getMidX() - 512) * markFromMiddle, 0) << part->getName() << " waits on the far side";
+                }
             }
             // No two loose parts share a point: a touch always picks the part it is on.
             for (size_t i = 0; i < parts.size(); ++i)

@@ -73,7 +73,9 @@ TEST_F(CatalogueTest, EveryFailureFallsBackToTheDownloadedCopyThenToThePackagedF
             EXPECT_EQ(entryNames(), withCopy ? std::vector<std::string>{"Saved"} : kPackagedNames);
             // A failed answer is never saved over the copy.
             EXPECT_EQ(writableHas("morphbot.json"), withCopy);
-            if (withCopy) EXPECT_EQ(downloadedCopy(), kDownloadedCatalogue);
+            if (withCopy) {
+                EXPECT_EQ(downloadedCopy(), kDownloadedCatalogue);
+            }
         }
     }
 }

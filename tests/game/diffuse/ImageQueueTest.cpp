@@ -141,7 +141,9 @@ TEST_F(ImageQueueTest, CacheNamesAreThePlainLastPartOrNothing) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(KAVOImageLoader::getImageFileName(c.url), c.name);
         const std::string path = KAVODiffuseData::getTextureResPath(c.url);
-        if (c.name.empty() && KAVODiffuseData::fileFromServer(c.url)) EXPECT_EQ(path, "");
+        if (c.name.empty() && KAVODiffuseData::fileFromServer(c.url)) {
+            EXPECT_EQ(path, "");
+        }
     }
     std::vector<char> bytes = {'x'};
     EXPECT_FALSE(KAVOImageLoader::getInstance()->writeImageToFile(&bytes, "../escape.png"));
