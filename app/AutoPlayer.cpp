@@ -124,7 +124,8 @@ bool AutoPlayer::handleDialogs() {
     }
     // The game is over: look at the score a moment, then play again.
     liftFinger();
-    if (m_gameOverFrames == 0) ++m_gamesOver;
+    // The dialog stays a frame or two after its restart was tapped: the same game.
+    if (m_gameOverFrames == 0 && m_framesSinceRestartTap < 0) ++m_gamesOver;
     if (++m_gameOverFrames >= kGameOverPause && m_restarting) {
         m_driver.tap(bb::TestDriver::worldCenter(restart), 0);
         m_gameOverFrames = 0;
