@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -113,6 +114,19 @@ TEST_F(AudioTest, RecordingBackendAppendsOneJsonLinePerCall) {
               "{\"op\": \"playMusic\", \"file\": \"sound/a \\\"quoted\\\"\\\\name.mp3\", \"found\": false, "
               "\"loop\": true}\n"
               "{\"op\": \"stopMusic\", \"releaseData\": true}\n");
+}
+
+// The headless runner logs to a file for hours: the file is the record, and memory stays as it was.
+TEST_F(AudioTest, RecordingBackendWithALogKeepsNoCallsInMemory) {
+    TempDir data;
+    bb::RecordingAudioBackend recorder(data / "sound.log");
+    bb::ScopedBackend<bb::AudioBackend> useRecorder(&recorder);
+    root.write("sound/pressed.mp3", "x");
+    constexpr int kShots = 500;
+    for (int shot = 0; shot < kShots; ++shot) AudioEngine::getInstance()->playEffect("sound/pressed.mp3");
+    EXPECT_TRUE(recorder.calls().empty());
+    const std::string log = data.read("sound.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), kShots);
 }
 
 // The real mixer on SDL's dummy audio driver: decoding happens, only the output is discarded.

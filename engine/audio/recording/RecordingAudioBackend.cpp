@@ -48,7 +48,7 @@ std::string RecordingAudioBackend::toJson(const AudioCall& call) {
 
 void RecordingAudioBackend::record(AudioCall call) {
     if (!logPath_.empty()) appendLine(logPath_, toJson(call));
-    calls_.push_back(std::move(call));
+    else calls_.push_back(std::move(call));
 }
 
 void RecordingAudioBackend::preloadMusic(const AudioFile& file) { record(callWithFile("preloadMusic", file)); }

@@ -22,19 +22,21 @@ struct AudioCall {
 };
 
 // Plays nothing and remembers everything: for tests and the headless runner. With a log path
-// it also appends one JSON line per call, e.g.
+// it appends one JSON line per call instead, e.g.
 //   {"op": "playEffect", "file": "sound/pressed.mp3", "loop": false, "pitch": 1.0, "pan": 0.0, "gain": 1.0}
+// and the file is the record: keeping every call in memory as well made an hour of headless
+// play grow by every shot's sound.
 // Music counts as playing from playMusic until stopMusic (a non-looping track never ends on
 // its own here, since nothing is decoded).
 //
-// Implements: every AudioBackend operation, as a record (and a log line).
+// Implements: every AudioBackend operation, as a record (or, with a log path, a log line).
 // Does not implement: decoding or playing anything, volumes (ignored, not recorded), pause state
 // beyond the record.
 class RecordingAudioBackend : public AudioBackend {
 public:
     explicit RecordingAudioBackend(std::string logPath = "") : logPath_(std::move(logPath)) {}
 
-    const std::vector<AudioCall>& calls() const { return calls_; }
+    const std::vector<AudioCall>& calls() const { return calls_; }  // empty with a log path
     std::vector<AudioCall> callsNamed(const std::string& op) const;
     void clear() { calls_.clear(); }
     const std::string& currentMusic() const { return currentMusic_; }  // "" when none is playing
