@@ -43,6 +43,14 @@ double threadCpuMs() {
 // The longest a soak's report waits for its game's next restart (virtual seconds).
 constexpr float kSoakReportWaitSeconds = 600.0f;
 
+// The least of the last few values minus the least of the first few.
+long growthOfLeast(const std::vector<long>& values, size_t ends) {
+    const size_t window = std::max<size_t>(1, std::min(ends, values.size() / 2));
+    const long first = *std::min_element(values.begin(), values.begin() + static_cast<long>(window));
+    const long last = *std::min_element(values.end() - static_cast<long>(window), values.end());
+    return last - first;
+}
+
 int framesFor(float seconds) {
     return static_cast<int>(std::lround(seconds / HeadlessRunner::kFrameSeconds));
 }
@@ -80,13 +88,12 @@ void HeadlessRunner::autoplayFrame() {
     if (m_soak.markPending && m_autoPlayer->restarts() >= 2) {
         m_soak.markPending = false;
         m_soak.marked = true;
-        m_soak.markRssKb = residentKilobytes();
         m_soak.maxFrameMs = 0;
         m_soak.maxFrameWallMs = 0;
     }
     if (!m_soak.marked) return;
     m_soak.liveAtRestarts.push_back(bb::Node::getLiveCount());
-    m_soak.lastRssKb = residentKilobytes();
+    m_soak.rssKbAtRestarts.push_back(residentKilobytes());
 }
 
 bool HeadlessRunner::autoplay(float seconds, bool once, std::string& problem) {
@@ -132,12 +139,8 @@ bool HeadlessRunner::soakReport(const std::string& name, std::string& problem) {
         problem = "soak-report: the game did not end within " + std::to_string(static_cast<int>(kSoakReportWaitSeconds)) + " s";
         return false;
     }
-    const std::vector<long>& live = m_soak.liveAtRestarts;
-    const size_t window = std::max<size_t>(1, std::min(kSoakWindow, live.size() / 2));
-    const long first = *std::min_element(live.begin(), live.begin() + static_cast<long>(window));
-    const long last = *std::min_element(live.end() - static_cast<long>(window), live.end());
-    std::printf("figure soak_%s_node_growth %ld nodes\n", name.c_str(), last - first);
-    std::printf("figure soak_%s_rss_growth_kb %ld kB\n", name.c_str(), m_soak.lastRssKb - m_soak.markRssKb);
+    std::printf("figure soak_%s_node_growth %ld nodes\n", name.c_str(), growthOfLeast(m_soak.liveAtRestarts, kSoakWindow));
+    std::printf("figure soak_%s_rss_growth_kb %ld kB\n", name.c_str(), growthOfLeast(m_soak.rssKbAtRestarts, kSoakWindow));
     std::printf("figure soak_%s_max_frame_ms %.2f ms\n", name.c_str(), m_soak.maxFrameMs);
     std::printf("figure soak_%s_max_frame_wall_ms %.2f ms\n", name.c_str(), m_soak.maxFrameWallMs);
     std::printf("soak_%s games %d, best score %d\n", name.c_str(), m_autoPlayer->gamesOver(), m_autoPlayer->bestScore());

@@ -54,15 +54,15 @@ private:
 
     // A long autoplay run compares the process at restarts of its game (the same moment of
     // two games; the first game, opened from the selection screen, is not like the others):
-    // the fewest live nodes over the first few and over the last few restarts (a game leaves
-    // a varying handful to the next one's start), resident memory at the first and the last;
-    // and the slowest frame in between.
+    // the fewest live nodes and the least resident memory over the first few and over the
+    // last few restarts (a game leaves a varying handful of nodes to the next one's start, and
+    // now and then a picture still shown, several MB, at that moment); and the slowest frame
+    // in between. A leak raises the least as well.
     struct Soak {
         bool markPending = false;   // start counting at the next restart
         bool marked = false;
         std::vector<long> liveAtRestarts;
-        long markRssKb = 0;
-        long lastRssKb = 0;
+        std::vector<long> rssKbAtRestarts;
         double maxFrameMs = 0;       // the main thread's CPU time
         double maxFrameWallMs = 0;   // wall time, waits of a busy machine included
         int lastRestarts = 0;
