@@ -17,37 +17,17 @@
 #include "engine/video/headless/HeadlessView.h"
 #include "framework/KAVOManager.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/ScreenshotFixture.h"
 #include "tests/game/TestMiniGame.h"
 
 namespace {
 
-struct Screen {
-    int width, height;
-};
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
-
-class OverlayScreenshotsTest : public GameTestFixture, public ::testing::WithParamInterface<Screen> {
+class OverlayScreenshotsTest : public ScreenshotFixture {
 protected:
-    void SetUp() override {
-        GameTestFixture::SetUp();
-        m_view = bb::HeadlessView::create(GetParam().width, GetParam().height);
-        ASSERT_TRUE(m_view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
-        bb::Director* director = bb::Director::getInstance();
-        director->setView(m_view.get());
-        director->setRenderer(m_view->getRenderer());
-        AppDelegate::fitDesignResolution(m_view.get());
-        m_folder = std::filesystem::path(BOLTBRAWL_BINARY_DIR) / "screenshots" / "overlays";
-        std::filesystem::create_directories(m_folder);
-    }
+    OverlayScreenshotsTest() : ScreenshotFixture("overlays") {}
     void TearDown() override {
-        // Textures belong to the view's context: they go before it does.
-        bb::Director::getInstance()->reset();
-        bb::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        bb::TextureCache::destroyInstance();
-        m_view.reset();
         SelectGameScene::s_selectGameIndex = 0;
-        GameTestFixture::TearDown();
+        ScreenshotFixture::TearDown();
     }
     TestMiniGame* startGame() {
         TestMiniGame* game = nullptr;
@@ -70,8 +50,6 @@ protected:
         return (p[0] + p[1] + p[2]) / 3;
     }
 
-    std::unique_ptr<bb::HeadlessView> m_view;
-    std::filesystem::path m_folder;
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
 };

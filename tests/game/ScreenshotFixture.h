@@ -1,0 +1,31 @@
+// A game test drawn by the real renderer in an offscreen view of a given screen shape, with a
+// folder under build/screenshots/ where its pictures land for review.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "engine/video/headless/HeadlessView.h"
+#include "tests/game/GameTestFixture.h"
+
+struct Screen {
+    int width, height;
+};
+inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
+
+class ScreenshotFixture : public GameTestFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    explicit ScreenshotFixture(std::string folderName) : m_folderName(std::move(folderName)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<bb::HeadlessView> m_view;
+    std::filesystem::path m_folder;
+
+private:
+    std::string m_folderName;
+};
