@@ -31,7 +31,7 @@ bool parseEpoch(const std::string& text, long& seconds) {
 const char* CommandLine::usage() {
     return "usage: boltbrawl [--headless] [--script FILE] [--size WxH] [--data-dir DIR]\n"
            "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS]\n"
-           "                 [--record FILE] [--help]\n"
+           "                 [--record FILE] [--draw-every-frame] [--help]\n"
            "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
            "  --script FILE    play a runner script (one command a line) in a headless run\n"
            "  --size WxH       give the view this frame size in pixels before launch\n"
@@ -43,6 +43,8 @@ const char* CommandLine::usage() {
            "                   and runs with the frames, so a scripted run repeats exactly\n"
            "  --record FILE    write every touch and the frames between them as a runner script\n"
            "                   (with the --epoch it ran under: the current time when none)\n"
+           "  --draw-every-frame  headless: draw every frame through the renderer, not only\n"
+           "                   the frames a screenshot reads (the same pictures, far slower)\n"
            "  --help           show this text\n";
 }
 
@@ -61,6 +63,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
         std::string size;
         if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--draw-every-frame") {
+            line.drawEveryFrame = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--script") {

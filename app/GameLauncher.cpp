@@ -214,6 +214,7 @@ bool GameLauncher::loadScript() {
 
 int GameLauncher::runHeadless() {
     auto* view = static_cast<bb::HeadlessView*>(m_view.get());
+    bb::Director::getInstance()->setDrawEveryFrame(m_line.drawEveryFrame);
     HeadlessRunner runner(bb::Director::getInstance(),
                           [view](const std::string& path) { return view->saveScreenshot(path); });
     if (std::getenv("BOLTBRAWL_MARK_FIRST_FRAME")) {

@@ -55,6 +55,27 @@ int framesFor(float seconds) {
     return static_cast<int>(std::lround(seconds / HeadlessRunner::kFrameSeconds));
 }
 
+// Whether the command steps at least one frame (a touch line, a check or a screenshot does not).
+bool stepsFrames(RunnerCommand::Kind kind) {
+    using K = RunnerCommand::Kind;
+    switch (kind) {
+        case K::Touch: case K::Screenshot: case K::Dump: case K::Expect: case K::Quit:
+        case K::ExpectScore: case K::SoakMark:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Whether a screenshot reads the frame in front of commands[from] before any later frame is
+// stepped: that frame must be drawn before the touch at `from` changes the scene.
+bool screenshotBeforeNextFrame(const std::vector<RunnerCommand>& commands, size_t from) {
+    for (size_t i = from; i < commands.size() && !stepsFrames(commands[i].kind); ++i) {
+        if (commands[i].kind == RunnerCommand::Kind::Screenshot) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(bb::Director* director, ScreenshotFn screenshot)
@@ -125,18 +146,24 @@ bool HeadlessRunner::expectScore(int least, std::string& problem) {
     return false;
 }
 
-// Plays on to the game's next restart, so the two moments compared are alike.
+// Plays on to the game's next restart, so the two moments compared are alike; when no game
+// has ended since the mark (a short soak), on until one has and the mark is taken, and then to
+// the restart after that.
 bool HeadlessRunner::soakReport(const std::string& name, std::string& problem) {
-    if (!m_autoPlayer || !m_soak.marked) {
-        problem = "soak-report: no soak-mark was taken (it is taken at a restart during autoplay)";
+    if (!m_autoPlayer || (!m_soak.marked && !m_soak.markPending)) {
+        problem = "soak-report: no soak-mark before";
         return false;
     }
     const int restartsBefore = m_autoPlayer->restarts();
-    for (int frame = framesFor(kSoakReportWaitSeconds); frame > 0 && m_autoPlayer->restarts() == restartsBefore; --frame)
+    auto compared = [&] {
+        return m_soak.marked && m_soak.liveAtRestarts.size() >= 2 && m_autoPlayer->restarts() > restartsBefore;
+    };
+    for (int frame = framesFor(kSoakReportWaitSeconds); frame > 0 && !compared() && !bb::StopRequest::requested(); --frame)
         autoplayFrame();
     m_autoPlayer->liftFinger();
-    if (m_autoPlayer->restarts() == restartsBefore || m_soak.liveAtRestarts.size() < 2) {
-        problem = "soak-report: the game did not end within " + std::to_string(static_cast<int>(kSoakReportWaitSeconds)) + " s";
+    if (bb::StopRequest::requested()) return true;   // the caller reports the signal
+    if (!compared()) {
+        problem = "soak-report: no two games ended within " + std::to_string(static_cast<int>(kSoakReportWaitSeconds)) + " s";
         return false;
     }
     std::printf("figure soak_%s_node_growth %ld nodes\n", name.c_str(), growthOfLeast(m_soak.liveAtRestarts, kSoakWindow));
@@ -165,12 +192,17 @@ bool HeadlessRunner::run(const RunnerScript& script, std::string& error) {
 bool HeadlessRunner::playCommands(const RunnerScript& script, const std::string& mistake, std::string& error) {
     // The first frame enters and draws the first scene before any command looks at it.
     m_driver.stepFrames(1);
+    m_director->drawLastFrame();
     if (m_firstFrameHook) m_firstFrameHook();
     if (!mistake.empty()) {
         error = "start-up: caller mistake: " + mistake;
         return false;
     }
-    for (const RunnerCommand& cmd : script.commands) {
+    for (size_t i = 0; i < script.commands.size(); ++i) {
+        const RunnerCommand& cmd = script.commands[i];
+        // Frames are drawn only when looked at; a touch line changes the scene between frames.
+        if (cmd.kind == RunnerCommand::Kind::Touch && screenshotBeforeNextFrame(script.commands, i))
+            m_director->drawLastFrame();
         std::string problem;
         const bool done = execute(cmd, problem);
         if (bb::StopRequest::requested()) {
@@ -262,6 +294,7 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
             m_driver.stepFrames(1);
             return true;
         case K::Screenshot:
+            m_director->drawLastFrame();
             if (m_screenshot && m_screenshot(cmd.file)) return true;
             problem = "cannot save the screenshot " + cmd.file;
             return false;

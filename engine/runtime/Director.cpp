@@ -119,16 +119,28 @@ Rect Director::getVisibleRect() const { return getView()->getVisibleRect(); }
 // ---------- frames ----------
 
 void Director::drawScene() {
-    if (renderer_) {
-        renderer_->beginFrame(getVisibleRect());
-        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, false);
-        renderer_->endFrame();
-        getView()->present();
+    if (renderer_ && drawEveryFrame_) {
+        drawRunningScene();
         return;
     }
-    // No renderer (core tests): keep world transforms current all the same.
+    // No renderer (core tests), or nobody looks at this frame: keep world transforms current
+    // all the same, for finding, hit tests and dumps.
     if (runningScene_) runningScene_->updateWorldTransforms(AffineTransform::IDENTITY, false);
+    lastFrameDrawn_ = false;
+    if (!renderer_) getView()->present();
+}
+
+void Director::drawLastFrame() {
+    // The transforms are current, so the visit draws the very quads the frame would have.
+    if (!lastFrameDrawn_ && renderer_) drawRunningScene();
+}
+
+void Director::drawRunningScene() {
+    renderer_->beginFrame(getVisibleRect());
+    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, false);
+    renderer_->endFrame();
     getView()->present();
+    lastFrameDrawn_ = true;
 }
 
 void Director::stepFrame(float dt) {
@@ -185,6 +197,8 @@ void Director::reset() {
     animationInterval_ = 1.0f / 60.0f;
     animating_ = true;
     endRequested_ = false;
+    drawEveryFrame_ = true;
+    lastFrameDrawn_ = false;
     totalFrames_ = 0;
     lastDelta_ = 0.0f;
 }

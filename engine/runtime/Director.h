@@ -23,6 +23,12 @@ class View;
 // actions, a pending scene switch, drawing (or, with no renderer, the world transforms only),
 // presenting, and finally the autorelease pool drain.
 //
+// Drawing on request (setDrawEveryFrame(false), the headless runner): frames keep the world
+// transforms current, as without a renderer, and draw nothing; drawLastFrame() then draws
+// the scene as the last stepped frame left it, so a screenshot shows exactly the picture that
+// frame would have drawn. Almost every frame of a scripted run is looked at by nobody, and
+// drawing it through a software rasteriser costs a hundred times the game's own work.
+//
 // replaceScene takes effect at the scene switch of the frame in which it is called, or of
 // the next frame when called between frames: the old scene leaves the stage and is cleaned
 // up, the new one enters it and its entering transition finishes. Safe from inside a touch
@@ -64,6 +70,12 @@ public:
     Clock* getClock() const;
 
     void stepFrame(float dt);              // one frame of `dt` seconds
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }   // true by default
+    bool isDrawingEveryFrame() const { return drawEveryFrame_; }
+    // Draws and presents the last stepped frame unless it was drawn already (or there is no
+    // renderer); call it before nothing else changes the scene, e.g. before a touch.
+    void drawLastFrame();
+    bool isLastFrameDrawn() const { return lastFrameDrawn_; }
     void mainLoop();                       // until the view asks to close or end() is called
     void end() { endRequested_ = true; }
     uint64_t getTotalFrames() const { return totalFrames_; }
@@ -78,6 +90,7 @@ private:
     ~Director();
     void switchToPendingScene();
     void drawScene();
+    void drawRunningScene();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -93,6 +106,8 @@ private:
     float lastDelta_ = 0.0f;
     bool animating_ = true;
     bool endRequested_ = false;
+    bool drawEveryFrame_ = true;
+    bool lastFrameDrawn_ = false;
     uint64_t totalFrames_ = 0;
 };
 

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/testing/TestDriver.h"
 
@@ -103,4 +106,44 @@ TEST(Director, SizesComeFromTheViewOrTheDefaultDesign) {
         EXPECT_EQ(Scene::create()->getContentSize(), Size(1024, 1821));
     }
     EXPECT_EQ(director->getVisibleSize(), Size(1024, 768));
+}
+
+// The headless runner's mode: frames nobody looks at are not drawn, but what a screenshot then
+// draws is what the last stepped frame would have drawn (the same quads), and world transforms
+// stay current for finding and hit tests in the frames between.
+TEST(Director, DrawingOnRequestDrawsTheLastFrameOnceWithCurrentTransforms) {
+    auto drawMovedSprite = [](bool everyFrame, Renderer& renderer) {
+        TestDriver driver;
+        Director* director = Director::getInstance();
+        director->setRenderer(&renderer);
+        director->setDrawEveryFrame(everyFrame);
+        Node* parent = Node::create();
+        const std::vector<uint8_t> white(10 * 10 * 4, 255);
+        Sprite* sprite = Sprite::createWithTexture(
+            Texture2D::createWithRGBA(white.data(), 10, 10, Texture2D::Alpha::Straight));
+        parent->addChild(sprite);
+        driver.runNode(parent);
+        parent->runAction(MoveBy::create(0.5f, Vec2(300, 0)));
+        driver.stepFrames(12);
+        EXPECT_FLOAT_EQ(sprite->getCachedWorldTransform().tx, sprite->getNodeToWorldTransform().tx) << "stale";
+        director->drawLastFrame();
+        const int drawn = renderer.framesDrawn();
+        director->drawLastFrame();   // drawn already: nothing more
+        EXPECT_EQ(renderer.framesDrawn(), drawn);
+        EXPECT_TRUE(director->isLastFrameDrawn());
+        std::vector<Quad> quads(renderer.quads(), renderer.quads() + renderer.quadCount());
+        director->setRenderer(nullptr);
+        return std::make_pair(drawn, quads);
+    };
+    Renderer everyFrame, onRequest;
+    const auto [framesEvery, quadsEvery] = drawMovedSprite(true, everyFrame);
+    const auto [framesOnRequest, quadsOnRequest] = drawMovedSprite(false, onRequest);
+    EXPECT_EQ(framesEvery, 12);     // every stepped frame
+    EXPECT_EQ(framesOnRequest, 1);  // only the one asked for
+    ASSERT_EQ(quadsOnRequest.size(), quadsEvery.size());
+    ASSERT_EQ(quadsEvery.size(), 1u);
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_EQ(quadsOnRequest[0].corners[corner].x, quadsEvery[0].corners[corner].x);
+        EXPECT_EQ(quadsOnRequest[0].corners[corner].y, quadsEvery[0].corners[corner].y);
+    }
 }
