@@ -106,6 +106,13 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
         return code;
     }
     if (code != SQLITE_OK) return fail(code, "cannot be read");
+    // The table comes first, in the file's own journal mode: a new file is then created with
+    // its table in one transaction, so a crash never leaves a store without one. Normal sync
+    // (per connection) holds for both modes.
+    execute(db_, "PRAGMA synchronous=NORMAL");
+    code = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
+                        nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code, "cannot create the table");
     // We chose a write-ahead log with normal sync over a rollback journal with full sync:
     // a commit costs ~20 us instead of 1.5-5 ms of fsync on the main thread, a crash of the
     // game still keeps every committed write, and only a power cut can drop the last few
@@ -114,10 +121,6 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
     // folder) must not look usable and then fail every write.
     code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot start its log");
-    execute(db_, "PRAGMA synchronous=NORMAL");
-    code = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
-                        nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code, "cannot create the table");
     code = sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot prepare reading");
     code = sqlite3_prepare_v2(db_,
