@@ -9,4 +9,5 @@ preset=debug
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --preset "$preset"
+# As many tests at once as this machine has cores for us (taskset and cgroups included).
+ctest --preset "$preset" -j "$(nproc)"
