@@ -23,6 +23,13 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   SUDO=sudo
 fi
-echo "installing:$missing"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+# Another apt (an unattended upgrade, a second checkout's script) holds the lock: wait for it
+# rather than fail. apt's own progress goes to a log; the terminal gets one line.
+log="${TMPDIR:-/tmp}/boltbrawl-install-deps.log"
+echo "installing:$missing (apt's output: $log)"
+apt_get() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+if ! { apt_get update && apt_get install -y --no-install-recommends $missing; } >"$log" 2>&1; then
+  echo "install-deps.sh: apt-get failed; the end of $log:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+fi
