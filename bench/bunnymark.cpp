@@ -473,6 +473,8 @@ void runBunnymarks() {
         std::vector<double> ratios;
         for (int repeat = 0; repeat < kRepeats; ++repeat) {
             FrameTimes raw, engine;
+            // A line per pair of children: the whole mark takes minutes and prints nothing else.
+            std::fprintf(stderr, "bunnymark: N = %d, round %d of %d\n", n, repeat + 1, kRepeats);
             if (!runInChild("raw", n, raw, context) || !runInChild("engine", n, engine, context)) {
                 std::fprintf(stderr, "bunnymark: a child run failed at N = %d\n", n);
                 continue;
