@@ -18,9 +18,11 @@ for b in build-release/bench/bench_*; do
   [ "$(cat "$status")" = 0 ] || { echo "bench.sh: $(basename "$b") failed" >&2; failed=1; }
 done
 
-# CPU seconds (user + system) of every process this shell started and waited for.
+# CPU seconds (user + system) of every process this shell started and waited for. `times`
+# writes to a file: in a pipe it would run in a fresh subshell, which has no children.
 children_cpu_seconds() {
-  times | awk 'NR == 2 { split($1, u, "m"); split($2, s, "m"); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+  times > "$status"
+  awk 'NR == 2 { split($1, u, "m"); split($2, s, "m"); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$status"
 }
 echo "== runner (tests/scripts/battle.txt, as its test plays it)"
 runner_cpu=$(
@@ -43,10 +45,10 @@ for game in battle gallery plane; do
 done
 # A line every 30 s, so that a long soak is not taken for a hung one.
 started=$(date +%s)
-while for pid in $pids; do kill -0 "$pid" 2>/dev/null && break; done; do
-  sleep 30
-  echo "soak: $(( $(date +%s) - started )) s, playing"
-done &
+tick() {
+  while sleep 30; do echo "soak: $(( $(date +%s) - started )) s, playing"; done
+}
+tick &
 ticker=$!
 for pid in $pids; do wait "$pid" || failed=1; done
 kill "$ticker" 2>/dev/null || true
