@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/GateReader.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Text.h"
+#include "framework/ParentalGate.h"
 
 namespace {
 
@@ -105,6 +108,16 @@ void AutoPlayer::liftFinger() {
 }
 
 bool AutoPlayer::handleDialogs() {
+    // A parental gate (only a script's tap on a way out opens one; autoplay never does): the
+    // runner holds the device as a grown-up would and answers it from its question. Before the
+    // promotion dialog it may stand on, whose buttons the gate covers.
+    if (shown(ParentalGate::kName)) {
+        liftFinger();
+        std::string problem;
+        if (m_frame % kDialogTapEvery == 0 && !GateReader::answer(m_driver, GateReader::Answer::Right, problem))
+            bb::log("autoplay: %s", problem.c_str());
+        return true;
+    }
     // A promotion dialog (over the game-over dialog, now and then): say no, once it has
     // settled where a finger can find it.
     if (bb::Node* cancel = shown("cancel")) {

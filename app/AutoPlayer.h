@@ -17,7 +17,9 @@ class TestDriver;
 //   gallery  taps a shown target near its centre every few frames, reloads an empty gun;
 //   plane    drags the plane sideways away from the nearest enemy, low under the others.
 // A promotion dialog is declined; a pause dialog is resumed; a game-over dialog is read (its score) and, after a moment,
-// restarted, so a long run plays game after game.
+// restarted, so a long run plays game after game. Autoplay never taps a way out of the game; a
+// parental gate that a script opened is answered as a grown-up would, from its question on
+// screen (app/GateReader.h).
 class AutoPlayer {
 public:
     enum class Game { None, Battle, Gallery, Plane };

@@ -8,6 +8,7 @@
 #include <thread>
 #include <ctime>
 
+#include "app/GateReader.h"
 #include "app/SceneInspector.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -322,6 +323,13 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
             return true;
         case K::SoakReport:
             return soakReport(cmd.name2, problem);
+        case K::Gate: {
+            GateReader::Answer answer = GateReader::Answer::Close;
+            GateReader::parseAnswer(cmd.phase, answer);
+            if (!GateReader::answer(m_driver, answer, problem)) return false;
+            m_driver.stepFrames(1);
+            return true;
+        }
     }
     return true;
 }

@@ -125,6 +125,11 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         if (args != 2 || w[1] != ">=" || !toNumber(w[2], least) || least < 0 || least != std::floor(least))
             return "expect-score wants >= N (a whole number)";
         cmd.score = static_cast<int>(least);
+    } else if (verb == "gate") {
+        // The parental gate, answered from what it shows (app/GateReader.h).
+        cmd.kind = K::Gate;
+        if (args != 1 || (w[1] != "right" && w[1] != "wrong" && w[1] != "close")) return "gate wants right, wrong or close";
+        cmd.phase = w[1];
     } else if (verb == "soak-mark") {
         cmd.kind = K::SoakMark;
         if (args != 0) return "soak-mark takes nothing";

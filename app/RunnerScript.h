@@ -6,7 +6,7 @@
 // One line of a headless runner script. Points are in visible-area units, origin bottom-left.
 struct RunnerCommand {
     enum class Kind { Wait, WaitNetwork, Tap, Press, Move, Release, Drag, Touch, Screenshot, Dump, Expect, Quit, Autoplay, ExpectScore,
-                      SoakMark, SoakReport };
+                      SoakMark, SoakReport, Gate };
 
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line in the script, for messages
@@ -17,7 +17,7 @@ struct RunnerCommand {
     std::string name;             // tap/press/move/release NAME, drag NAME1 NAME2 (first), expect NAME
     std::string name2;            // drag NAME1 NAME2 (second)
     std::string file;             // screenshot, dump
-    std::string phase;            // touch: began, moved, ended or cancelled
+    std::string phase;            // touch: began, moved, ended or cancelled; gate: right, wrong or close
     double px = 0, py = 0;        // touch: the point exactly as recorded
     int touchId = 0;              // touch
     int score = 0;                // expect-score >= N

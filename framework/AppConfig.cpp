@@ -21,5 +21,7 @@ bool AppConfig::loadFromFile(const std::string& path) {
         const std::string value = bb::readString(map, key);
         if (!value.empty()) *field = value;
     }
+    // <false/> or <true/>; a missing key or one that is not a scalar keeps the default.
+    promotion = bb::readBool(map, "promotion", promotion);
     return true;
 }

@@ -11,6 +11,9 @@ struct AppConfig {
     std::string makerWebUrl = "https://www.boltbrawl.invalid/";
     std::string makerSocialUrl = "https://social.boltbrawl.invalid/boltbrawl";
     std::string storePageUrl = "https://store.boltbrawl.invalid/app/boltbrawl";
+    // false: a build without cross-promotion (key "promotion", docs/config.md): no catalogue
+    // request, no thumb, no promotion dialog, no more-games buttons.
+    bool promotion = true;
 
     static AppConfig& current();
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
+#include "framework/ParentalGate.h"
 #include "framework/SoundFiles.h"
 
 namespace {
@@ -68,6 +69,18 @@ void DialogLayer::closeDialog() {
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
+}
+
+void DialogLayer::closeOnTapBehindGate(const std::string& name, std::function<void(GatePass)> action) {
+    bb::Button* button = findPanelButton(name);
+    if (!button) return;
+    button->addClickEventListener([this, action = std::move(action)](bb::Ref*) {
+        KAVOManager::getInstance()->playEffect(sound::kPressed);
+        ParentalGate::ask(this, [this, action](GatePass pass) {
+            action(std::move(pass));
+            closeDialog();
+        });
+    });
 }
 
 void DialogLayer::closeOnTap(const std::string& name, std::function<void()> action) {

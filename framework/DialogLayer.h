@@ -5,6 +5,7 @@
 
 #include "engine/core/Size.h"
 #include "engine/scene/LayerColor.h"
+#include "framework/GatePass.h"
 
 namespace bb {
 class Button;
@@ -39,6 +40,10 @@ protected:
     // A tap on the panel button `name` (when it is there) plays the press sound, runs `action`
     // (when given) and closes the dialog.
     void closeOnTap(const std::string& name, std::function<void()> action = nullptr);
+    // For a button that leaves the game: a tap plays the press sound and asks the parental
+    // gate (framework/ParentalGate.h); its right answer runs `action` with the gate's pass and
+    // closes the dialog, a refused gate leaves the dialog open as it was.
+    void closeOnTapBehindGate(const std::string& name, std::function<void(GatePass)> action);
     // The same for a child of another kind (a text, a sprite).
     template <typename T>
     T* findPanelChild(const std::string& name) const {

@@ -23,6 +23,13 @@ void callHost(const char* method, const char* signature, const std::vector<bb::H
     bb::HostBridge::callWithArgs(KAVOManager::kHostClass, method, signature, args);
 }
 
+// A way out of the game goes to the host only with a pass the parental gate gave.
+bool spend(GatePass& pass, const char* method) {
+    if (pass.spend()) return true;
+    bb::logMistake("KAVOManager::%s without the parental gate's pass: nothing is opened", method);
+    return false;
+}
+
 }  // namespace
 
 const char* const KAVOManager::kHostClass = "com.kavoplay.gearbeast.clawstorm.AppActivity";
@@ -80,12 +87,17 @@ void KAVOManager::analytics(const std::string& category, const std::string& acti
              {bb::HostArg(category), bb::HostArg(action), bb::HostArg(label), bb::HostArg(value)});
 }
 
-void KAVOManager::openURL(const std::string& url) {
-    callHost("gotoOtherGame", "(Ljava/lang/String;)V", {bb::HostArg(url)});
+void KAVOManager::openURL(GatePass pass, const std::string& url) {
+    if (spend(pass, "openURL")) callHost("gotoOtherGame", "(Ljava/lang/String;)V", {bb::HostArg(url)});
 }
 
-void KAVOManager::gotoComment() { callHost("gotoComment", "()V"); }
-void KAVOManager::gotoDevelopmentWebAndroid() { callHost("gotoDevelopmentWeb", "()V"); }
+void KAVOManager::gotoComment(GatePass pass) {
+    if (spend(pass, "gotoComment")) callHost("gotoComment", "()V");
+}
+
+void KAVOManager::gotoDevelopmentWebAndroid(GatePass pass) {
+    if (spend(pass, "gotoDevelopmentWebAndroid")) callHost("gotoDevelopmentWeb", "()V");
+}
 void KAVOManager::hideLoadingImage() { callHost("setLoadingHide", "()V"); }
 
 void KAVOManager::reportScore(int score, const std::string& leaderboardId) {

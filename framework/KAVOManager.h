@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "framework/GatePass.h"
+
 namespace bb {
 class HttpClient;
 class HttpResponse;
@@ -41,10 +43,12 @@ public:
     // Host activity: static void methods of the host class; a failed lookup does nothing.
     void analytics(const std::string& category, const std::string& action,
                    const std::string& label, int value);
-    void openURL(const std::string& url);
-    void gotoComment();
-    void gotoDevelopmentWebAndroid();
     void hideLoadingImage();
+    // The three that leave the game, each for the parental gate's pass (framework/GatePass.h),
+    // which it spends; an empty pass opens nothing and is a caller mistake.
+    void openURL(GatePass pass, const std::string& url);
+    void gotoComment(GatePass pass);
+    void gotoDevelopmentWebAndroid(GatePass pass);
 
     // Leaderboards are not wired on this platform.
     void reportScore(int score, const std::string& leaderboardId);

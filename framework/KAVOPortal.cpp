@@ -2,7 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
+#include "engine/core/Log.h"
 #include "framework/KAVOManager.h"
+#include "framework/ParentalGate.h"
 #include "framework/PressFeedback.h"
 
 KAVOPortal* KAVOPortal::create() { return bb::initAndAutorelease(new KAVOPortal()); }
@@ -43,7 +45,12 @@ void KAVOPortal::onTouchMoved(bb::Touch* touch, bb::Event*) {
 void KAVOPortal::onTouchEnded(bb::Touch* touch, bb::Event*) {
     if (!containsTouchPoint(touch)) return;
     actionBegin();
-    burst();
+    if (m_pass || ParentalGate::isOpen()) return;   // a burst or a gate is under way
+    // The maker's page only behind the parental gate; its right answer bursts and then opens.
+    ParentalGate::ask(this, [this](GatePass pass) {
+        m_pass = std::move(pass);
+        burst();
+    });
 }
 
 void KAVOPortal::burst() {
@@ -60,4 +67,12 @@ void KAVOPortal::burst() {
          bb::RemoveSelf::create(), bb::CallFunc::create([this] { onActionEnded(); })}));
 }
 
-void KAVOPortal::onActionEnded() { KAVOManager::getInstance()->gotoDevelopmentWebAndroid(); }
+void KAVOPortal::onActionEnded() {
+    if (!m_pass) {
+        bb::log("portal: no parental gate answered; the maker's page is not opened");
+        return;
+    }
+    GatePass pass = std::move(*m_pass);
+    m_pass.reset();
+    KAVOManager::getInstance()->gotoDevelopmentWebAndroid(std::move(pass));
+}

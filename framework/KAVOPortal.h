@@ -1,13 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "framework/GatePass.h"
 #include "framework/PressFeedback.h"
 #include "framework/TouchableSprite.h"
 
-// A picture that breathes (between full size and 0.8, 1.6 s a breath) and, when tapped,
-// bursts: a copy of its picture grows tenfold and fades out over 0.5 s, then the host opens
-// the maker's web page. Silent; it asks no delegator.
+// A picture that breathes (between full size and 0.8, 1.6 s a breath) and, when tapped, asks
+// the parental gate; its right answer makes it burst (a copy of its picture grows tenfold and
+// fades out over 0.5 s), then the host opens the maker's web page. Silent; it asks no
+// delegator. A refused gate: no burst, nothing opened.
 class KAVOPortal : public TouchableSprite {
 public:
     static constexpr float kPressedScale = PressFeedback::kPressedScale;
@@ -26,7 +29,7 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void actionBegin();     // (re)starts the breathing from full size
-    void onActionEnded();   // the burst is over: the host opens the maker's page
+    void onActionEnded();   // the burst is over: the host opens the maker's page (with the gate's pass only)
 
 protected:
     KAVOPortal();
@@ -34,4 +37,6 @@ protected:
 
 private:
     void burst();
+
+    std::optional<GatePass> m_pass;   // the gate's answer, kept over the burst
 };

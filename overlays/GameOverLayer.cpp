@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
+#include "framework/ParentalGate.h"
 #include "framework/SoundFiles.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/SelectGameScene.h"
@@ -28,8 +29,10 @@ bool GameOverLayer::init() {
     attachHomeButton();
     if (bb::Button* restart = findPanelButton("restart_btn"))
         restart->addClickEventListener([this](bb::Ref*) { onRestart(); });
-    if (bb::Button* more = findPanelButton("moregame_btn"))
-        more->addClickEventListener([this](bb::Ref*) { onMoreGames(); });
+    if (bb::Button* more = findPanelButton("moregame_btn")) {
+        if (KAVODiffuse::isEnabled()) more->addClickEventListener([this](bb::Ref*) { onMoreGames(); });
+        else leaveOutMoreGames(more);
+    }
     // The promotion module's turn: a dialog it shows lies over this overlay.
     KAVODiffuse::getInstance()->diffuse(nullptr, this, 5);
     return true;
@@ -57,5 +60,19 @@ void GameOverLayer::onRestart() {
 
 void GameOverLayer::onMoreGames() {
     KAVOManager::getInstance()->playEffect(sound::kPressed);
-    KAVODiffuse::getInstance()->more();
+    // The maker's page only behind the parental gate; refused, the dialog simply stays.
+    ParentalGate::ask(this, [](GatePass pass) { KAVODiffuse::getInstance()->more(std::move(pass)); });
+}
+
+// A build without promotion has no more-games button: home and restart share the lower edge,
+// spread evenly about the place the three had.
+void GameOverLayer::leaveOutMoreGames(bb::Button* more) {
+    more->setVisible(false);
+    bb::Button* home = findPanelButton("home_btn");
+    bb::Button* restart = findPanelButton("restart_btn");
+    if (!home || !restart) return;
+    const float middle = (home->getPositionX() + more->getPositionX()) / 2;
+    const float half = (restart->getPositionX() - home->getPositionX()) / 2;
+    home->setPositionX(middle - half);
+    restart->setPositionX(middle + half);
 }

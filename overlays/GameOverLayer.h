@@ -5,6 +5,7 @@
 #include "overlays/MiniGameDialog.h"
 
 namespace bb {
+class Button;
 class Text;
 }
 
@@ -15,8 +16,9 @@ enum GameOverLayerTags {
 
 // The dialog at the end of a mini-game: the score just made, the best score of this
 // mini-game (kept in the settings under "GAME_HIGH_SCORE_<n>", n = the mini-game being
-// played), and home, restart and more games. The score goes to the leaderboard front with
-// the mini-game's id, and to analytics.
+// played), and home, restart and more games (the maker's page, behind the parental gate; left
+// out in a build without promotion). The score goes to the leaderboard front with the
+// mini-game's id, and to analytics.
 class GameOverLayer : public MiniGameDialog {
 public:
     static const char* const kLayoutFile;
@@ -36,6 +38,7 @@ protected:
 private:
     void onRestart();
     void onMoreGames();
+    void leaveOutMoreGames(bb::Button* more);
 
     bb::Text* m_scoreText = nullptr;   // in the dialog
     bb::Text* m_bestText = nullptr;

@@ -9,9 +9,11 @@ CommentLayer::~CommentLayer() = default;
 
 bool CommentLayer::init() {
     if (!initWithLayout("dialog_comment.csb")) return false;
-    closeOnTap("comment_btn", [] {
-        KAVOManager::getInstance()->gotoComment();
-        saveComment();   // stored whether or not the host could open the page
+    // Behind the parental gate: "IS_COMMENT" is written only when an adult let the player go,
+    // and then whether or not the host could open the page.
+    closeOnTapBehindGate("comment_btn", [](GatePass pass) {
+        KAVOManager::getInstance()->gotoComment(std::move(pass));
+        saveComment();
     });
     closeOnTap("back_btn");
     return true;

@@ -2,8 +2,9 @@
 
 #include "framework/DialogLayer.h"
 
-// The home scene's rating dialog: "comment_btn" sends the player to the game's rating page
-// through the host and remembers that it did; "back_btn" only closes it.
+// The home scene's rating dialog: "comment_btn" asks the parental gate, whose right answer
+// sends the player to the game's rating page through the host and remembers that it did;
+// "back_btn" only closes it.
 class CommentLayer : public DialogLayer {
 public:
     static CommentLayer* create();

@@ -64,6 +64,8 @@ bool HomeScene::init() {
         battle->setVisible(KAVOManager::getInstance()->getBoolForKey("is_assemble_completed"));
     }
     addFive2OneButton(menu);
+    // A build without promotion has no way to the maker's other games.
+    if (bb::Button* more = findButton(menu, "button_more_game")) more->setVisible(KAVODiffuse::isEnabled());
 
     // The promotion thumb, then the promotion decision, which may put a dialog over it all.
     KAVODiffuse* diffuse = KAVODiffuse::getInstance();

@@ -10,7 +10,7 @@ MoreGameLayer::~MoreGameLayer() = default;
 
 bool MoreGameLayer::init() {
     if (!initWithLayout("dialog_moregame.csb")) return false;
-    closeOnTap("moregame_btn", [] { KAVODiffuse::getInstance()->more(); });
+    closeOnTapBehindGate("moregame_btn", [](GatePass pass) { KAVODiffuse::getInstance()->more(std::move(pass)); });
     closeOnTap("back_btn");
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include "framework/DialogLayer.h"
 
-// The home scene's more-games dialog: "moregame_btn" opens the maker's page through the
-// promotion manager; "back_btn" only closes it.
+// The home scene's more-games dialog: "moregame_btn" asks the parental gate, whose right
+// answer opens the maker's page through the promotion manager; "back_btn" only closes it.
 class MoreGameLayer : public DialogLayer {
 public:
     static MoreGameLayer* create();

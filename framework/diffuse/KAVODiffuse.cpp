@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/resources/FileUtils.h"
@@ -47,11 +48,21 @@ std::string KAVODiffuse::catalogueUrl() {
     return AppConfig::current().promotionServerUrl + "android" + "/" + kDownloadedCatalogue;
 }
 
+bool KAVODiffuse::isEnabled() { return AppConfig::current().promotion; }
+
 void KAVODiffuse::init() {
     releaseEntries();
     m_cursor = 0;
     m_writablePath = bb::FileUtils::getInstance()->getWritablePath();
     m_firstCallDone = false;
+    m_waitingForCatalogue = false;
+    if (!isEnabled()) {
+        // A build without promotion: no request, no catalogue, no pictures, and the stored
+        // counters are left as they are.
+        m_launchedBefore = false;
+        bb::log("promotion: off in this build");
+        return;
+    }
 
     bb::SettingsStore* store = bb::SettingsStore::getInstance();
     m_launchedBefore = store->getBoolForKey(kLaunchTimeKey, false);
@@ -146,6 +157,7 @@ KAVODiffuseData* KAVODiffuse::getDiffuseData() {
 }
 
 bool KAVODiffuse::diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int period) {
+    if (!isEnabled()) return false;   // nothing counted, nothing shown
     if (!m_firstCallDone) {
         m_firstCallDone = true;
         return m_launchedBefore && showAboutUs(delegator, layer);
@@ -176,7 +188,7 @@ bool KAVODiffuse::diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int
 }
 
 bool KAVODiffuse::showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer) {
-    if (!layer) return false;
+    if (!layer || !isEnabled()) return false;
     KAVODiffuseAboutUs* aboutUs = KAVODiffuseAboutUs::create(delegator);
     if (!aboutUs) return false;
     layer->addChild(aboutUs);
@@ -184,12 +196,12 @@ bool KAVODiffuse::showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer)
 }
 
 void KAVODiffuse::showThumb(bb::Layer* layer, KAVODiffuseThumbPosition::Position position) {
-    if (!layer) return;
+    if (!layer || !isEnabled()) return;
     if (KAVODiffuseThumb* thumb = KAVODiffuseThumb::create(layer, position)) layer->addChild(thumb);
 }
 
-void KAVODiffuse::more() { openURL(AppConfig::current().makerWebUrl); }
+void KAVODiffuse::more(GatePass pass) { openURL(std::move(pass), AppConfig::current().makerWebUrl); }
 
-void KAVODiffuse::openURL(std::string url) { KAVOManager::getInstance()->openURL(url); }
+void KAVODiffuse::openURL(GatePass pass, std::string url) { KAVOManager::getInstance()->openURL(std::move(pass), url); }
 
 void KAVODiffuse::flushStore() { bb::SettingsStore::getInstance()->flush(); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/GatePass.h"
 #include "framework/diffuse/KAVODiffuseThumbPosition.h"
 #include "framework/diffuse/KAVOHttpRequest.h"
 
@@ -33,14 +34,20 @@ public:
     static KAVODiffuse* instance;
     ~KAVODiffuse() override;
 
+    // False in a build without promotion ("promotion": false, framework/AppConfig.h): then
+    // init sends no request and loads no catalogue, diffuse, showThumb and showAboutUs show
+    // nothing, and the scenes leave out their more-games buttons.
+    static bool isEnabled();
+
     void init();   // once at start-up, after KAVOManager
     // Called at the fixed moments with a null delegator and the period 5; true when a dialog
     // was added to `layer`.
     bool diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int period);
     void showThumb(bb::Layer* layer, KAVODiffuseThumbPosition::Position position);
     bool showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer);
-    void more();                    // the maker's web site
-    void openURL(std::string url);  // through the host
+    // Ways out of the game: only with the parental gate's pass (framework/GatePass.h).
+    void more(GatePass pass);                    // the maker's web site
+    void openURL(GatePass pass, std::string url);   // through the host
     KAVODiffuseData* getDiffuseData();   // the next entry whose images are on the device, or null
 
     void onResponse(bb::HttpClient* client, bb::HttpResponse* response) override;

@@ -13,7 +13,7 @@ KAVODiffuseAboutUs* KAVODiffuseAboutUs::create(KAVODiffuseDelegator* delegator) 
 }
 
 void KAVODiffuseAboutUs::onConfirmEnded() {
-    KAVODiffuse::getInstance()->openURL(AppConfig::current().makerSocialUrl);
+    KAVODiffuse::getInstance()->openURL(takeGatePass(), AppConfig::current().makerSocialUrl);
     report(ABOUT_US_CONFIRM);
     close();
 }

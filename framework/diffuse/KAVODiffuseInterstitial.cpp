@@ -53,7 +53,7 @@ void KAVODiffuseInterstitial::onEnter() {
 }
 
 void KAVODiffuseInterstitial::onConfirmEnded() {
-    if (m_entry) KAVODiffuse::getInstance()->openURL(m_entry->getMarketUrl());
+    if (m_entry) KAVODiffuse::getInstance()->openURL(takeGatePass(), m_entry->getMarketUrl());
     report(INTERSTITIAL_CONFIRM);
     close();
 }

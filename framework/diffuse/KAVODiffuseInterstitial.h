@@ -5,9 +5,12 @@
 
 class KAVODiffuseData;
 
-// A full-screen card for one promoted app: its large picture in the "root" image view, the
-// layout's "looping" animation, confirm opens the app's market link. The body is designed for
-// 600 x 450 and scaled to fill at most 85 % of a large screen, or all of a small one.
+// A full-screen card for one promoted app: its large picture in the "root" image view under the
+// promotion's striped frame, the layout's "looping" animation; confirm (the store's shopping
+// bag, as big as the cross beside it) opens the app's market link behind the parental gate, or
+// at once when the thumb that opened it was let through the gate already. The body is
+// designed for 600 x 450 and scaled to fill at most 85 % of a large screen, or all of a small
+// one.
 class KAVODiffuseInterstitial : public KAVODiffuseLayer {
 public:
     static constexpr float kBodyWidth = 600.0f;

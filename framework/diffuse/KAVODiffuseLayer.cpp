@@ -8,6 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/host/Language.h"
 #include "engine/ui/Button.h"
+#include "framework/ParentalGate.h"
 #include "framework/diffuse/KAVODiffuseDelegator.h"
 
 KAVODiffuseLayer::KAVODiffuseLayer(const char* layoutFile, const char* chineseLayoutFile)
@@ -65,7 +66,32 @@ void KAVODiffuseLayer::onConfirmButtonTouched(bb::Ref*) { onButtonTouched(true);
 void KAVODiffuseLayer::onCancelButtonTouched(bb::Ref*) { onButtonTouched(false); }
 
 void KAVODiffuseLayer::onButtonTouched(bool confirm) {
-    if (!m_root || m_leaving) return;
+    if (!m_root || m_leaving || m_askingGate) return;
+    if (confirm && confirmLeavesGame() && !hasGatePass()) {
+        m_askingGate = true;
+        const bool shown = ParentalGate::ask(
+            this,
+            [this](GatePass pass) {
+                m_askingGate = false;
+                m_gatePass = std::move(pass);
+                leave(true);
+            },
+            [this] { m_askingGate = false; });   // refused: still waiting, nothing reported
+        if (!shown) m_askingGate = false;
+        return;
+    }
+    leave(confirm);
+}
+
+GatePass KAVODiffuseLayer::takeGatePass() {
+    if (!m_gatePass) return GatePass::none();
+    GatePass pass = std::move(*m_gatePass);
+    m_gatePass.reset();
+    return pass;
+}
+
+void KAVODiffuseLayer::leave(bool confirm) {
+    if (m_leaving) return;
     m_leaving = true;
     m_root->runAction(bb::Sequence::create(getLeavingAction(), bb::CallFunc::create([this, confirm] {
         if (confirm)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/scene/LayerColor.h"
+#include "framework/GatePass.h"
 #include "framework/diffuse/KAVODiffuseDelegator.h"
 
 namespace bb {
@@ -15,7 +17,11 @@ class FiniteTimeAction;
 // the layout's "root" rising into place while it fades in, and its "confirm" and "cancel"
 // buttons, either of which makes the body keep rising while it fades out and then calls
 // onConfirmEnded or onCancelEnded (once: a second tap during the leaving animation is ignored).
-// Each dialog tells its optional delegator how it ended with one of these codes:
+// A confirm that leaves the game (every dialog's but the like prompt's) first asks the parental
+// gate (framework/ParentalGate.h): only its right answer starts the leaving animation, with the
+// gate's pass kept for the link; a refused gate leaves the dialog waiting as it was, reports
+// nothing and is not its cancel. Each dialog tells its optional delegator how it ended with one
+// of these codes:
 class KAVODiffuseLayer : public bb::LayerColor {
 public:
     enum EndCode {
@@ -41,6 +47,12 @@ public:
     void onCancelButtonTouched(bb::Ref* sender);
     bb::FiniteTimeAction* getLeavingAction();
 
+    // A gate already answered for this dialog's confirm (the thumb asks before it opens its
+    // interstitial): confirm then leaves without asking again.
+    void setGatePass(GatePass pass) { m_gatePass = std::move(pass); }
+    bool hasGatePass() const { return m_gatePass && m_gatePass->isValid(); }
+    bool isAskingGate() const { return m_askingGate; }
+
     const std::string& getLayoutFile() const { return m_layoutFile; }
     bb::Node* getLayout() const { return m_layout; }
     bb::Node* getRoot() const { return m_root; }
@@ -51,6 +63,10 @@ protected:
     KAVODiffuseLayer(const char* layoutFile, const char* chineseLayoutFile);
     void report(int code);   // to the delegator, when there is one
     void close();            // removes the dialog from its parent; safe from its own actions
+    // Whether confirm opens a link (and so asks the gate first); the like prompt's does not.
+    virtual bool confirmLeavesGame() const { return true; }
+    // The gate's pass for the link of confirm (empty when none was given); spent by opening.
+    GatePass takeGatePass();
 
     // Shared second phase of the create(delegator, ...) functions: null after reporting
     // `failedCode` when init fails.
@@ -74,5 +90,9 @@ protected:
 
 private:
     void onButtonTouched(bool confirm);
+    void leave(bool confirm);
     void blockTouchesBehind();
+
+    std::optional<GatePass> m_gatePass;
+    bool m_askingGate = false;   // the gate is open for this dialog's confirm
 };

@@ -8,7 +8,8 @@ class Layer;
 
 // "Do you like this game?": confirm hands over to the rate prompt, cancel to the advice
 // prompt, both shown on the parent layer with the same delegator. It reports nothing itself;
-// the prompt it opens does.
+// the prompt it opens does. Neither button leaves the game, so it asks no parental gate; the
+// rate and advice prompts ask it in front of the store page.
 class KAVODiffuseLikeConfirm : public KAVODiffuseLayer {
 public:
     static KAVODiffuseLikeConfirm* create();
@@ -23,6 +24,7 @@ public:
 protected:
     KAVODiffuseLikeConfirm()
         : KAVODiffuseLayer("diffusex/layer_like_confirm.csb", "diffusex/layer_like_confirm_cn.csb") {}
+    bool confirmLeavesGame() const override { return false; }
 
 private:
     bb::Layer* m_parentLayer = nullptr;   // borrowed: where the next prompt goes

@@ -6,7 +6,7 @@
 
 void KAVODiffuseStorePageConfirm::onConfirmEnded() {
     KAVOManager::getInstance()->setBoolForKey(KAVODiffuse::kHasRateKey, true);
-    KAVODiffuse::getInstance()->openURL(AppConfig::current().storePageUrl);
+    KAVODiffuse::getInstance()->openURL(takeGatePass(), AppConfig::current().storePageUrl);
     report(m_confirmCode);
     close();
 }

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ParentalGate.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseData.h"
 #include "framework/diffuse/KAVODiffuseInterstitial.h"
@@ -59,10 +61,25 @@ bool KAVODiffuseThumb::loadDiffuseData() {
     }
     m_entry = entry;
     loadTextureNormal(KAVODiffuseData::getTextureResPath(entry->getIconUrl()), TextureResType::LOCAL);
+    placeBadge();
     const bb::Size box = getBoundingBox().size;
     setPosition(positionFor(m_relativePosition, bb::Director::getInstance()->getVisibleSize(), box));
     m_busy = false;
     return true;
+}
+
+// The store's shopping bag on the icon's top-right corner: this is another app, not a game
+// button. A child, so it bobs along and leaves the thumb's box (its size and place) alone.
+void KAVODiffuseThumb::placeBadge() {
+    bb::Node* badge = getChildByName(kBadgeName);
+    if (!badge) {
+        badge = bb::Sprite::create(kBadgePicture);
+        if (!badge) return;   // one log line; the thumb works without it
+        badge->setName(kBadgeName);
+        addChild(badge, 1);
+    }
+    const bb::Size size = getContentSize();
+    badge->setPosition(bb::Vec2(size.width - kBadgeInset, size.height - kBadgeInset));
 }
 
 void KAVODiffuseThumb::startAnimation() {
@@ -74,10 +91,20 @@ void KAVODiffuseThumb::startAnimation() {
 
 void KAVODiffuseThumb::onThumbTouched(bb::Ref*) {
     if (m_busy || !m_entry) return;
-    stopAllActions();   // it stays where the bob left it
+    // The thumb is another app's advertisement: only an adult opens it. Busy while the gate is
+    // up, so a second touch asks nothing; a refused gate leaves the thumb bobbing, touchable.
     m_busy = true;
+    ParentalGate::ask(
+        this, [this](GatePass pass) { openInterstitial(std::move(pass)); }, [this] { m_busy = false; });
+}
+
+void KAVODiffuseThumb::openInterstitial(GatePass pass) {
+    stopAllActions();   // it stays where the bob left it
     KAVODiffuseInterstitial* interstitial = KAVODiffuseInterstitial::create(this, m_entry);
-    if (interstitial && m_parentLayer) m_parentLayer->addChild(interstitial);
+    if (!interstitial) return;   // its failure code has reached onDiffuseEnded already
+    // The gate was answered for this way out: the interstitial's confirm opens its link at once.
+    interstitial->setGatePass(std::move(pass));
+    if (m_parentLayer) m_parentLayer->addChild(interstitial);
 }
 
 void KAVODiffuseThumb::onDiffuseEnded(int) {

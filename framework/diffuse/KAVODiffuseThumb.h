@@ -3,6 +3,7 @@
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 #include "engine/ui/Button.h"
+#include "framework/GatePass.h"
 #include "framework/diffuse/KAVODiffuseDelegator.h"
 #include "framework/diffuse/KAVODiffuseThumbPosition.h"
 
@@ -11,13 +12,17 @@ class Layer;
 }
 class KAVODiffuseData;
 
-// A small bobbing button with the icon of one promoted app. Touching it opens that app's
-// interstitial on the parent layer; when the interstitial closes the thumb moves on to the
-// next ready app and bobs again. With no ready app it has no picture: no size, not seen and
-// not touchable.
+// A small bobbing button with the icon of one promoted app and the store's shopping-bag badge.
+// Touching it asks the parental gate; its right answer opens that app's interstitial on the
+// parent layer (whose confirm then opens the app's page without asking again); when the
+// interstitial closes the thumb moves on to the next ready app and bobs again. With no ready
+// app it has no picture: no size, not seen and not touchable.
 class KAVODiffuseThumb : public bb::Button, public KAVODiffuseDelegator {
 public:
     static constexpr const char* kName = "diffuse_thumb";   // for tests and runner scripts
+    static constexpr const char* kBadgeName = "diffuse_thumb_badge";
+    static constexpr const char* kBadgePicture = "diffusex/badge_shop.png";
+    static constexpr float kBadgeInset = 10.0f; // the badge's centre from the icon's top-right corner
     static constexpr float kMargin = 20.0f;     // to the screen edges
     static constexpr float kBobHeight = 20.0f;
     static constexpr float kBobTime = 0.5f;     // up, and again down
@@ -46,6 +51,8 @@ public:
 
 private:
     KAVODiffuseThumb() = default;
+    void openInterstitial(GatePass pass);
+    void placeBadge();
 
     bb::Layer* m_parentLayer = nullptr;   // borrowed
     KAVODiffuseThumbPosition::Position m_relativePosition = KAVODiffuseThumbPosition::BOTTOM_LEFT;

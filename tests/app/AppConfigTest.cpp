@@ -29,4 +29,26 @@ TEST(AppConfig, FileOverridesOnlyTheKeysItNamesAndBadFilesAreRefused) {
     EXPECT_FALSE(config.loadFromFile(path.string()));  // gone now
 }
 
+// "promotion": a build without promotion says <false/> (or the string "false"); a missing key
+// keeps promotion on.
+TEST(AppConfig, PromotionCanBeSwitchedOffForTheBuild) {
+    const fs::path path = fs::temp_directory_path() / ("boltbrawl-config-promo-" + std::to_string(::getpid()) + ".plist");
+    const std::pair<const char*, bool> cases[] = {
+        {"<key>promotion</key><false/>", false},
+        {"<key>promotion</key><string>false</string>", false},
+        {"<key>promotion</key><true/>", true},
+        {"<key>store_page_url</key><string>https://store.example.invalid/</string>", true},
+    };
+    for (const auto& [entry, expected] : cases) {
+        SCOPED_TRACE(entry);
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << entry
+                            << "</dict></plist>";
+        AppConfig config;
+        EXPECT_TRUE(config.promotion);   // the default
+        ASSERT_TRUE(config.loadFromFile(path.string()));
+        EXPECT_EQ(config.promotion, expected);
+    }
+    fs::remove(path);
+}
+
 }  // namespace

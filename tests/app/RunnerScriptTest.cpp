@@ -66,6 +66,18 @@ TEST(RunnerScript, PressMoveAndReleaseTakeANodeName) {
     }
 }
 
+// The parental gate is answered from what it shows: the line names only the choice.
+TEST(RunnerScript, TheGateTakesRightWrongOrClose) {
+    RunnerScript script;
+    std::string error;
+    ASSERT_TRUE(RunnerScript::parse("gate right\ngate wrong\ngate close\n", script, error)) << error;
+    ASSERT_EQ(script.commands.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(script.commands[i].kind, K::Gate);
+    EXPECT_EQ(script.commands[0].phase, "right");
+    EXPECT_EQ(script.commands[1].phase, "wrong");
+    EXPECT_EQ(script.commands[2].phase, "close");
+}
+
 TEST(RunnerScript, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait\n", "line 1"},
@@ -87,6 +99,9 @@ TEST(RunnerScript, ErrorsNameTheLine) {
         {"expect-score > 3\n", "expect-score wants"},
         {"expect-score >= 2.5\n", "expect-score wants"},
         {"soak-report\n", "soak-report wants"},
+        {"gate\n", "gate wants"},
+        {"gate maybe\n", "gate wants"},
+        {"gate right now\n", "gate wants"},
     };
     for (const auto& [source, expected] : cases) {
         RunnerScript script;

@@ -16,6 +16,9 @@
 #include "overlays/GameOverLayer.h"
 #include "scenes/SelectGameScene.h"
 #include "framework/diffuse/KAVODiffuseLikeConfirm.h"
+#include "framework/AppConfig.h"
+#include "framework/ParentalGate.h"
+#include "tests/game/GateHelpers.h"
 #include "tests/game/OverlayFixture.h"
 #include "tests/game/TestMiniGame.h"
 
@@ -175,16 +178,33 @@ TEST_F(GameOverLayerTest, EachGameOverIsAPromotionMoment) {
     EXPECT_NE(dynamic_cast<KAVODiffuseLikeConfirm*>(layer->getChildren().back()), nullptr);
 }
 
-TEST_F(GameOverLayerTest, MoreGamesClicksAndTellsTheGameNothing) {
+TEST_F(GameOverLayerTest, MoreGamesClicksAsksTheGateAndTellsTheGameNothing) {
     ASSERT_NE(gameOver(5), nullptr);
     advance(0.5);
     const int clicks = soundCalls("playEffect", "sound/pressed.mp3");
     tapNode(find("moregame_btn"));
     advance(0.5);
     EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), clicks + 1);
+    EXPECT_EQ(hostCalls("gotoOtherGame"), 0);   // not before a grown-up answered
+    ASSERT_TRUE(ParentalGate::isOpen());
+    gate_test::answer(driver(), GateReader::Answer::Right);
+    EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), clicks + 2);   // the gate's key
     EXPECT_EQ(hostCalls("gotoOtherGame"), 1);   // the maker's page
     EXPECT_TRUE(m_game->reports().empty());
     EXPECT_NE(m_game->getChildByTag(103), nullptr);
+}
+
+TEST_F(GameOverLayerTest, ABuildWithoutPromotionLeavesOutTheMoreGamesButton) {
+    AppConfig::current().promotion = false;
+    GameOverLayer* layer = gameOver(5);
+    AppConfig::current().promotion = true;
+    ASSERT_NE(layer, nullptr);
+    advance(0.5);
+    EXPECT_FALSE(find("moregame_btn")->isVisible());
+    // Home and restart spread evenly about the middle of the three places.
+    EXPECT_FLOAT_EQ(find("home_btn")->getPositionX(), 218);
+    EXPECT_FLOAT_EQ(find("restart_btn")->getPositionX(), 374);
+    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("DIFFUSE_CALL_TIMES"), 0);   // no promotion decision either
 }
 
 }  // namespace

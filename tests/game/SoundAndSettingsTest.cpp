@@ -2,6 +2,8 @@
 
 #include "GameFixture.h"
 #include "engine/net/HttpResponse.h"
+#include "tests/CallerMistakes.h"
+#include "tests/game/GateHelpers.h"
 
 namespace {
 
@@ -91,9 +93,10 @@ TEST_F(SoundAndSettings, SwitchesPersistAcrossReopening) {
 
 TEST_F(SoundAndSettings, HostCallsUseTheActivityClassAndSignatures) {
     manager()->analytics("ASSEMBLE", "ASSEMBLESTEP", "step_1", 1);
-    manager()->openURL("https://example.invalid/page");
-    manager()->gotoComment();
-    manager()->gotoDevelopmentWebAndroid();
+    // The three ways out, each with a pass of the parental gate answered from the screen.
+    manager()->openURL(gate_test::answeredPass(driver()), "https://example.invalid/page");
+    manager()->gotoComment(gate_test::answeredPass(driver()));
+    manager()->gotoDevelopmentWebAndroid(gate_test::answeredPass(driver()));
     manager()->hideLoadingImage();
     const auto& calls = bb::HostBridge::getCalls();
     ASSERT_EQ(calls.size(), 5u);
@@ -113,6 +116,23 @@ TEST_F(SoundAndSettings, HostCallsUseTheActivityClassAndSignatures) {
     ASSERT_EQ(calls[0].args.size(), 4u);
     EXPECT_EQ(std::get<std::string>(calls[0].args[2]), "step_1");
     EXPECT_EQ(std::get<int>(calls[0].args[3]), 1);
+}
+
+// Without the gate's pass (or with one spent already) no way out reaches the host: each try is
+// a caller mistake and opens nothing.
+TEST_F(SoundAndSettings, AWayOutWithoutTheGatesPassOpensNothing) {
+    {
+        ExpectCallerMistakes expect(4);
+        manager()->openURL(GatePass::none(), "https://example.invalid/page");
+        manager()->gotoComment(GatePass::none());
+        manager()->gotoDevelopmentWebAndroid(GatePass::none());
+        GatePass pass = gate_test::answeredPass(driver());
+        GatePass moved = std::move(pass);
+        manager()->openURL(std::move(pass), "https://example.invalid/again");   // the empty one
+        EXPECT_TRUE(moved.isValid());
+    }
+    EXPECT_EQ(hostCalls("gotoOtherGame") + hostCalls("gotoComment") + hostCalls("gotoDevelopmentWeb"), 0);
+    EXPECT_TRUE(gate_test::linksInHostLog().empty());
 }
 
 // Only a successful reply of sane size replaces the stored one; a failure keeps it.

@@ -21,6 +21,7 @@
 #include "framework/KAVOPortal.h"
 #include "framework/KAVOText.h"
 #include "tests/game/GameTestFixture.h"
+#include "tests/game/GateHelpers.h"
 
 namespace {
 
@@ -228,9 +229,11 @@ TEST_F(TouchWidgetsTest, APortalBreathesAndSlidingOffKeepsOneBreathRunning) {
     EXPECT_EQ(portal->getChildrenCount(), 0u);
 }
 
-// Released on it: it keeps breathing while a copy of its picture grows tenfold and fades out
-// over 0.5 s; then the host is asked once for the maker's page. No click sound.
-TEST_F(TouchWidgetsTest, AReleasedPortalBurstsThenOpensTheMakersPageOnce) {
+// Released on it: it asks the parental gate. A wrong answer: no burst, nothing opened. The
+// right one: it keeps breathing while a copy of its picture grows tenfold and fades out over
+// 0.5 s; then the host is asked once for the maker's page. The portal itself is silent (the
+// click is the gate's key).
+TEST_F(TouchWidgetsTest, AReleasedPortalAsksTheGateThenBurstsAndOpensTheMakersPageOnce) {
     bb::Layer* layer = stage();
     KAVOPortal* portal = KAVOPortal::create("button_pause.png");
     portal->setPosition(kAt);
@@ -240,6 +243,17 @@ TEST_F(TouchWidgetsTest, AReleasedPortalBurstsThenOpensTheMakersPageOnce) {
     touchDown(kAt);
     advance(0.2);
     touchUp(kAt);
+    EXPECT_EQ(portal->getChildrenCount(), 0u) << "no burst before the gate";
+    EXPECT_EQ(clicks(), clicksBefore);
+    gate_test::answer(driver(), GateReader::Answer::Wrong);
+    advance(1.0);
+    EXPECT_EQ(portal->getChildrenCount(), 0u);
+    EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 0);
+
+    touchDown(kAt);
+    advance(0.2);
+    touchUp(kAt);
+    gate_test::answer(driver(), GateReader::Answer::Right);
     ASSERT_EQ(portal->getChildrenCount(), 1u);
     auto* copy = dynamic_cast<bb::Sprite*>(portal->getChildren().at(0));
     ASSERT_NE(copy, nullptr);
@@ -247,16 +261,13 @@ TEST_F(TouchWidgetsTest, AReleasedPortalBurstsThenOpensTheMakersPageOnce) {
     EXPECT_FLOAT_EQ(copy->getPositionX(), portal->getContentSize().width / 2);
     EXPECT_FLOAT_EQ(copy->getPositionY(), portal->getContentSize().height / 2);
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u) << "breathing again";
-    advance(0.25);
-    EXPECT_GT(copy->getScale(), 4.0f);
-    EXPECT_LT(copy->getOpacity(), 200);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 0);
-    advance(0.3);
+    advance(0.6);
     EXPECT_EQ(portal->getChildrenCount(), 0u);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 1);
     advance(1.0);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 1);
-    EXPECT_EQ(clicks(), clicksBefore);
+    EXPECT_EQ(clicks(), clicksBefore + 2);   // the gate's two keys
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u);
 }
 

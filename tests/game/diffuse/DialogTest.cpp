@@ -1,6 +1,6 @@
-// The five promotion dialogs through their real buttons: end codes, links, the rating flag,
-// the like prompt's hand-over, double taps, Chinese layouts, creation failures and the
-// interstitial's scale.
+// The five promotion dialogs through their real buttons: end codes, links behind the parental
+// gate, the rating flag, the like prompt's hand-over, double taps, Chinese layouts, creation
+// failures and the interstitial's scale.
 #include "engine/host/Language.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/resources/FileUtils.h"
@@ -12,6 +12,8 @@
 #include "framework/diffuse/KAVODiffuseInterstitial.h"
 #include "framework/diffuse/KAVODiffuseLikeConfirm.h"
 #include "framework/diffuse/KAVODiffuseRateConfirm.h"
+#include "framework/ParentalGate.h"
+#include "tests/game/GateHelpers.h"
 #include "tests/game/diffuse/DiffuseFixture.h"
 
 namespace {
@@ -42,13 +44,16 @@ protected:
         if (kind == "rate") return KAVODiffuseRateConfirm::create(&delegator);
         return KAVODiffuseAdviseConfirm::create(&delegator);
     }
-    // Shows the dialog, lets it rise into place and taps one of its buttons.
-    void showAndTap(const std::string& kind, const char* button) {
+    // Shows the dialog, lets it rise into place and taps one of its buttons; a parental gate
+    // that comes up is answered `answer`, from what it shows.
+    void showAndTap(const std::string& kind, const char* button,
+                    GateReader::Answer answer = GateReader::Answer::Right) {
         KAVODiffuseLayer* dialog = make(kind);
         ASSERT_NE(dialog, nullptr);
         layer->addChild(dialog);
         advance(0.6f);
         ASSERT_TRUE(driver().tapNode(button));
+        if (ParentalGate::isOpen()) gate_test::answer(driver(), answer);
         advance(0.6f);   // the leaving animation
     }
     std::vector<std::string> openedUrls() const {
@@ -93,6 +98,44 @@ TEST_F(DialogTest, EveryButtonReportsItsEndCodeOpensItsLinkAndCloses) {
     }
 }
 
+// Every confirm that leaves the game waits for the gate; refused (a wrong key or the cross),
+// the dialog stays as it was: no link, no end code, no rating flag, and its own cancel still
+// closes it with its cancel code. The gate is never the dialog's cancel.
+TEST_F(DialogTest, ARefusedGateLeavesTheDialogWaitingAndIsNotItsCancel) {
+    ASSERT_NE(entry, nullptr);
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"about", 101}, {"interstitial", 201}, {"rate", 401}, {"advise", 501}};
+    for (const auto& [kind, cancelCode] : cases) {
+        for (GateReader::Answer refusal : {GateReader::Answer::Wrong, GateReader::Answer::Close}) {
+            SCOPED_TRACE(testing::Message() << kind << (refusal == GateReader::Answer::Wrong ? " wrong" : " close"));
+            delegator.codes.clear();
+            bb::HostBridge::clearCalls();
+            KAVODiffuseLayer* dialog = make(kind);
+            layer->addChild(dialog);
+            advance(0.6f);
+            ASSERT_TRUE(driver().tapNode("confirm"));
+            EXPECT_TRUE(ParentalGate::isOpen());
+            EXPECT_FALSE(dialog->isLeaving());
+            EXPECT_TRUE(dialog->isAskingGate());
+            gate_test::answer(driver(), refusal);
+            advance(1.0f);
+            EXPECT_FALSE(ParentalGate::isOpen());
+            EXPECT_EQ(dialogsOnLayer(), 1);
+            EXPECT_FALSE(dialog->isLeaving());
+            EXPECT_FALSE(dialog->isAskingGate());
+            EXPECT_EQ(dialog->getRoot()->getOpacity(), 255);   // still in place
+            EXPECT_TRUE(delegator.codes.empty());
+            EXPECT_TRUE(openedUrls().empty());
+            EXPECT_FALSE(bb::SettingsStore::getInstance()->getBoolForKey("DIFFUSE_HAS_RATE"));
+            ASSERT_TRUE(driver().tapNode("cancel"));
+            advance(0.6f);
+            EXPECT_EQ(delegator.codes, std::vector<int>{cancelCode});
+            EXPECT_EQ(dialogsOnLayer(), 0);
+        }
+    }
+}
+
+// The like prompt leads to another prompt, not out of the game: no gate.
 TEST_F(DialogTest, TheLikePromptHandsOverToTheRateOrAdvicePromptAndReportsNothing) {
     for (const char* button : {"confirm", "cancel"}) {
         SCOPED_TRACE(button);
@@ -105,6 +148,7 @@ TEST_F(DialogTest, TheLikePromptHandsOverToTheRateOrAdvicePromptAndReportsNothin
             EXPECT_NE(dynamic_cast<KAVODiffuseRateConfirm*>(next), nullptr);
         else
             EXPECT_NE(dynamic_cast<KAVODiffuseAdviseConfirm*>(next), nullptr);
+        EXPECT_FALSE(ParentalGate::isOpen());
         // The next prompt reports to the same delegator.
         advance(0.6f);
         ASSERT_TRUE(driver().tapNode("cancel"));
@@ -124,18 +168,46 @@ TEST_F(DialogTest, TheRateAndAdvicePromptsRememberThatThePlayerRated) {
     EXPECT_TRUE(store->getBoolForKey("DIFFUSE_HAS_RATE"));
 }
 
-TEST_F(DialogTest, ADoubleTappedConfirmOpensOneLinkAndReportsOnce) {
+TEST_F(DialogTest, ADoubleTappedConfirmOpensOneGateOneLinkAndReportsOnce) {
     KAVODiffuseLayer* dialog = make("interstitial");
     layer->addChild(dialog);
     advance(0.6f);
     ASSERT_TRUE(driver().tapNode("confirm"));
+    const bb::Node* gate = driver().findNode(ParentalGate::kName);
+    ASSERT_NE(gate, nullptr);
+    dialog->onConfirmButtonTouched(nullptr);   // a second confirm while the gate is up asks nothing
+    EXPECT_EQ(driver().findNode(ParentalGate::kName), gate);
+    gate_test::answer(driver(), GateReader::Answer::Right);
     advance(0.1f);
     EXPECT_TRUE(dialog->isLeaving());
     driver().tapNode("confirm");
     driver().tapNode("cancel");
     advance(0.8f);
+    EXPECT_FALSE(ParentalGate::isOpen());
     EXPECT_EQ(delegator.codes, std::vector<int>{202});
     EXPECT_EQ(openedUrls().size(), 1u);
+}
+
+// A dialog handed a pass (the thumb's interstitial) leaves at once; its cancel throws the pass
+// away unused.
+TEST_F(DialogTest, AnInterstitialGivenAPassOpensWithoutAskingAgain) {
+    for (const char* button : {"confirm", "cancel"}) {
+        SCOPED_TRACE(button);
+        delegator.codes.clear();
+        bb::HostBridge::clearCalls();
+        GatePass pass = gate_test::answeredPass(driver());   // steps frames: before the dialog is made
+        KAVODiffuseLayer* dialog = make("interstitial");
+        dialog->setGatePass(std::move(pass));
+        EXPECT_TRUE(dialog->hasGatePass());
+        layer->addChild(dialog);
+        advance(0.6f);
+        ASSERT_TRUE(driver().tapNode(button));
+        EXPECT_FALSE(ParentalGate::isOpen());
+        advance(0.6f);
+        const bool confirm = std::string(button) == "confirm";
+        EXPECT_EQ(delegator.codes, std::vector<int>{confirm ? 202 : 201});
+        EXPECT_EQ(openedUrls().size(), confirm ? 1u : 0u);
+    }
 }
 
 TEST_F(DialogTest, TheDialogRisesInAndBlocksEveryTouchBehindIt) {
@@ -189,6 +261,30 @@ TEST_F(DialogTest, ADialogWhoseLayoutIsMissingReportsItsFailureCode) {
     // And diffuse falls through: no like prompt, no interstitial, nothing shown.
     KAVODiffuse::getInstance()->diffuse(nullptr, layer, 5);
     EXPECT_FALSE(KAVODiffuse::getInstance()->diffuse(nullptr, layer, 5));
+}
+
+// The interstitial says "another app": its own striped frame over the picture, and an open
+// button that is neither bigger nor livelier than the cross beside it.
+TEST_F(DialogTest, TheInterstitialsCloseIsAsBigAsItsOpenAndNeitherBreathes) {
+    ASSERT_NE(entry, nullptr);
+    KAVODiffuseLayer* dialog = make("interstitial");
+    layer->addChild(dialog);
+    advance(2.0f);   // the rise and more than a whole "looping"
+    bb::Node* root = dialog->getRoot();
+    ASSERT_NE(root->getChildByName("promo_frame"), nullptr);
+    bb::Node* open = root->getChildByName("confirm");
+    bb::Node* close = root->getChildByName("cancel");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(close, nullptr);
+    for (int frame = 0; frame < 90; frame += 15) {
+        const bb::Rect a = bb::TestDriver::worldBox(open), b = bb::TestDriver::worldBox(close);
+        EXPECT_FLOAT_EQ(a.size.width, b.size.width);
+        EXPECT_FLOAT_EQ(a.size.height, b.size.height);
+        EXPECT_FLOAT_EQ(a.getMidY(), b.getMidY());
+        EXPECT_GE(b.size.width, 88);
+        EXPECT_FLOAT_EQ(open->getScale(), 1.0f);
+        advanceFrames(15);
+    }
 }
 
 TEST_F(DialogTest, TheInterstitialBodyIsScaledToTheScreen) {

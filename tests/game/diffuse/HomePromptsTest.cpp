@@ -8,6 +8,8 @@
 #include "scenes/CommentLayer.h"
 #include "scenes/HomeScene.h"
 #include "scenes/MoreGameLayer.h"
+#include "framework/ParentalGate.h"
+#include "tests/game/GateHelpers.h"
 #include "tests/game/diffuse/DiffuseFixture.h"
 
 namespace {
@@ -49,6 +51,8 @@ TEST_F(HomePromptsTest, RateWritesIsCommentEvenWhenTheHostCannotOpenThePage) {
     ASSERT_EQ(onHome<CommentLayer>().size(), 1u);
     advance(0.4f);
     ASSERT_TRUE(driver().tapNode("comment_btn"));
+    EXPECT_EQ(hostCalls("gotoComment"), 0);   // the gate first
+    gate_test::answer(driver(), GateReader::Answer::Right);
     EXPECT_EQ(hostCalls("gotoComment"), 1);
     EXPECT_FALSE(bb::HostBridge::getCalls().back().delivered);
     EXPECT_TRUE(CommentLayer::isComment());
@@ -57,13 +61,28 @@ TEST_F(HomePromptsTest, RateWritesIsCommentEvenWhenTheHostCannotOpenThePage) {
     // Rated before: the dialog still opens.
     ASSERT_TRUE(driver().tapNode("button_rate"));
     EXPECT_EQ(onHome<CommentLayer>().size(), 1u);
-    EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), 3);
+    EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), 4);   // with the gate's key
 }
 
-TEST_F(HomePromptsTest, MoreGamesOpensTheMakersPage) {
+// The gate refused: the rating dialog stays, nothing is opened and "IS_COMMENT" is not written.
+TEST_F(HomePromptsTest, ARefusedGateLeavesTheRatingDialogOpenAndWritesNothing) {
+    ASSERT_TRUE(driver().tapNode("button_rate"));
+    advance(0.4f);
+    for (GateReader::Answer refusal : {GateReader::Answer::Wrong, GateReader::Answer::Close}) {
+        ASSERT_TRUE(driver().tapNode("comment_btn"));
+        gate_test::answer(driver(), refusal);
+        EXPECT_EQ(onHome<CommentLayer>().size(), 1u);
+        EXPECT_EQ(hostCalls("gotoComment"), 0);
+        EXPECT_FALSE(CommentLayer::isComment());
+    }
+}
+
+TEST_F(HomePromptsTest, MoreGamesOpensTheMakersPageBehindTheGate) {
     ASSERT_TRUE(driver().tapNode("button_more_game"));
     advance(0.4f);
     ASSERT_TRUE(driver().tapNode("moregame_btn"));
+    EXPECT_EQ(hostCalls("gotoOtherGame"), 0);
+    gate_test::answer(driver(), GateReader::Answer::Right);
     ASSERT_EQ(hostCalls("gotoOtherGame"), 1);
     EXPECT_EQ(std::get<std::string>(bb::HostBridge::getCalls().back().args.at(0)), "https://maker.example.invalid/");
     advanceFrames(1);

@@ -1,10 +1,13 @@
-// The bobbing promotion thumb: its nine places, one interstitial per touch, moving on to the
-// next ready app when the interstitial closes, and staying invisible without a ready app.
+// The bobbing promotion thumb: its nine places, the parental gate before its interstitial (one
+// per touch), moving on to the next ready app when the interstitial closes, and staying
+// invisible without a ready app.
 #include <algorithm>
 
 #include "engine/scene/Layer.h"
 #include "framework/diffuse/KAVODiffuseInterstitial.h"
 #include "framework/diffuse/KAVODiffuseThumb.h"
+#include "framework/ParentalGate.h"
+#include "tests/game/GateHelpers.h"
 #include "tests/game/diffuse/DiffuseFixture.h"
 
 namespace {
@@ -67,22 +70,29 @@ TEST_F(ThumbTest, AReadyAppShowsItsIconInTheCornerAndBobs) {
     EXPECT_NEAR(thumb->getPositionY(), start, 0.01);   // one bob lasts 2 s
 }
 
-TEST_F(ThumbTest, TouchingTwiceOpensOneInterstitialAndClosingItMovesOnToTheNextApp) {
+TEST_F(ThumbTest, TouchingTwiceAsksOneGateOpensOneInterstitialAndClosingItMovesOnToTheNextApp) {
     KAVODiffuse::getInstance()->init();
     KAVODiffuseThumb* thumb = showThumb();
     ASSERT_NE(thumb, nullptr);
     advance(0.3f);
+    driver().tap(thumb->getPosition());
+    driver().tap(thumb->getPosition());   // the gate's veil takes the second touch
+    EXPECT_EQ(interstitials(), 0);
+    EXPECT_TRUE(ParentalGate::isOpen());
+    EXPECT_TRUE(thumb->isBusy());
+    gate_test::answer(driver(), GateReader::Answer::Right);
     const bb::Vec2 at = thumb->getPosition();
-    driver().tap(at);
-    driver().tap(at);
     EXPECT_EQ(interstitials(), 1);
     EXPECT_TRUE(thumb->isBusy());
     EXPECT_EQ(thumb->getNumberOfRunningActions(), 0u);   // still where the bob left it
-    EXPECT_NEAR(thumb->getPositionY(), at.y, 1.0);
+    advance(0.5f);
+    EXPECT_NEAR(thumb->getPositionY(), at.y, 0.01);
     for (const char* next : {"Rocket Garden", "Puddle Jumpers", "Bubble Bakery"}) {
         SCOPED_TRACE(next);
         advance(0.6f);
+        // The gate was answered for this way out: the interstitial's confirm asks no more.
         ASSERT_TRUE(driver().tapNode(std::string(next) == "Puddle Jumpers" ? "confirm" : "cancel"));
+        EXPECT_FALSE(ParentalGate::isOpen());
         advance(0.6f);
         EXPECT_EQ(interstitials(), 0);
         EXPECT_EQ(thumb->getDiffuseData()->getName(), next);
@@ -92,7 +102,43 @@ TEST_F(ThumbTest, TouchingTwiceOpensOneInterstitialAndClosingItMovesOnToTheNextA
         EXPECT_LE(thumb->getPositionY(), 90);
         EXPECT_EQ(thumb->getNumberOfRunningActions(), 1u);
         driver().tap(thumb->getPosition() + bb::Vec2(0, 1));
+        gate_test::answer(driver(), GateReader::Answer::Right);
+        EXPECT_EQ(interstitials(), 1);
     }
+    EXPECT_EQ(gate_test::linksInHostLog().size(), 1u);   // the one confirm
+}
+
+// A refused gate (a wrong key or the cross) opens no interstitial and reports nothing: the
+// thumb keeps its app, keeps bobbing and can be touched again.
+TEST_F(ThumbTest, ARefusedGateLeavesTheThumbBobbingWithItsApp) {
+    KAVODiffuse::getInstance()->init();
+    KAVODiffuseThumb* thumb = showThumb();
+    ASSERT_NE(thumb, nullptr);
+    KAVODiffuseData* shown = thumb->getDiffuseData();
+    for (GateReader::Answer refusal : {GateReader::Answer::Wrong, GateReader::Answer::Close}) {
+        advance(0.3f);
+        driver().tap(thumb->getPosition());
+        ASSERT_TRUE(ParentalGate::isOpen());
+        gate_test::answer(driver(), refusal);
+        EXPECT_EQ(interstitials(), 0);
+        EXPECT_FALSE(thumb->isBusy());
+        EXPECT_EQ(thumb->getDiffuseData(), shown);
+        EXPECT_EQ(thumb->getNumberOfRunningActions(), 1u);
+    }
+    EXPECT_TRUE(gate_test::linksInHostLog().empty());
+}
+
+// The thumb carries the store's shopping bag on its top-right corner; the badge leaves the
+// thumb's own box (its size and place) alone.
+TEST_F(ThumbTest, TheThumbWearsTheShoppingBagBadge) {
+    KAVODiffuse::getInstance()->init();
+    KAVODiffuseThumb* thumb = showThumb();
+    ASSERT_NE(thumb, nullptr);
+    bb::Node* badge = thumb->getChildByName(KAVODiffuseThumb::kBadgeName);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FLOAT_EQ(badge->getPositionX(), 100 - KAVODiffuseThumb::kBadgeInset);
+    EXPECT_FLOAT_EQ(badge->getPositionY(), 100 - KAVODiffuseThumb::kBadgeInset);
+    EXPECT_FLOAT_EQ(thumb->getBoundingBox().size.width, 100);
 }
 
 TEST_F(ThumbTest, AThumbMadeBeforeTheCatalogueArrivedStaysInvisibleForTheVisit) {
@@ -122,6 +168,7 @@ TEST_F(ThumbTest, WithNoReadyAppLeftTheThumbKeepsItsIconAndStaysStill) {
     KAVODiffuseThumb* thumb = showThumb();
     ASSERT_NE(thumb->getDiffuseData(), nullptr);
     driver().tap(thumb->getPosition());
+    gate_test::answer(driver(), GateReader::Answer::Right);
     ASSERT_EQ(interstitials(), 1);
     std::filesystem::remove(picture);   // readiness is asked afresh: not ready any more
     advance(0.6f);
@@ -131,6 +178,7 @@ TEST_F(ThumbTest, WithNoReadyAppLeftTheThumbKeepsItsIconAndStaysStill) {
     EXPECT_EQ(thumb->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(thumb->getContentSize().width, 100);
     driver().tap(thumb->getPosition());
+    EXPECT_FALSE(ParentalGate::isOpen());
     EXPECT_EQ(interstitials(), 0);
 }
 
