@@ -104,7 +104,9 @@ TEST_F(ParentalGateTest, EachAnswerFliesOutAndThenTellsTheAsker) {
         advance(0.4f);
         EXPECT_FALSE(ParentalGate::isOpen());
         EXPECT_EQ(pass.has_value(), c.passed);
-        if (pass) EXPECT_TRUE(pass->isValid());
+        if (pass) {
+            EXPECT_TRUE(pass->isValid());
+        }
         EXPECT_EQ(refusals, c.passed ? 0 : 1);
     }
 }

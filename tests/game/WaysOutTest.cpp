@@ -186,7 +186,9 @@ TEST_P(WaysOut, OpensNothingWithoutTheGatesRightAnswerAndExactlyOneLinkWithIt) {
     const std::vector<std::string> expected =
         answer == Answer::Right ? std::vector<std::string>{way.link} : std::vector<std::string>{};
     EXPECT_EQ(gate_test::linksInHostLog(), expected);
-    if (way.flag) EXPECT_EQ(bb::SettingsStore::getInstance()->getBoolForKey(way.flag, false), answer == Answer::Right);
+    if (way.flag) {
+        EXPECT_EQ(bb::SettingsStore::getInstance()->getBoolForKey(way.flag, false), answer == Answer::Right);
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Way, Answer>>& info) {
