@@ -1,5 +1,6 @@
 #include "minigame1/BattleScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,13 +105,23 @@ void BattleScene::addBackgrounds() {
         return copy ? copy : bb::ImageView::create();
     };
     m_backgroundA = makeCopy();
+    m_backgroundA->setScale(coverScale(m_backgroundA->getContentSize()));
     m_backgroundA->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
     m_backgroundA->setPosition(bb::Vec2(m_visibleSize.width / 2, 0));
     addChild(m_backgroundA);
     m_backgroundB = makeCopy();
+    m_backgroundB->setScale(m_backgroundA->getScale());
     // Placed only when the background moves; a still one would show it as a stray quarter.
     m_backgroundB->setVisible(m_backgroundMoving);
     addChild(m_backgroundB);
+}
+
+// The meadow at its own size where it covers the screen (4:3 and 16:9), else grown until it
+// does: a 20:9 phone is 1707 units wide, the picture 1400. Both copies take the same scale, so
+// the scroll still joins them edge to edge.
+float BattleScene::coverScale(const bb::Size& picture) const {
+    if (picture.width <= 0 || picture.height <= 0) return 1.0f;
+    return std::max({1.0f, m_visibleSize.width / picture.width, m_visibleSize.height / picture.height});
 }
 
 void BattleScene::addPauseButton() {

@@ -112,6 +112,7 @@ private:
     enum class State { Entering, Playing, Paused, Over };
 
     void addBackgrounds();
+    float coverScale(const bb::Size& picture) const;
     void addPauseButton();
     void addScoreLabel();
     void startBackgroundScroll();

@@ -1,5 +1,7 @@
 #include "minigame3/GameLayer.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/core/Create.h"
@@ -55,9 +57,11 @@ void GameLayer::addBackground(const bb::Size& visible) {
     addChild(background);
     // The picture's own size against the design size: tall pictures for the upward game
     // cover a portrait screen by their height and a landscape one by their width.
+    // Wider phones than that (20:9 is 1707 units wide) grow the picture until it covers them.
     const bb::Size own = background->getBoundingBox().size;
-    if (visible.width / visible.height <= 1.0f) background->setScale(own.height / 1024.0f);
-    else background->setScale(own.width / 768.0f);
+    if (own.width <= 0 || own.height <= 0) return;   // an empty picture has nothing to scale
+    const float designScale = visible.width / visible.height <= 1.0f ? own.height / 1024.0f : own.width / 768.0f;
+    background->setScale(std::max({designScale, visible.width / own.width, visible.height / own.height}));
     background->setPosition(visible.width / 2, visible.height / 2);
 }
 

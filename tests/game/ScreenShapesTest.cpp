@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "assemble/AssembleScene.h"
+#include "minigame1/BattleScene.h"
+#include "minigame1/EnemySprite.h"
+#include "minigame1/BulletSprite.h"
+#include "minigame3/GameLayer.h"
 #include "engine/core/Rect.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 #include "tests/game/GameTestFixture.h"
@@ -98,6 +103,52 @@ TEST_F(ScreenShapesTest, BackgroundsCoverAndButtonsStayOnEveryScreenShape) {
                 advance(0.25f);
             }
         }
+    }
+}
+
+// Every point of a 9 x 9 grid over the visible area lies in one of the boxes: the two copies
+// of a scrolling background together leave no stripe uncovered.
+bool coveredByEither(const bb::Rect& visible, const bb::Rect& a, const bb::Rect& b) {
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 8; ++j) {
+            const bb::Vec2 p(visible.getMinX() + visible.size.width * i / 8, visible.getMinY() + visible.size.height * j / 8);
+            if (!a.containsPoint(p) && !b.containsPoint(p)) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(ScreenShapesTest, TheBattleAndThePlaneGameCoverEveryScreenShape) {
+    for (const Screen& shape : kScreens) {
+        useFrameSize(shape.width, shape.height);
+        const bb::Rect visible = bb::Director::getInstance()->getVisibleRect();
+        SCOPED_TRACE(testing::Message() << shape.what << " (visible " << visible.size.width << " x "
+                                        << visible.size.height << ")");
+        bb::Scene* battleScene = BattleScene::createScene();
+        ASSERT_NE(battleScene, nullptr);
+        runScene(battleScene);
+        auto* battle = dynamic_cast<BattleScene*>(battleScene->getChildren().at(0));
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(battle->isBackgroundMoving()) << "the shipped meadow scrolls";
+        // Over more than one whole turn of the scroll (one screen every 50 s).
+        for (int sample = 0; sample < 12; ++sample) {
+            EXPECT_TRUE(coveredByEither(visible, worldBox(battle->getBackgroundA()), worldBox(battle->getBackgroundB())))
+                << "meadow at " << sample * 6 << " s";
+            advance(6.0f);
+        }
+        EXPECT_TRUE(covers(visible, worldBox(find("battle_pause_btn"))));
+        EnemySprite::clear();
+        BulletSprite::clear();
+
+        bb::Scene* planeScene = PG::GameLayer::createScene();
+        ASSERT_NE(planeScene, nullptr);
+        runScene(planeScene);
+        bb::Node* layer = planeScene->getChildren().at(0);
+        auto* sky = dynamic_cast<bb::ImageView*>(layer->getChildren().at(0));
+        ASSERT_NE(sky, nullptr);
+        EXPECT_TRUE(covers(worldBox(sky), visible))
+            << "sky " << worldBox(sky).size.width << " x " << worldBox(sky).size.height;
+        EXPECT_TRUE(covers(visible, worldBox(find("button_pause"))));
     }
 }
 
