@@ -93,8 +93,14 @@ bool BattleScene::initConfig() {
         bb::log("battle: enemy_killed_cap %d is read as 100", m_enemyKilledCap);
         m_enemyKilledCap = 100;
     }
-    if (m_weaponConfigs.empty() || m_enemyConfigs.empty())
-        bb::log("battle: %zu weapons and %zu enemy kinds; nothing can attack", m_weaponConfigs.size(), m_enemyConfigs.size());
+    // Without a weapon nothing flies in, so the game would never start (and the pause button,
+    // the one way home, would wait for it); without an enemy kind it could never end. Either
+    // way there is no battle to play: no scene, and the screen that asked for it stays.
+    if (m_weaponConfigs.empty() || m_enemyConfigs.empty()) {
+        bb::log("battle: %zu weapons and %zu enemy kinds; nothing can attack, no battle", m_weaponConfigs.size(),
+                m_enemyConfigs.size());
+        return false;
+    }
     return true;
 }
 

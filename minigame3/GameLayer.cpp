@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -37,11 +38,30 @@ GameLayer* GameLayer::create() { return bb::initAndAutorelease(new GameLayer());
 
 bool GameLayer::init() {
     if (!bb::Layer::init()) return false;
+    if (!hasARoundToPlay()) return false;
     s_direction_landscape = PlaneGameInfo::getInstance()->getGameDirection() == 1;
     const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
     addBackground(visible);
     addPauseButton(visible);
     return true;
+}
+
+// Without the plane nothing is fired and nothing can hit it; without a flyer there is
+// nothing to shoot or dodge: either way the round could never end. No game then (one log
+// line), and the screen that asked for it stays.
+bool GameLayer::hasARoundToPlay() {
+    PlaneGameInfo* info = PlaneGameInfo::getInstance();
+    const bool plane = bb::Sprite::create(info->getPlayerImage()) != nullptr;
+    PlaneLayer::loadSheets();
+    bool flyer = false;
+    for (int kind = kEnemySmall; kind <= kEnemyLarge && !flyer; ++kind) {
+        const std::string frame = info->getEnemyImage(kind);
+        flyer = !frame.empty() && bb::SpriteFrameCache::getInstance()->hasSpriteFrame(frame);
+    }
+    if (plane && flyer) return true;
+    const char* missing = !plane && !flyer ? "no plane and no flyer picture" : !plane ? "no plane picture" : "no flyer picture";
+    bb::log("plane game: %s; nothing to play, no game", missing);
+    return false;
 }
 
 void GameLayer::addBackground(const bb::Size& visible) {

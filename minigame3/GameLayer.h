@@ -53,6 +53,7 @@ protected:
     GameLayer() = default;
 
 private:
+    static bool hasARoundToPlay();
     void addBackground(const bb::Size& visible);
     void addPauseButton(const bb::Size& visible);
     void onPausePressed();

@@ -28,13 +28,17 @@ PlaneLayer::~PlaneLayer() {
 
 bool PlaneLayer::init() {
     if (!bb::Layer::init()) return false;
+    loadSheets();
+    f_createSprite();
+    return true;
+}
+
+void PlaneLayer::loadSheets() {
     PlaneGameInfo* info = PlaneGameInfo::getInstance();
     bb::SpriteFrameCache* frames = bb::SpriteFrameCache::getInstance();
     for (const std::string& sheet : {info->getBulletPlist(), info->getEffectPlist(), info->getEnemyPlist()}) {
         if (!sheet.empty() && !frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
     }
-    f_createSprite();
-    return true;
 }
 
 void PlaneLayer::f_createSprite() {

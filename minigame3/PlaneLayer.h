@@ -15,6 +15,7 @@ public:
     static PlaneLayer* create();
     bool init() override;
     void f_createSprite();
+    static void loadSheets();   // the bullet, effect and enemy sheets the file names, each once
 
     // The layer's touch hooks, heard through a listener on the plane sprite rather than the
     // layer (listenToTouches), so that the plane is the listener's target in the draw order.

@@ -31,19 +31,42 @@ std::string buttonName(int game) { return "button_" + std::to_string(game); }
 std::string lockName(int game) { return "lock_" + std::to_string(game); }
 bool isOpen(int game, int progress) { return progress >= game; }
 
+// How far the card's centre lies from its anchor, in its parent's units (cards are not turned).
+bb::Vec2 centredShift(const bb::Node* card) {
+    const bb::Vec2 anchor = card->getAnchorPoint();
+    const bb::Size size = card->getContentSize();
+    return bb::Vec2((0.5f - anchor.x) * size.width * card->getScaleX(), (0.5f - anchor.y) * size.height * card->getScaleY());
+}
+
+// A game that cannot be built (its file is broken) leaves the card where the player found it:
+// it shrinks back to its place, size and drawing order over the zoom's own time.
+void shrinkBack(bb::Button* button, int game, int zOrder, float scale, const bb::Vec2& place) {
+    bb::log("select game: game %d cannot be played; its card goes back", game);
+    button->runAction(bb::Sequence::create({
+        bb::Spawn::create({bb::ScaleTo::create(SelectGameScene::kZoomTime, scale),
+                           bb::MoveTo::create(SelectGameScene::kZoomTime, place)}),
+        bb::CallFunc::create([button, zOrder]() { button->setLocalZOrder(zOrder); }),
+    }));
+}
+
 void startGame(int game, bb::Button* button, const bb::Size& visible) {
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
-    button->setLocalZOrder(SelectGameScene::kZoomZOrder);
+    const int zOrder = button->getLocalZOrder();
+    const float scale = button->getScale();
+    // Centred first, so that its place is the centre's: the shrink then ends where it began.
+    const bb::Vec2 place = button->getPosition() + centredShift(button);
     button->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
+    button->setPosition(place);
+    button->setLocalZOrder(SelectGameScene::kZoomZOrder);
     bb::Vec2 centre(visible.width / 2, visible.height / 2);
     if (bb::Node* parent = button->getParent()) centre = parent->convertToNodeSpace(centre);
     button->runAction(bb::Sequence::create({
         bb::Spawn::create({bb::ScaleTo::create(SelectGameScene::kZoomTime, SelectGameScene::kZoomScale),
                            bb::MoveTo::create(SelectGameScene::kZoomTime, centre)}),
-        bb::CallFunc::create([game]() {
+        bb::CallFunc::create([game, button, zOrder, scale, place]() {
             // Left in this very frame (the back button): no game, the index stays as it is.
             if (bb::Director::getInstance()->isLeavingScene()) return;
-            MiniGameScenes::start(game);
+            if (!MiniGameScenes::start(game)) shrinkBack(button, game, zOrder, scale, place);
         }),
     }));
 }

@@ -6,11 +6,13 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
+#include "framework/KAVOManager.h"
 #include "minigame1/BattleScene.h"
 #include "minigame1/EnemyConfig.h"
 #include "minigame1/EnemySprite.h"
 #include "minigame1/WeaponConfig.h"
 #include "minigame1/WeaponSprite.h"
+#include "scenes/SelectGameScene.h"
 #include "tests/game/BattleFixture.h"
 
 namespace {
@@ -94,6 +96,10 @@ TEST_F(BattleConfigTest, AFileWithoutWeaponsOrEnemiesGivesNoSceneAndTheCallerSta
         "<plist version=\"1.0\"><dict><key>character</key><array/></dict></plist>",
         "<plist version=\"1.0\"><dict><key>enemy</key><array/></dict></plist>",
         "this is not a plist",
+        // Empty lists: with no weapon the game could never start, with no enemy kind never end.
+        battleFile({}, {""}),
+        battleFile({std::string("<key>texture</key><string>") + kCannon + "</string>"}, {}),
+        "<plist version=\"1.0\"><dict><key>character</key><string>cannon</string><key>enemy</key><array/></dict></plist>",
     };
     for (const auto& file : files) {
         useBattleFile(file);
@@ -108,6 +114,38 @@ TEST_F(BattleConfigTest, AFileWithoutWeaponsOrEnemiesGivesNoSceneAndTheCallerSta
         EXPECT_EQ(battleLines, 1) << file.value_or("(no file)");
         EXPECT_TRUE(bb::SpriteFrameCache::getInstance()->hasSpriteFrame(kCannon)) << "the sheets are loaded anyway";
     }
+}
+
+// The selection screen's card zooms to the centre, finds no battle to open, and goes back to
+// where it was: the screen stays usable, and a second tap does the same.
+TEST_F(BattleConfigTest, TheCardOfABattleThatCannotBeBuiltShrinksBack) {
+    useBattleFile(battleFile({}, {""}));
+    KAVOManager::getInstance()->setIntegerForKey("assemble_completed_index", 1);
+    bb::Scene* select = SelectGameScene::createScene();
+    runScene(select);
+    advance(1.0f);   // the cards' entrance
+    bb::Node* card = find("button_1");
+    ASSERT_NE(card, nullptr);
+    const bb::Vec2 centre = worldCentre(card);
+    const float scale = card->getScale();
+    const int zOrder = card->getLocalZOrder();
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(testing::Message() << "tap " << tap);
+        logLines.clear();
+        tapNode(card);
+        advance(0.5f);   // the zoom: no battle
+        EXPECT_EQ(runningScene(), select);
+        EXPECT_GT(card->getScale(), scale * 2);
+        advance(0.6f);   // and back
+        EXPECT_FLOAT_EQ(card->getScale(), scale);
+        EXPECT_NEAR(worldCentre(card).x, centre.x, 0.5f);
+        EXPECT_NEAR(worldCentre(card).y, centre.y, 0.5f);
+        EXPECT_EQ(card->getLocalZOrder(), zOrder);
+        int cardLines = 0;
+        for (const auto& line : logLines) cardLines += line.find("its card goes back") != std::string::npos;
+        EXPECT_EQ(cardLines, 1);
+    }
+    EXPECT_EQ(SelectGameScene::s_selectGameIndex, 0) << "no game was started";
 }
 
 TEST_F(BattleConfigTest, NumbersFromTheFileReplaceTheDefaults) {
@@ -125,22 +163,7 @@ TEST_F(BattleConfigTest, NumbersFromTheFileReplaceTheDefaults) {
 }
 
 // What the battle makes of entries it cannot use: no crash and no division by zero.
-TEST_F(BattleConfigTest, EmptyListsOddEntriesAndUnknownFramesStillGiveABattle) {
-    // No weapon: nothing flies in, so the game never starts and no monster comes.
-    useBattleFile(battleFile({}, {""}));
-    ASSERT_TRUE(openBattle());
-    advance(5);
-    EXPECT_FALSE(battle->isPlaying());
-    EXPECT_TRUE(EnemySprite::getEnemies().empty());
-
-    // No enemy kind: the game runs, the weapons fire, no monster ever comes.
-    useBattleFile(battleFile({std::string("<key>texture</key><string>") + kCannon + "</string>"}, {}));
-    ASSERT_TRUE(openAndStart());
-    advance(3);
-    EXPECT_TRUE(battle->isPlaying());
-    EXPECT_TRUE(EnemySprite::getEnemies().empty());
-    EXPECT_NE(battle->weaponFire(0), nullptr);
-
+TEST_F(BattleConfigTest, OddEntriesAndUnknownFramesStillGiveABattle) {
     // An entry that is not a dictionary reads as an empty one: a weapon without a picture
     // still takes its lane and flies in, so the game starts.
     useBattleFile("<plist version=\"1.0\"><dict><key>character</key><array><string>cannon</string></array>"

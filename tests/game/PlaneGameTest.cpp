@@ -630,36 +630,49 @@ TEST_F(PlaneGameTest, TheCompletionDialogOfTheFighterOpensThePlaneGame) {
 
 // --- bad configuration -----------------------------------------------------------------------
 
-TEST_F(PlaneGameTest, WithoutItsFileTheGameStillOpensAndLogsEachMissOnce) {
-    config.clear();
-    GameLayer* game = start();
-    ASSERT_NE(game, nullptr);
-    advance(6.0f);
-    size_t after = logLines.size();
-    EXPECT_EQ(plane(game), nullptr);
-    EXPECT_TRUE(game->getEnemyLayer()->getEnemies().empty());
-    EXPECT_TRUE(game->getBulletLayer()->getBullets().empty());
-    advance(6.0f);
-    EXPECT_EQ(logLines.size(), after) << "one line per missing thing, not one per frame";
-    std::set<std::string> distinct(logLines.begin(), logLines.end());
-    EXPECT_EQ(distinct.size(), logLines.size()) << "no line twice";
+// With no plane, or no flyer that can come, the round could never end: no game, one line
+// saying so, and the screen that asked stays.
+TEST_F(PlaneGameTest, WithoutAPlaneOrAnyFlyerThereIsNoGameAndTheCallerStays) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> changes;   // empty name: the whole file is gone
+    } cases[] = {
+        {"no file", {{"", ""}}},
+        {"no plane picture", {{"player_image", "no_such_plane.png"}}},
+        {"no flyer picture",
+         {{"enemy_1_image", "no_such_1.png"}, {"enemy_2_image", "no_such_2.png"}, {"enemy_3_image", "no_such_3.png"}}},
+    };
+    const bb::ValueMap shipped = config;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        config = shipped;
+        for (const auto& [key, value] : c.changes) {
+            if (key.empty()) config.clear();
+            else config[key] = bb::Value(value);
+        }
+        bb::Scene* home = bb::Scene::create();
+        runScene(home);
+        logLines.clear();
+        EXPECT_EQ(start(), nullptr);
+        advanceFrames(2);
+        EXPECT_EQ(runningScene(), home);
+        EXPECT_EQ(logLinesContaining("nothing to play"), 1);
+        std::set<std::string> distinct(logLines.begin(), logLines.end());
+        EXPECT_EQ(distinct.size(), logLines.size()) << "no line twice";
+    }
 }
 
-TEST_F(PlaneGameTest, AMissingPictureLeavesOnlyThatThingOut) {
+TEST_F(PlaneGameTest, AMissingFlyerPictureLeavesOnlyThatKindOut) {
     config["enemy_2_image"] = bb::Value("no_such_enemy.png");
-    config["player_image"] = bb::Value("no_such_plane.png");
     GameLayer* game = start();
     ASSERT_NE(game, nullptr);
     advance(7.0f);
-    EXPECT_EQ(plane(game), nullptr);
     int kinds[4] = {0, 0, 0, 0};
     for (EnemySprite* e : game->getEnemyLayer()->getEnemies()) ++kinds[e->getTag()];
     EXPECT_GT(kinds[1], 0);
     EXPECT_EQ(kinds[2], 0);
     EXPECT_GT(kinds[3], 0);
     EXPECT_EQ(logLinesContaining("no_such_enemy.png"), 1);
-    EXPECT_GE(logLinesContaining("no_such_plane.png"), 1);
-    EXPECT_LE(logLinesContaining("no_such_plane.png"), 2);
 }
 
 TEST_F(PlaneGameTest, FramesASheetLacksAreLeftOutOfTheirAnimationWithOneLineEach) {
