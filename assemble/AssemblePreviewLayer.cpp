@@ -94,6 +94,21 @@ void AssemblePreviewLayer::leavingStart() {
 
 void AssemblePreviewLayer::leave() {
     // The promotion decision has its turn here; the scene then moves on.
-    KAVODiffuse::getInstance()->diffuse(nullptr, this, 5);
+    bb::Layer* dialogs = promotionLayer();
+    const bool shown = KAVODiffuse::getInstance()->diffuse(nullptr, dialogs, 5);
+    if (!shown && dialogs != this) dialogs->removeFromParent();
     if (m_delegator) m_delegator->nextStep();
+}
+
+// The scene removes this layer as soon as it is told to move on, and a dialog on it would go
+// with it unseen (on a fresh install the first like prompt would be used up so). So the
+// dialog goes on a layer of the scene's own, drawn above the first step and every later one.
+bb::Layer* AssemblePreviewLayer::promotionLayer() {
+    bb::Node* scene = getParent();
+    if (!scene) return this;   // on its own nothing removes it
+    bb::Layer* layer = bb::Layer::create();
+    layer->setName("preview_promotion");
+    layer->setPosition(getPosition());
+    scene->addChild(layer, kPromotionZOrder);
+    return layer;
 }

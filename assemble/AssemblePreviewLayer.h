@@ -37,12 +37,15 @@ public:
     static constexpr float kGroundY = 20.0f;
     static constexpr float kPauseLanded = 0.5f;
     static constexpr float kSlideTime = 1.0f;
+    // Where the promotion dialog of the preview's end lies in the scene: above the steps.
+    static constexpr int kPromotionZOrder = 50;
 
 protected:
     AssemblePreviewLayer() = default;
 
 private:
     void burstPiece(bb::Node* piece, bool first);
+    bb::Layer* promotionLayer();
 
     AssembleDelegator* m_delegator = nullptr;   // the scene; not owned
     bb::Node* m_rootNode = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseInterstitial.h"
+#include "framework/diffuse/KAVODiffuseLikeConfirm.h"
 #include "tests/game/GameTestFixture.h"
 
 namespace {
@@ -59,8 +60,14 @@ protected:
         runScene(scene);
         return dynamic_cast<AssembleScene*>(scene->getChildren().at(0));
     }
-    // Waits out the preview (at most about 5.3 s) and the entrance of the first step.
-    void skipPreview() { advance(6.5f); }
+    // Waits out the preview (at most about 5.3 s) and the entrance of the first step. A fresh
+    // store's first preview ends with the like prompt over the step; it is put away here, as
+    // a finger would, so that the parts can be dragged.
+    void skipPreview() {
+        advance(6.5f);
+        if (bb::Node* promotion = runningScene()->getChildren().at(0)->getChildByName("preview_promotion"))
+            promotion->removeFromParent();
+    }
     // Puts every loose part of the step on screen onto its mark and waits for the next one.
     void finishStep(AssembleScene* scene) {
         auto* step = dynamic_cast<AssembleLayer*>(scene->getCurrentLayer());
@@ -174,6 +181,35 @@ TEST_F(AssembleSceneTest, ThePreviewLeavingAndTheModelsEndAreBothPromotionMoment
     ASSERT_FALSE(scene->getChildren().empty());
     EXPECT_NE(dynamic_cast<KAVODiffuseInterstitial*>(scene->getChildren().back()), nullptr);
     EXPECT_TRUE(hasConfirm(scene));
+}
+
+// The preview's own layer is removed as the first step starts; its promotion dialog must not
+// go with it. On a fresh install that call is the first like prompt.
+TEST_F(AssembleSceneTest, ThePreviewsPromotionDialogStaysAboveTheFirstStep) {
+    KAVODiffuse::getInstance()->diffuse(nullptr, bb::Layer::create(), 5);   // the home scene's call
+    ChoosingScene::s_AssembleIndex = 1;
+    AssembleScene* scene = open("one_step.xml");
+    ASSERT_NE(scene, nullptr);
+    advance(6.5f);   // the preview and the first step's entrance
+    ASSERT_NE(dynamic_cast<AssembleLayer*>(scene->getCurrentLayer()), nullptr) << "the first step is on";
+    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("DIFFUSE_CALL_TIMES"), 1);
+    bb::Node* holder = scene->getChildByName("preview_promotion");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->getChildren().size(), 1u);
+    auto* like = dynamic_cast<KAVODiffuseLikeConfirm*>(holder->getChildren().at(0));
+    ASSERT_NE(like, nullptr);
+    EXPECT_TRUE(like->isRunning());
+    EXPECT_TRUE(like->isVisible() && holder->isVisible());
+    EXPECT_GT(holder->getLocalZOrder(), scene->getCurrentLayer()->getLocalZOrder()) << "drawn above the step";
+}
+
+TEST_F(AssembleSceneTest, WithoutAPromotionDialogThePreviewLeavesNothingBehind) {
+    KAVODiffuse::getInstance()->diffuse(nullptr, bb::Layer::create(), 5);
+    KAVOManager::getInstance()->setIntegerForKey("DIFFUSE_CALL_TIMES", 1);   // not a turn of five
+    AssembleScene* scene = open("one_step.xml");
+    ASSERT_NE(scene, nullptr);
+    skipPreview();
+    EXPECT_EQ(scene->getChildByName("preview_promotion"), nullptr);
 }
 
 TEST_F(AssembleSceneTest, TheFiveIntoOneButtonIsOfferedOnlyWhileBuildingARegularModel) {
