@@ -29,7 +29,7 @@ bool parseEpoch(const std::string& text, long& seconds) {
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: boltbrawl [--headless] [--script FILE] [--size WxH] [--data-dir DIR]\n"
+    return "usage: boltbrawl [--headless --script FILE] [--size WxH] [--data-dir DIR]\n"
            "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS]\n"
            "                 [--record FILE] [--draw-every-frame] [--help]\n"
            "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
@@ -101,6 +101,11 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
     }
     if (!line.scriptPath.empty() && !line.headless) {
         error = "--script runs only with --headless";
+        return std::nullopt;
+    }
+    // Nobody could see or touch a headless run: without a script it would show nothing and end.
+    if (line.headless && line.scriptPath.empty()) {
+        error = "--headless plays a script: add --script FILE (e.g. tests/scripts/home.txt; docs/runner.md)";
         return std::nullopt;
     }
     return line;

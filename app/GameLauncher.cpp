@@ -38,9 +38,19 @@ bool hasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-const char* const kNoDisplay =
-    "boltbrawl: no display found; to play without one run: boltbrawl --headless --script FILE "
-    "(see --help)";
+// How to play without a display, with a script that comes with the game and the doc of them.
+const char* const kPlayHeadless =
+    "to play without one: boltbrawl --headless --script tests/scripts/home.txt --size 1024x768 "
+    "(scripts and screenshots: docs/runner.md)";
+
+// The display the environment names, for the message when it does not answer.
+std::string namedDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return std::string(variable) + "=" + value;
+    }
+    return "";
+}
 
 // Paths on the command line are the caller's, relative to the folder it started us in; the
 // file utilities would otherwise resolve them against the asset tree.
@@ -72,7 +82,8 @@ int GameLauncher::run() {
         return 2;
     }
     if (!m_line.headless && !hasDisplay()) {
-        std::fprintf(stderr, "%s\n", kNoDisplay);
+        std::fprintf(stderr, "boltbrawl: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); %s\n",
+                     kPlayHeadless);
         return 1;
     }
     if (!openRecording()) return 2;
@@ -83,18 +94,34 @@ int GameLauncher::run() {
             return createWindow(title, w, h, surface);
         });
     if (!makeInitialView(error)) {
+        if (!m_line.headless) return windowFailed();
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
         return 1;
     }
     if (!m_app->applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "%s\n", m_line.headless ? "boltbrawl: the offscreen view could not be made" : kNoDisplay);
         shutdown();
+        if (!m_line.headless) return windowFailed();
+        std::fprintf(stderr, "boltbrawl: the offscreen view could not be made\n");
         return 1;
     }
     if (m_recorder) m_recorder->attach(bb::Director::getInstance());
     const int code = m_line.headless ? runHeadless() : runWindow();
     shutdown();
     return code;
+}
+
+// No window: most often the display the environment names does not answer (an X server
+// that is not running, a forwarded display that has gone). Said with the display's name, and
+// exit code 2 like every other start-up failure the caller can mend.
+int GameLauncher::windowFailed() {
+    const std::string display = namedDisplay();
+    if (display.empty()) {
+        std::fprintf(stderr, "boltbrawl: the window could not be opened; %s\n", kPlayHeadless);
+        return 1;
+    }
+    std::fprintf(stderr, "boltbrawl: cannot open a window on %s (no display answers there); %s\n", display.c_str(),
+                 kPlayHeadless);
+    return 2;
 }
 
 bool GameLauncher::configureFiles(std::string& error) {

@@ -32,6 +32,7 @@ private:
     void configureServices();
     void configureSeedClock();
     bool makeInitialView(std::string& error);
+    int windowFailed();   // says why there is no window; the exit code
     bb::View* createWindow(const std::string& title, int width, int height, const SurfaceAttributes& surface);
     int runWindow();
     int runHeadless();

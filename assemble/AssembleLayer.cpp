@@ -199,6 +199,7 @@ void AssembleLayer::placePart(bb::Sprite* part, bb::Sprite* mark) {
     bb::Rect a = getExpandBoundingBox(part);
     bb::Rect b = getExpandBoundingBox(mark);
     bb::Vec2 towardsMark(b.getMidX() - a.getMidX(), b.getMidY() - a.getMidY());
+    sinkToMarkDepth(part, mark);
     float scale = part->getScaleX();
     part->runAction(bb::Sequence::create({
         bb::ScaleTo::create(kGrowTime, 2 * scale),
@@ -209,6 +210,28 @@ void AssembleLayer::placePart(bb::Sprite* part, bb::Sprite* mark) {
     // Out of the list at once, so it cannot be picked again while it vanishes.
     m_movableParts.eraseObject(part);
     KAVOManager::getInstance()->playEffect(sound::kPutDown);
+}
+
+// A placed part grows before it shrinks into its mark. Loose parts are drawn above the whole
+// model, so the dinosaur's body, placed last, would cover the front leg the model shows in
+// front of it, which then popped out in front as the body vanished. Moved in among the marks,
+// just above its own, it is drawn at the depth the finished model gives it.
+void AssembleLayer::sinkToMarkDepth(bb::Sprite* part, bb::Sprite* mark) {
+    bb::Node* model = mark->getParent();
+    if (!model || part->getParent() == model) return;
+    // Every mark at an even depth in its present order, the part at the odd one above its mark.
+    int depth = 0;
+    const bb::RefVector<bb::Node> marks = model->getChildren();   // a copy: each reorder re-sorts the list
+    for (bb::Node* child : marks) {
+        child->setLocalZOrder(depth);
+        depth += 2;
+    }
+    const bb::Vec2 at = model->convertToNodeSpace(part->getParent()->convertToWorldSpace(part->getPosition()));
+    part->retain();
+    part->removeFromParentAndCleanup(false);
+    part->setPosition(at);
+    model->addChild(part, mark->getLocalZOrder() + 1);
+    part->release();
 }
 
 void AssembleLayer::checkMovableParts() {

@@ -65,6 +65,7 @@ protected:
 private:
     // True when two boxes overlap or only share an edge.
     static bool boxesTouch(const bb::Rect& a, const bb::Rect& b);
+    void sinkToMarkDepth(bb::Sprite* part, bb::Sprite* mark);
     void placePart(bb::Sprite* part, bb::Sprite* mark);
     void keepOnScreen(bb::Sprite* part);   // slides a released part wholly into the visible area
 

@@ -46,10 +46,29 @@ void GameOverLayer::setScore(int score, std::string leaderboardId) {
         best = score;
         manager->setIntegerForKey(key, score);
     }
-    if (m_scoreText) m_scoreText->setString(std::to_string(score));
-    if (m_bestText) m_bestText->setString(std::to_string(best));
+    showNumber(m_scoreText, score, "icon_score");
+    showNumber(m_bestText, best, "icon_best");
     manager->reportScore(score, leaderboardId);
     manager->analytics("GAME_OVER", "ENTER", "SCORE", score);
+}
+
+// A read-out keeps its place from the layout while it fits; a longer number (a five-digit
+// score is 330 units at the star's size) shrinks and centres itself between its icon and the
+// panel's right rim instead of running over the icon.
+void GameOverLayer::showNumber(bb::Text* text, int value, const char* iconName) {
+    if (!text) return;
+    text->setScale(1.0f);
+    text->setString(std::to_string(value));
+    bb::Node* panel = text->getParent();
+    bb::Node* icon = panel ? panel->getChildByName(iconName) : nullptr;
+    if (!icon) return;
+    const float left = icon->getBoundingBox().getMaxX() + kNumberGap;
+    const float right = panel->getContentSize().width - kPanelRim;
+    const float width = text->getContentSize().width;
+    const float x = text->getPositionX();
+    if (x - width / 2 >= left && x + width / 2 <= right) return;
+    if (width > right - left) text->setScale((right - left) / width);
+    text->setPositionX((left + right) / 2);
 }
 
 void GameOverLayer::onRestart() {

@@ -32,10 +32,16 @@ public:
 
     static std::string highScoreKey(int miniGame);   // "GAME_HIGH_SCORE_<miniGame>"
 
+    // Room for the two numbers in the panel's units: the gap after their icon and the
+    // panel's rim on the right (its cream face ends 38 units before its edge, then a margin).
+    static constexpr float kNumberGap = 20.0f;
+    static constexpr float kPanelRim = 50.0f;
+
 protected:
     GameOverLayer() = default;
 
 private:
+    void showNumber(bb::Text* text, int value, const char* iconName);
     void onRestart();
     void onMoreGames();
     void leaveOutMoreGames(bb::Button* more);

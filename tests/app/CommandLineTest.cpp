@@ -30,7 +30,7 @@ TEST(CommandLine, ReadsEveryOption) {
 
 TEST(CommandLine, EpochIsWholeSecondsSince1970) {
     std::string error;
-    auto line = parse({"--headless", "--epoch", "1767225600"}, error);
+    auto line = parse({"--headless", "--script", "s.txt", "--epoch", "1767225600"}, error);
     ASSERT_TRUE(line) << error;
     ASSERT_TRUE(line->epoch);
     EXPECT_EQ(*line->epoch, 1767225600L);
@@ -56,6 +56,7 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--size", "axb"},       {"--size", "99999999x2"},   {"--size"},
         {"--script"},            {"--script", "--headless"}, {"--frobnicate"},
         {"--script", "s.txt"},  // a script needs a headless run
+        {"--headless"},          {"--headless", "--size", "1024x768"},   // and a headless run a script
         {"--epoch"},             {"--epoch", "-1"},          {"--epoch", "12.5"},
         {"--epoch", "1e9"},      {"--epoch", "123456789012"}, {"--epoch", ""},
     };

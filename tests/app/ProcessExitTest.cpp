@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -75,6 +76,62 @@ int waitForExit(const Child& child, double seconds) {
     return -1;
 }
 
+struct Finished {
+    int code = -1;         // the exit status, or -1 when it had to be killed
+    std::string errors;    // what it wrote to stderr
+};
+
+// Runs the program with the caller's environment changed as `set` says (an empty value
+// removes the variable) and waits at most `seconds` for its end.
+Finished runWith(std::vector<std::string> argv, const std::vector<std::pair<std::string, std::string>>& set,
+                 double seconds) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [name, value] : set) replaced |= entry.rfind(name + "=", 0) == 0;
+        if (!replaced) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : set)
+        if (!value.empty()) environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+
+    int errorPipe[2];
+    if (::pipe(errorPipe) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    Child child;
+    if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errorPipe[1]);
+    Finished finished;
+    if (child.pid <= 0) {
+        ::close(errorPipe[0]);
+        return finished;
+    }
+    // The messages are a few lines: read them all (the pipe ends with the program), then reap it.
+    child.output = errorPipe[0];
+    char buffer[512];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    ::fcntl(errorPipe[0], F_SETFL, O_NONBLOCK);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::read(errorPipe[0], buffer, sizeof buffer);
+        if (n > 0) finished.errors.append(buffer, static_cast<size_t>(n));
+        else if (n == 0) break;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    finished.code = waitForExit(child, std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count() + 1);
+    return finished;
+}
+
 class ProcessExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +161,36 @@ TEST_F(ProcessExitTest, AHeadlessRunEndsOnTheSignalAndClosesTheStore) {
         EXPECT_EQ(waitForExit(child, 10), s.exitCode);
         EXPECT_TRUE(fs::exists(data + "/settings.sqlite"));
         EXPECT_FALSE(fs::exists(data + "/settings.sqlite-wal")) << "the store was not closed";
+    }
+}
+
+// A start that cannot show anything ends at once with a line saying why and how to play
+// headless instead, never as a game that runs unseen.
+TEST_F(ProcessExitTest, AStartWithNothingToShowSaysSoAndEnds) {
+    const std::string game = BOLTBRAWL_BINARY_DIR "/boltbrawl";
+    const std::string data = dir + "/data";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> environment;
+        int code;
+        const char* said;
+    } cases[] = {
+        {"a display nobody answers", {game, "--data-dir", data},
+         {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 2, "DISPLAY=:987"},
+        {"the same with a size", {game, "--size", "640x480", "--data-dir", data},
+         {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 2, "DISPLAY=:987"},
+        {"no display at all", {game, "--data-dir", data},
+         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 1, "no display found"},
+        {"headless without a script", {game, "--headless", "--data-dir", data}, {}, 2, "--script FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished finished = runWith(c.args, c.environment, 30);
+        EXPECT_EQ(finished.code, c.code) << finished.errors;
+        EXPECT_NE(finished.errors.find(c.said), std::string::npos) << finished.errors;
+        EXPECT_NE(finished.errors.find("tests/scripts/"), std::string::npos) << "names a script to play";
+        EXPECT_NE(finished.errors.find("docs/runner.md"), std::string::npos);
     }
 }
 

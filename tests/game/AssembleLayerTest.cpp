@@ -210,6 +210,28 @@ TEST_F(AssembleLayerTest, APlacedPartGrowsThenVanishesIntoItsMark) {
     EXPECT_EQ(delegator.calls, 0) << "one part is still loose";
 }
 
+// While it grows and vanishes, a placed part is drawn at its mark's depth in the model: above
+// its own mark, below the marks the model draws after it (the dinosaur's front leg stays in
+// front of its body as the body is placed).
+TEST_F(AssembleLayerTest, APlacedPartVanishesAtItsMarksDepth) {
+    writeLayout("drop_step.csb", kDropStep);
+    show("drop_step.csb");
+    bb::Sprite* arm = sprite("part_arm");
+    bb::Node* model = find("node_dest");
+    const bb::Vec2 dropped = worldCentre(sprite("part_arm_dest")) + bb::Vec2(30, 0);
+    drag(worldCentre(arm), dropped);
+    ASSERT_EQ(arm->getParent(), model);
+    const bb::RefVector<bb::Node>& drawn = model->getChildren();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn.at(0)->getName(), "part_arm_dest");
+    EXPECT_EQ(drawn.at(1), arm);
+    EXPECT_EQ(drawn.at(2)->getName(), "part_head_dest");
+    EXPECT_LT(worldCentre(arm).distance(dropped), 8.0f) << "it did not jump when it moved in";
+    advance(0.6f);
+    EXPECT_EQ(arm->getParent(), nullptr);
+    EXPECT_EQ(drawn.size(), 2u);
+}
+
 TEST_F(AssembleLayerTest, TheLastTwoPartsCloseTogetherEndTheStepOnce) {
     writeLayout("drop_step.csb", kDropStep);
     show("drop_step.csb");

@@ -111,6 +111,33 @@ TEST_F(GameOverLayerTest, TheBestScoreIsKeptOnlyWhenBeaten) {
     }
 }
 
+// A number never runs over its icon or past the panel's rim, however long; a short one keeps
+// the place the layout gives it.
+TEST_F(GameOverLayerTest, LongNumbersShrinkBetweenTheirIconAndThePanelsRim) {
+    const struct {
+        int score;
+        bool layoutPlace;   // at x 350 and full size, as laid out
+    } cases[] = {{0, true}, {42, true}, {999, true}, {12345, false}, {99999, false}, {1234567890, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        KAVOManager::getInstance()->setIntegerForKey("GAME_HIGH_SCORE_1", c.score);   // the best reads the same
+        ASSERT_NE(gameOver(c.score), nullptr);
+        for (const auto& [textName, iconName] : {std::pair{"text_score", "icon_score"}, std::pair{"text_best", "icon_best"}}) {
+            SCOPED_TRACE(textName);
+            bb::Node* number = find(textName);
+            bb::Node* icon = find(iconName);
+            ASSERT_TRUE(number && icon);
+            const bb::Rect box = number->getBoundingBox();   // both in the panel's units
+            EXPECT_GE(box.getMinX(), icon->getBoundingBox().getMaxX() + GameOverLayer::kNumberGap - 0.5f);
+            EXPECT_LE(box.getMaxX(), number->getParent()->getContentSize().width - GameOverLayer::kPanelRim + 0.5f);
+            if (c.layoutPlace && std::string(textName) == "text_score") {
+                EXPECT_FLOAT_EQ(number->getPositionX(), 350.0f);
+                EXPECT_FLOAT_EQ(number->getScale(), 1.0f);
+            }
+        }
+    }
+}
+
 TEST_F(GameOverLayerTest, EachMiniGameKeepsItsOwnBest) {
     const int scores[] = {0, 40, 25, 9};   // by mini-game index
     for (int index = 1; index <= 3; ++index) {

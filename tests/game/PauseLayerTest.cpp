@@ -39,6 +39,26 @@ protected:
     TestMiniGame* m_game = nullptr;
 };
 
+// The plate's cream face runs from x 30 to 38 units before its right edge, and from y 30 up;
+// every button of the row stands on it, none hangs over the rim.
+TEST_F(PauseLayerTest, EveryButtonStandsOnThePanelsFace) {
+    ASSERT_NE(openPause(), nullptr);
+    bb::Node* panel = find("panel_bg_2");
+    ASSERT_NE(panel, nullptr);
+    const bb::Size plate = panel->getContentSize();
+    for (const char* name : {"home_btn", "restart_btn", "resume_btn", "sound_on_btn", "sound_off_btn"}) {
+        SCOPED_TRACE(name);
+        bb::Node* button = find(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->getParent(), panel);
+        const bb::Rect box = button->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 30.0f);
+        EXPECT_LE(box.getMaxX(), plate.width - 38.0f);
+        EXPECT_GE(box.getMinY(), 30.0f);
+        EXPECT_LE(box.getMaxY(), plate.height - 30.0f);
+    }
+}
+
 TEST_F(PauseLayerTest, FliesInFromTheBottomOverADarkVeil) {
     TestMiniGame* game = nullptr;
     runScene(TestMiniGame::createScene(&game));

@@ -8,12 +8,34 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace bb {
+
+namespace {
+
+// With DISPLAY naming a server that does not answer, SDL goes on to its next driver and may end
+// on one that shows nothing ("offscreen", "dummy"): the game would run on unseen and never end.
+// Such a driver is a window only when the caller picked it through SDL_VIDEODRIVER.
+bool showsNothingUnasked(const char* driver) {
+    const char* picked = std::getenv("SDL_VIDEODRIVER");
+    if (picked && *picked) return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height,
                                          const SurfaceAttributes& surface) {
     std::unique_ptr<SdlView> view(new SdlView(width, height));
     if (!view->window_.open(title, width, height, true, surface)) return nullptr;
+    if (showsNothingUnasked(view->window_.videoDriver())) {
+        std::fprintf(stderr, "[bb] SdlView: no display answered; SDL fell back on its \"%s\" driver, which shows nothing\n",
+                     view->window_.videoDriver());
+        return nullptr;
+    }
     view->renderer_.setDevice(view->window_.device());
     view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
     installSdlMediaBackends();
