@@ -105,6 +105,41 @@ TEST_F(BattleSceneTest, TheSpawnChanceHalvesPerEnemyAndGrowsWithTheScore) {
     EXPECT_EQ(battle->spawnChance(), 0.04f);
 }
 
+// The per-frame draw itself, not only the chance it is drawn against: over many frames on a
+// fixed seed a new enemy comes about as often as the chance says, and the lane and the kind
+// are drawn over their whole range.
+TEST_F(BattleSceneTest, TheSpawnDrawFollowsTheChanceAndEveryLaneAndKindComes) {
+    const std::string cannon = std::string("<key>texture</key><string>") + kCannon + "</string>";
+    useBattleFile(battleFile({cannon, cannon, cannon}, {frames("walk", {kJellyWalk}), frames("walk", {kJellyWalk}),
+                                                        frames("walk", {kJellyWalk})}));
+    ASSERT_TRUE(openAndStart());
+    EnemySprite::clear();
+    placeEnemy(bb::Vec2(-500, -500));
+    ASSERT_FLOAT_EQ(battle->spawnChance(), 0.02f);   // 3 weapons, score 0, one alive: 2^1 x 0.01
+    bb::seedRandom(20260101);
+    int spawns = 0;
+    const int draws = 10000;
+    for (int i = 0; i < draws; ++i) spawns += battle->isCreateEnemy();
+    EXPECT_GT(spawns, 140);   // 200 expected; an inverted draw gives about 9800
+    EXPECT_LT(spawns, 260);
+
+    EnemySprite::clear();
+    int lanes[3] = {0, 0, 0};
+    int kinds[3] = {0, 0, 0};
+    for (int i = 0; i < 300; ++i) battle->createEnemy();
+    ASSERT_EQ(EnemySprite::getEnemies().size(), 300u);
+    for (EnemySprite* enemy : EnemySprite::getEnemies()) {
+        for (int lane = 0; lane < 3; ++lane)
+            lanes[lane] += enemy->getPositionX() == battle->getWeapons().at(static_cast<size_t>(lane))->getPositionX();
+        for (int kind = 0; kind < 3; ++kind)
+            kinds[kind] += enemy->getConfig() == battle->getEnemyConfigs().at(static_cast<size_t>(kind));
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(lanes[i], 60) << "lane " << i;   // 100 each expected
+        EXPECT_GT(kinds[i], 60) << "kind " << i;
+    }
+}
+
 TEST_F(BattleSceneTest, TheBaseWalkTimeShrinksWithTheScoreToItsMinimum) {
     useCannons(1);
     ASSERT_TRUE(openAndStart());
@@ -293,9 +328,28 @@ TEST_F(BattleSceneTest, TheEnginesNodePauseAlsoPausesTheGameAndOpensTheDialog) {
     EXPECT_NE(battle->getChildByTag(101), nullptr);
     battle->resume();
     EXPECT_FALSE(battle->isPlaying()) << "only the dialog's resume and the count-down go on";
-    // Leaving the stage pauses too; a game already under a dialog stays as it is.
+    // Leaving the stage pauses too; a game already under a dialog stays as it is: still one
+    // dialog, still not playing.
+    battle->retain();
     runScene(bb::Scene::create());
     advanceFrames(1);
+    EXPECT_FALSE(battle->isPlaying());
+    int dialogs = 0;
+    for (bb::Node* child : battle->getChildren()) dialogs += child->getTag() == 101;
+    EXPECT_EQ(dialogs, 1);
+    battle->release();
+}
+
+TEST_F(BattleSceneTest, LeavingTheStageMidGamePausesItUnderTheDialog) {
+    useCannons(1);
+    ASSERT_TRUE(openAndStart());
+    ASSERT_TRUE(battle->isPlaying());
+    battle->retain();
+    runScene(bb::Scene::create());
+    advanceFrames(1);
+    EXPECT_FALSE(battle->isPlaying());
+    EXPECT_NE(battle->getChildByTag(101), nullptr) << "the pause dialog waits for the player's return";
+    battle->release();
 }
 
 TEST_F(BattleSceneTest, AnEnemyReachingItsWeaponEndsTheGameOnceAndARestartBeginsAfresh) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,29 @@ TEST_F(MiniGameTwoTest, PointsByDistanceFromTheCentre) {
         {{206.5f, 288}, 85}, // 18.5 off: 85.1
     };
     for (const Case& c : cases) EXPECT_EQ(MiniGameTwo::pointsFor(rect, c.at), c.points) << c.at.x << "," << c.at.y;
+}
+
+// The chime's edge in play: above 84 points it sounds, at 84 it does not.
+TEST_F(MiniGameTwoTest, TheBullsEyeChimeStartsAt85Points) {
+    MiniGameTwo* game = start();
+    ASSERT_NE(game, nullptr);
+    const struct {
+        float offCentre;   // a fraction of the half diagonal
+        int points;
+        int chimes;        // so far
+    } shots[] = {{0.155f, 84, 0}, {0.145f, 85, 1}, {0.165f, 83, 1}, {0.0f, 100, 2}};
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.points);
+        const bb::Rect rect = MiniGameTwo::hitRectOf(game->getActiveTargets().at(0));
+        const float halfDiagonal = std::hypot(rect.size.width, rect.size.height) / 2;
+        const bb::Vec2 centre = rect.origin + bb::Vec2(rect.size.width / 2, rect.size.height / 2);
+        shootAt(centre + bb::Vec2(shot.offCentre * halfDiagonal, 0));
+        const std::vector<int> shown = poppedPoints(game);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), shot.points);
+        EXPECT_EQ(effects("sound/sound10.wav"), shot.chimes);
+        advance(0.6f);   // the pop-up goes
+    }
 }
 
 TEST_F(MiniGameTwoTest, TheScoreIsThePlainSumOfTheHits) {

@@ -4,6 +4,7 @@
 // that follow from the layout (veiled corners, a bright dialog in the middle).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/ui/Text.h"
 #include "engine/video/headless/HeadlessView.h"
 #include "framework/KAVOManager.h"
 #include "scenes/SelectGameScene.h"
@@ -48,6 +50,19 @@ protected:
         const int y = m_height - 1 - static_cast<int>(fy * (m_height - 1));
         const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
         return (p[0] + p[1] + p[2]) / 3;
+    }
+
+    // Which pixels of a region (fractions of the frame, from the bottom-left) are the
+    // count-down's yellow.
+    std::vector<bool> yellowIn(float fx0, float fy0, float fx1, float fy1) const {
+        std::vector<bool> out;
+        for (int y = static_cast<int>(fy0 * m_height); y < static_cast<int>(fy1 * m_height); ++y) {
+            for (int x = static_cast<int>(fx0 * m_width); x < static_cast<int>(fx1 * m_width); ++x) {
+                const uint8_t* p = &m_pixels[(static_cast<size_t>(m_height - 1 - y) * m_width + x) * 4];
+                out.push_back(p[0] > 200 && p[1] > 160 && p[1] < 240 && p[2] < 120);
+            }
+        }
+        return out;
     }
 
     int m_width = 0, m_height = 0;
@@ -91,14 +106,47 @@ TEST_P(OverlayScreenshotsTest, GameOverDialogInFlightAndSettled) {
     EXPECT_LT(brightness(0.03f, 0.97f), 100);
 }
 
+// A five-digit score and best between their icons and the rim, for the eye.
+TEST_P(OverlayScreenshotsTest, GameOverDialogWithAFiveDigitScore) {
+    SelectGameScene::s_selectGameIndex = 2;
+    KAVOManager::getInstance()->setIntegerForKey("GAME_HIGH_SCORE_2", 98760);
+    TestMiniGame* game = startGame();
+    game->endGame(12345, "board");
+    advance(0.6);
+    shoot("game_over_five_digits");
+    EXPECT_GT(brightness(0.5f, 0.5f), 150);
+}
+
+// The count-down's digit in the frame: its yellow (#FFD23F, the house outline around it) in
+// the middle of the screen, a different shape for each digit, and the right number.
 TEST_P(OverlayScreenshotsTest, CountDownDigits) {
     TestMiniGame* game = startGame();
     game->callback(101, 100);   // as the pause dialog's resume would
+    std::vector<std::vector<bool>> shapes;
     for (const char* digit : {"3", "2", "1"}) {
+        SCOPED_TRACE(digit);
         advance(0.45);
         shoot(std::string("count_") + digit);
-        EXPECT_GT(brightness(0.5f, 0.5f), 0);
+        bb::Node* counting = game->getChildByTag(102);
+        ASSERT_NE(counting, nullptr);
+        ASSERT_GT(counting->getChildrenCount(), 0u);
+        // The newest digit; the one before has faded out and stays, unseen.
+        auto* label = dynamic_cast<bb::Text*>(counting->getChildren().at(counting->getChildrenCount() - 1));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), digit);
+        // Still small at this moment (it grows as it fades): about 3 % of the middle is its yellow.
+        const std::vector<bool> shape = yellowIn(0.46f, 0.44f, 0.54f, 0.56f);
+        const long yellow = std::count(shape.begin(), shape.end(), true);
+        EXPECT_GT(yellow, static_cast<long>(shape.size() / 100)) << "the digit is drawn, in its yellow";
+        shapes.push_back(shape);
         advance(0.55);
+    }
+    for (size_t a = 0; a < shapes.size(); ++a) {
+        for (size_t b = a + 1; b < shapes.size(); ++b) {
+            long differing = 0;
+            for (size_t i = 0; i < shapes[a].size(); ++i) differing += shapes[a][i] != shapes[b][i];
+            EXPECT_GT(differing, static_cast<long>(shapes[a].size() / 200)) << "digits " << a << " and " << b << " look alike";
+        }
     }
     advance(0.1);
     EXPECT_EQ(game->resumes(), 1);

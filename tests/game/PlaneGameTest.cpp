@@ -431,6 +431,56 @@ TEST_F(PlaneGameTest, EnemiesThatCrossTheScreenVanishWithoutScoring) {
     EXPECT_EQ(enemies->getScoreText()->getString(), "0");
 }
 
+// Each kind crosses the whole screen in its own time, and is gone at its end.
+TEST_F(PlaneGameTest, EachKindCrossesInItsOwnTime) {
+    const struct {
+        int kind;
+        float seconds;
+    } kinds[] = {{1, 4.0f}, {2, 5.5f}, {3, 7.0f}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        GameLayer* game = startQuiet();
+        plane(game)->setPosition(bb::Vec2(-500, -500));
+        EnemyLayer* enemies = game->getEnemyLayer();
+        if (k.kind == 1) enemies->addEnemy1(0);
+        if (k.kind == 2) enemies->addEnemy2(0);
+        if (k.kind == 3) enemies->addEnemy3(0);
+        ASSERT_EQ(enemies->getEnemies().size(), 1u);
+        EnemySprite* enemy = enemies->getEnemies().at(0);
+        const float half = enemy->getSprite()->getContentSize().height / 2;
+        const float top = enemy->getPositionY();
+        const float span = top + half;   // from its start down to a half body below the bottom edge
+        advance(k.seconds / 2);
+        EXPECT_NEAR(enemy->getPositionY(), top - span / 2, span * 0.02f) << "half way at half the time";
+        advance(k.seconds / 2 - 0.1f);
+        EXPECT_EQ(enemies->getEnemies().size(), 1u) << "still crossing";
+        advance(0.2f);
+        EXPECT_TRUE(enemies->getEnemies().empty()) << "gone at the end of its crossing";
+    }
+}
+
+// The pause button still works while the plane explodes: the explosion freezes under the
+// dialog and the game-over dialog comes only after the count-down and the rest of it.
+TEST_F(PlaneGameTest, ThePauseButtonDuringTheExplosionHoldsTheGameOverBack) {
+    GameLayer* game = startQuiet();
+    enemyAt(game, 1, plane(game)->getPosition());
+    advanceFrames(1);
+    ASSERT_FALSE(game->isScheduled("gameUpdate")) << "exploding";
+    advance(0.3f);   // three of its eight frames
+    tapNode(find("button_pause"));
+    advance(0.5f);
+    ASSERT_NE(game->getChildByTag(101), nullptr) << "the pause dialog";
+    advance(3.0f);
+    EXPECT_EQ(game->getChildByTag(103), nullptr) << "no game over under the pause dialog";
+    EXPECT_NE(plane(game), nullptr);
+    tapNode(find("resume_btn"));
+    advance(0.3f + 3.0f);   // the flight out, then 3-2-1
+    EXPECT_EQ(game->getChildByTag(103), nullptr) << "the explosion's last frames are still to come";
+    advance(0.8f);
+    EXPECT_NE(game->getChildByTag(103), nullptr);
+    EXPECT_EQ(plane(game), nullptr);
+}
+
 // --- the loop --------------------------------------------------------------------------------
 
 TEST_F(PlaneGameTest, ABulletDamagesOnlyTheEarlierOfTwoOverlappingEnemies) {
