@@ -26,6 +26,7 @@
 #include "minigame1/EnemySprite.h"
 #include "minigame1/WeaponConfig.h"
 #include "minigame1/WeaponSprite.h"
+#include "overlays/FirstPlayHint.h"
 #include "overlays/GameInfo.h"
 #include "overlays/MiniGameOverlays.h"
 
@@ -251,6 +252,17 @@ void BattleScene::gameStart() {
     bb::seedRandom(bb::currentTimeSeconds());
     m_state = State::Playing;
     startPlaying();
+    showHoldHint();
+}
+
+// Until a child has once held a weapon long enough for its second shot, a hand comes down on
+// the middle weapon and holds it (a monster reaching an idle machine ends the game in seconds).
+void BattleScene::showHoldHint() {
+    m_holdLearnt = FirstPlayHint::isDone(FirstPlayHint::kHoldWeaponKey);
+    if (m_holdLearnt || m_weapons.empty()) return;
+    WeaponSprite* weapon = m_weapons.at(m_weapons.size() / 2);
+    const bb::Vec2 top = weapon->getPosition() + bb::Vec2(0, weapon->getBoundingBox().size.height / 4);
+    FirstPlayHint::showOn(this, top, FirstPlayHint::Move::Hold, FirstPlayHint::kHoldWeaponKey, 180.0f);
 }
 
 void BattleScene::startPlaying() {
@@ -321,7 +333,12 @@ void BattleScene::update(float dt) {
 }
 
 void BattleScene::customUpdate(float) {
-    if (m_holding && m_heldWeapon != -1 && m_fireCooldown <= 0) weaponFire(m_heldWeapon);
+    if (!m_holding || m_heldWeapon == -1 || m_fireCooldown > 0) return;
+    // A shot of a held weapon after its first: the child has learnt to hold.
+    if (weaponFire(m_heldWeapon) && !m_holdLearnt) {
+        m_holdLearnt = true;
+        FirstPlayHint::moveMade(this, FirstPlayHint::kHoldWeaponKey);
+    }
 }
 
 bool BattleScene::bulletReaches(const bb::Vec2& bullet, const bb::Vec2& enemy) const {

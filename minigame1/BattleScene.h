@@ -118,6 +118,7 @@ private:
     void startBackgroundScroll();
     void flyInWeapon(int index, int count);
     void startPlaying();
+    void showHoldHint();
     void stopPlaying();
     void testHits();
     bool bulletReaches(const bb::Vec2& bullet, const bb::Vec2& enemy) const;
@@ -135,6 +136,7 @@ private:
     bb::RefVector<WeaponConfig> m_weaponConfigs;
     bb::RefVector<EnemyConfig> m_enemyConfigs;
     bool m_backgroundMoving = false;
+    bool m_holdLearnt = false;   // the hint's move has been made (read at every start)
     bb::RefVector<WeaponSprite> m_weapons;
     bool m_holding = false;
     int m_heldWeapon = -1;

@@ -20,6 +20,7 @@
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
 #include "overlays/GameInfo.h"
+#include "overlays/FirstPlayHint.h"
 #include "overlays/MiniGameOverlays.h"
 
 namespace MiniGame2 {
@@ -254,6 +255,10 @@ bool MiniGameTwo::onTouchBegan(bb::Touch* touch, bb::Event*) {
     if (m_gameOver) return true;
     if (isSpriteTouched(touch, m_reload)) {
         refill();   // at any time, also with darts left
+        if (!m_reloadLearnt) {
+            m_reloadLearnt = true;
+            FirstPlayHint::moveMade(this, FirstPlayHint::kTapReloadKey);
+        }
     } else if (m_bullets > 0) {
         selectSpriteForTouch(touch);
     } else {
@@ -282,6 +287,7 @@ void MiniGameTwo::selectSpriteForTouch(bb::Touch* touch) {
     --m_bullets;
     setBulletText();
     recoil();
+    if (m_bullets == 0) showReloadHand();
 
     const bb::Vec2 at = touch->getLocation();
     bool hit = false;
@@ -349,6 +355,17 @@ void MiniGameTwo::showReloadHint() {
         addChild(hint);
     }
     play(kEmptySound);
+}
+
+// Until a child has once tapped reload, an empty blaster brings a hand that taps the reload
+// button, coming into its corner from above and to the left.
+void MiniGameTwo::showReloadHand() {
+    if (m_reloadLearnt || !m_reload) return;
+    m_reloadLearnt = FirstPlayHint::isDone(FirstPlayHint::kTapReloadKey);
+    if (m_reloadLearnt) return;
+    const bb::Size size = m_reload->getContentSize();
+    const bb::Vec2 centre = convertToNodeSpace(m_reload->convertToWorldSpace(bb::Vec2(size.width / 2, size.height / 2)));
+    FirstPlayHint::showOn(this, centre, FirstPlayHint::Move::Tap, FirstPlayHint::kTapReloadKey, 135.0f);
 }
 
 void MiniGameTwo::reloadBullet(bb::Ref*) { refill(); }

@@ -94,6 +94,7 @@ private:
     void onPausePressed();
     void refill();
     void showReloadHint();
+    void showReloadHand();
     void recoil();
     void showPoints(int points, const bb::Vec2& at);
     void playHitSound();
@@ -109,6 +110,7 @@ private:
     bb::Size m_visibleSize;
     bb::Vec2 m_visibleOrigin;
     bool m_gameOver = false;
+    bool m_reloadLearnt = false;   // reload has been tapped once (the hint's move)
     int m_total = 0;
     int m_bullets = kMagazine;
     bb::Text* m_timerText = nullptr;             // null when the layout has none

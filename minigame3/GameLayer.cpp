@@ -21,6 +21,7 @@
 #include "minigame3/EnemyLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 #include "minigame3/PlaneLayer.h"
+#include "overlays/FirstPlayHint.h"
 #include "overlays/GameInfo.h"
 #include "overlays/MiniGameOverlays.h"
 
@@ -117,6 +118,10 @@ void GameLayer::onEnterTransitionDidFinish() {
     m_enemyLayer = EnemyLayer::create();
     addChild(m_enemyLayer);
     schedule([this](float dt) { gameUpdate(dt); }, 0, kUpdateKey);
+    // Until a child has once slid the plane, a hand presses on it and slides it aside: the
+    // first flyers come within seconds.
+    if (bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag))
+        FirstPlayHint::showOn(this, plane->getPosition(), FirstPlayHint::Move::Slide, FirstPlayHint::kSlidePlaneKey);
 }
 
 void GameLayer::gameUpdate(float) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "minigame3/GameLayer.h"
 #include "minigame3/PlaneGameInfo.h"
+#include "overlays/FirstPlayHint.h"
 
 namespace PG {
 
@@ -71,7 +72,13 @@ bool PlaneLayer::onTouchBegan(bb::Touch* touch, bb::Event*) {
 
 void PlaneLayer::onTouchMoved(bb::Touch* touch, bb::Event*) {
     // No offset and no clamping: the plane's centre jumps to the finger and follows it.
-    if (bb::Node* plane = getChildByTag(kPlaneTag)) plane->setPosition(touch->getLocation());
+    bb::Node* plane = getChildByTag(kPlaneTag);
+    if (!plane) return;
+    plane->setPosition(touch->getLocation());
+    if (!m_slid) {
+        m_slid = true;   // the first slide of this game: the hint's move is made
+        FirstPlayHint::moveMade(getParent(), FirstPlayHint::kSlidePlaneKey);
+    }
 }
 
 }  // namespace PG

@@ -25,6 +25,9 @@ public:
 protected:
     PlaneLayer() = default;
     ~PlaneLayer() override;
+
+private:
+    bool m_slid = false;   // the plane has been slid in this game (the hint's move)
 };
 
 }  // namespace PG

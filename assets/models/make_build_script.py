@@ -16,9 +16,21 @@ STEP_WAIT = 2.2      # vanishing 0.5 s, "leaving" 0.5 s, the next entrance under
 LAST_WAIT = 2.0      # vanishing and the finished model's longer "leaving"
 
 
-def build(out, module, start):
+PROMPT_WAIT = 5.0333  # seconds: the preview's end, where a fresh install's like prompt opens
+PROMPT_ANSWER = ["tap cancel", "wait 0.7", "tap cancel", "wait 0.7"]   # 2 + 42 + 2 + 42 frames
+
+
+def build(out, module, start, first=False):
     model = importlib.import_module(module)
-    out += [f"# {model.NAME}", start, "wait 1", f"screenshot {model.NAME}_preview.png", f"wait {PREVIEW_WAIT}"]
+    out += [f"# {model.NAME}", start, "wait 1", f"screenshot {model.NAME}_preview.png"]
+    if first:
+        # Answered within the same 6.5 s, so every later frame stays where it was.
+        out += [f"wait {PROMPT_WAIT}", f"screenshot {model.NAME}_like_prompt.png",
+                "# The preview's end is a fresh install's first promotion moment: the like prompt, above the",
+                "# first step. Thumbs down, then no to the note; the waits add up to the 7.5 s as before."]
+        out += PROMPT_ANSWER
+    else:
+        out.append(f"wait {PREVIEW_WAIT}")
     for k, step in enumerate(model.STEPS):
         out.append(f"screenshot {model.NAME}_step{k + 1}.png")
         out += [f"drag part_{p} part_{p}_dest 0.4" for p in step]
@@ -33,7 +45,7 @@ def main():
            "# the five-into-one model, by dragging every part onto its mark; a screenshot of every",
            "# step and of each finished model. Written by assets/models/make_build_script.py.",
            "wait 3", "screenshot home.png", "tap menu_start", "wait 2", "screenshot choose_fresh.png"]
-    build(out, "dino", "tap button_dino")
+    build(out, "dino", "tap button_dino", first=True)
     out.append("expect newform_btn")
     build(out, "robot", "tap newform_btn")
     out.append("expect newform_btn")

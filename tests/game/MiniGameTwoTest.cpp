@@ -408,6 +408,7 @@ TEST_F(MiniGameTwoTest, TheLastDartThenTheHintThenAReload) {
 
     // Empty: the blinking hint and the dud sound; nothing is used up, nothing is hit.
     size_t children = game->getChildrenCount();
+    const bb::RefVector<bb::Node> before = game->getChildren();
     bb::Rect target = MiniGameTwo::hitRectOf(game->getActiveTargets().at(0));
     shootAt(target.origin + bb::Vec2(target.size.width / 2, target.size.height / 2));
     EXPECT_EQ(effects("sound/sound08.wav"), 1);
@@ -415,7 +416,10 @@ TEST_F(MiniGameTwoTest, TheLastDartThenTheHintThenAReload) {
     EXPECT_EQ(missSounds(), 10);
     EXPECT_EQ(game->getBullets(), 0);
     ASSERT_EQ(game->getChildrenCount(), children + 1);
-    auto* hint = dynamic_cast<bb::Sprite*>(game->getChildren().at(children));
+    // The one new child (the first-play hand, drawn above the game, may come after it).
+    bb::Sprite* hint = nullptr;
+    for (bb::Node* child : game->getChildren())
+        if (!before.contains(child)) hint = dynamic_cast<bb::Sprite*>(child);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getPosition(), bb::Vec2(512, 640));
     advance(0.55f);
