@@ -285,6 +285,9 @@ void GlRenderDevice::uploadQuadsEs3(const Quad* quads, int count) {
     }
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * sizeof(Quad);
     const GLintptr offset = static_cast<GLintptr>(ringNext_) * sizeof(Quad);
+#if defined(__EMSCRIPTEN__)
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, quads);   // WebGL 2 has no buffer mapping
+#else
     void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
                                     GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (mapped) {
@@ -293,6 +296,7 @@ void GlRenderDevice::uploadQuadsEs3(const Quad* quads, int count) {
     } else {
         glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, quads);
     }
+#endif
     frameFirstQuad_ = ringNext_;
     ringNext_ += count;
 }
