@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,28 +10,12 @@
 #include "engine/core/Backend.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/host/ActivityMethods.h"
 #include "engine/resources/FileUtils.h"
 
 extern char** environ;
 
 namespace bb {
-namespace {
-
-struct HostMethod {
-    const char* name;
-    const char* signature;
-};
-
-constexpr HostMethod kMethods[] = {
-    {"analytics", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"},
-    {"gotoOtherGame", "(Ljava/lang/String;)V"},
-    {"gotoComment", "()V"},
-    {"gotoDevelopmentWeb", "()V"},
-    {"setLoadingHide", "()V"},
-};
-
-}  // namespace
-
 DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
@@ -44,10 +27,7 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::hasMethod(const std::string& className, const std::string& method,
                             const std::string& signature) const {
-    if (className != kActivityClass) return false;
-    for (const HostMethod& entry : kMethods)
-        if (method == entry.name && signature == entry.signature) return true;
-    return false;
+    return ActivityMethods::has(className, method, signature);
 }
 
 void DesktopHost::call(const HostCall& call) {
@@ -81,29 +61,10 @@ std::string DesktopHost::logPath() const {
 
 std::string DesktopHost::callToJson(const std::string& method, const std::string& signature,
                                     const std::vector<HostArg>& args) {
-    std::string line = "{\"class\": " + jsonQuote(kActivityClass) + ", \"method\": " + jsonQuote(method) +
-                       ", \"signature\": " + jsonQuote(signature) + ", \"args\": [";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i) line += ", ";
-        if (const std::string* text = std::get_if<std::string>(&args[i])) line += jsonQuote(*text);
-        else line += std::to_string(std::get<int>(args[i]));
-    }
-    return line + "]}";
+    return ActivityMethods::callToJson(method, signature, args);
 }
 
-bool DesktopHost::isOpenableUrl(const std::string& url) {
-    std::string scheme;
-    size_t at = 0;
-    while (at < url.size() && std::isalpha(static_cast<unsigned char>(url[at])))
-        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(url[at++]))));
-    if (scheme != "http" && scheme != "https") return false;
-    if (url.compare(at, 3, "://") != 0) return false;
-    at += 3;
-    if (at >= url.size() || url[at] == '/' || url[at] == '?' || url[at] == '#') return false;  // no host
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;
-    return true;
-}
+bool DesktopHost::isOpenableUrl(const std::string& url) { return ActivityMethods::isOpenableUrl(url); }
 
 bool DesktopHost::openUrl(const std::string& url) {
     reapFinishedOpeners();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/ActivityMethods.h"
 #include "engine/host/HostBackend.h"
 
 namespace bb {
@@ -32,7 +33,7 @@ struct DesktopHostOptions {
 //   Backend<HostBackend>::install(&host);
 class DesktopHost : public HostBackend {
 public:
-    static constexpr const char* kActivityClass = "com.kavoplay.gearbeast.clawstorm.AppActivity";
+    static constexpr const char* kActivityClass = ActivityMethods::kActivityClass;
 
     explicit DesktopHost(DesktopHostOptions options = {});
     ~DesktopHost() override;   // uninstalls itself if still installed; does not wait for running openers
