@@ -157,17 +157,21 @@ void Director::stepFrame(float dt) {
 void Director::mainLoop() {
     endRequested_ = false;
     getClock()->restart();
-    while (!endRequested_ && !getView()->shouldClose()) {
-        getView()->pollEvents();
-        if (animating_) {
-            float dt = getClock()->nextFrame(animationInterval_);
-            stepFrame(dt);
-        } else {
-            // Stopped: keep answering the window, but run no frames.
-            getClock()->nextFrame(animationInterval_);
-            scheduler_->drainMainThreadQueue();
-            AutoreleasePool::getInstance()->clear();
-        }
+    while (!isLoopOver()) runLoopOnce();
+}
+
+bool Director::isLoopOver() const { return endRequested_ || getView()->shouldClose(); }
+
+void Director::runLoopOnce() {
+    getView()->pollEvents();
+    if (animating_) {
+        float dt = getClock()->nextFrame(animationInterval_);
+        stepFrame(dt);
+    } else {
+        // Stopped: keep answering the window, but run no frames.
+        getClock()->nextFrame(animationInterval_);
+        scheduler_->drainMainThreadQueue();
+        AutoreleasePool::getInstance()->clear();
     }
 }
 

@@ -77,6 +77,10 @@ public:
     void drawLastFrame();
     bool isLastFrameDrawn() const { return lastFrameDrawn_; }
     void mainLoop();                       // until the view asks to close or end() is called
+    // One pass of mainLoop (the view's events, then a frame unless stopped), for a loop that
+    // the platform drives: a browser page calls it once per animation frame.
+    void runLoopOnce();
+    bool isLoopOver() const;               // end() was called or the view asks to close
     void end() { endRequested_ = true; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     float getDeltaTime() const { return lastDelta_; }
