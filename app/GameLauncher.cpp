@@ -17,8 +17,12 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
-#include "engine/video/headless/HeadlessView.h"
 #include "engine/video/sdl/SdlView.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/video/web/BrowserFrameLoop.h"   // the browser's frame loop; no offscreen runner there
+#else
+#include "engine/video/headless/HeadlessView.h"
+#endif
 #include "framework/AppConfig.h"
 
 namespace {
@@ -33,6 +37,9 @@ std::string defaultAssetRoot() {
 }
 
 bool hasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;   // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;  // the caller picked a driver; let SDL decide
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -193,10 +200,15 @@ bb::View* GameLauncher::createWindow(const std::string& title, int width, int he
                                      const SurfaceAttributes& surface) {
     bb::Director* director = bb::Director::getInstance();
     if (m_line.headless) {
+#if defined(__EMSCRIPTEN__)
+        std::fprintf(stderr, "boltbrawl: the browser build has no headless runner\n");
+        return nullptr;
+#else
         auto view = bb::HeadlessView::create(width, height, surface);
         if (!view) return nullptr;
         director->setRenderer(view->getRenderer());
         m_view = std::move(view);
+#endif
     } else {
         auto view = bb::SdlView::create(title, width, height, surface);
         if (!view) return nullptr;
@@ -224,8 +236,12 @@ int GameLauncher::runWindow() {
             m_app->applicationDidEnterBackground();
         }
     });
+#if defined(__EMSCRIPTEN__)
+    bb::BrowserFrameLoop::run();
+#else
     bb::Director::getInstance()->mainLoop();
     return 0;
+#endif
 }
 
 bool GameLauncher::loadScript() {
@@ -240,6 +256,9 @@ bool GameLauncher::loadScript() {
 }
 
 int GameLauncher::runHeadless() {
+#if defined(__EMSCRIPTEN__)
+    return 1;   // never reached: createWindow makes no headless view in the browser
+#else
     auto* view = static_cast<bb::HeadlessView*>(m_view.get());
     bb::Director::getInstance()->setDrawEveryFrame(m_line.drawEveryFrame);
     HeadlessRunner runner(bb::Director::getInstance(),
@@ -256,6 +275,7 @@ int GameLauncher::runHeadless() {
         return bb::StopRequest::requested() ? bb::StopRequest::exitCode() : 1;
     }
     return 0;
+#endif
 }
 
 void GameLauncher::shutdown() {

@@ -7,9 +7,13 @@
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 #include "engine/core/Backend.h"
 #include "engine/host/Language.h"
-#include "engine/host/desktop/DesktopHost.h"
 #include "engine/net/HttpClient.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/host/web/WebHost.h"
+#else
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/net/curl/CurlHttpTransport.h"
+#endif
 #include "engine/resources/FileUtils.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/sqlite/SqliteSettingsStore.h"
@@ -21,10 +25,15 @@ namespace {
 // shutdown() takes it out again.
 struct Installed {
     std::unique_ptr<SqliteSettingsStore> settings;
+#if defined(__EMSCRIPTEN__)
+    // No HTTP transport in the browser yet (docs/web.md): requests fail once, with an error text.
+    std::unique_ptr<WebHost> host;
+#else
     std::unique_ptr<CurlHttpTransport> http;
+    std::unique_ptr<DesktopHost> host;
+#endif
     std::unique_ptr<SdlMixerAudioBackend> mixer;
     std::unique_ptr<RecordingAudioBackend> recorder;
-    std::unique_ptr<DesktopHost> host;
 };
 
 Installed& installed() {
@@ -54,10 +63,23 @@ void PlatformServices::install(const PlatformServicesOptions& options) {
     state.settings = std::make_unique<SqliteSettingsStore>();
     Backend<SettingsBackend>::install(state.settings.get());
 
+    Backend<AudioBackend>::install(openAudio(options.headless));
+    installHttpAndHost(options);
+}
+
+#if defined(__EMSCRIPTEN__)
+void PlatformServices::installHttpAndHost(const PlatformServicesOptions& options) {
+    WebHostOptions host;
+    host.storePageUrl = options.storePageUrl;
+    host.makerPageUrl = options.makerPageUrl;
+    installed().host = std::make_unique<WebHost>(host);
+    Backend<HostBackend>::install(installed().host.get());
+}
+#else
+void PlatformServices::installHttpAndHost(const PlatformServicesOptions& options) {
+    Installed& state = installed();
     state.http = std::make_unique<CurlHttpTransport>();
     Backend<HttpTransport>::install(state.http.get());
-
-    Backend<AudioBackend>::install(openAudio(options.headless));
 
     DesktopHostOptions host;
     host.openUrls = !options.headless;
@@ -66,12 +88,15 @@ void PlatformServices::install(const PlatformServicesOptions& options) {
     state.host = std::make_unique<DesktopHost>(host);
     Backend<HostBackend>::install(state.host.get());
 }
+#endif
 
 void PlatformServices::shutdown() {
     Installed& state = installed();
     HttpClient::destroyInstance();   // joins the worker before its transport goes
     Backend<HttpTransport>::install(nullptr);
+#if !defined(__EMSCRIPTEN__)
     state.http.reset();
+#endif
 
     Backend<AudioBackend>::install(nullptr);
     if (state.mixer) state.mixer->close();

@@ -23,6 +23,9 @@ public:
     static void shutdown();   // joins the HTTP thread, closes audio and the settings file
 
     static RecordingAudioBackend* recordingAudio();  // the recording backend in use, or null
+
+private:
+    static void installHttpAndHost(const PlatformServicesOptions& options);   // the platform's own
 };
 
 }  // namespace bb

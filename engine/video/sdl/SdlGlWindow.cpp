@@ -101,7 +101,12 @@ bool SdlGlWindow::tryOpen(const std::string& title, int width, int height, bool 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, ask.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, ask.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
+    Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas: its size in CSS pixels is the window's (the page's style sizes it),
+    // its drawing buffer has the device's pixel ratio.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         logSdl("cannot create the window");
