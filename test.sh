@@ -1,8 +1,15 @@
 #!/bin/sh
 # Installs what is missing, builds the debug tree and runs every test through CTest.
 # ./test.sh --asan runs the same tests in the AddressSanitizer + UBSan build.
+# ./test.sh --web builds the browser version and plays it in headless Chromium with real touch
+# events (tests/web/, docs/web.md); opt-in, not part of the default run.
 set -eu
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--web" ]; then
+  ./scripts/build-web.sh
+  # Debian's Python: the test reads its screenshots with python3-pil.
+  exec /usr/bin/python3 tests/web/page_smoke.py --site build-web/site --out build-web/shots
+fi
 ./scripts/install-deps.sh
 preset=debug
 [ "${1:-}" = "--asan" ] && preset=asan

@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium, driven over DevTools with real touch events.
+
+For each screen size: load the page, wait until the home scene is built (the host's
+setLoadingHide line on the console) and its entering animation has played, take a screenshot,
+then tap the start button with Input.dispatchTouchEvent (a finger, not the runner's injected
+touch) and check that the picture changed to the next scene. Prints one line per size with the
+time from navigation to the home scene, and the screenshots' paths.
+
+  tests/web/page_smoke.py --site build-web/site --out build-web/shots
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import DevToolsSession  # noqa: E402
+
+from PIL import Image, ImageChops, ImageStat  # Debian's python3-pil
+
+# Sizes in CSS pixels, the device's pixel ratio, whether it is a phone (touch, mobile viewport),
+# and the centre of the home scene's start button there in CSS pixels: the native runner's dump
+# of tests/scripts/home.txt at the same size puts menu_start's box at (534.6, 328.0) 252 x 252
+# design units on 1024 x 768, and at (1280.1, 328.0) on the 1662 x 768 a phone's 844 x 390 fits;
+# 390 / 768 CSS pixels a unit there, y down. A layout that moves the button fails the scene check.
+SIZES = [
+    ("tablet-1024x768", 1024, 768, 1.0, False, (660.7, 314.0)),
+    ("phone-844x390", 844, 390, 3.0, True, (714.1, 159.5)),
+]
+ENTERING_S = 4.0        # the home scene's entering animation, with margin for a software GPU
+HOME_TIMEOUT_S = 90.0   # download, compile and start-up under SwiftShader
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def start_chromium(profile):
+    flags = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu-sandbox",
+             "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"]
+    if os.geteuid() == 0:
+        flags.insert(0, "--no-sandbox")   # Chromium's sandbox refuses to run as root
+    browser = subprocess.Popen(["chromium", *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        if os.path.exists(port_file):
+            lines = open(port_file).read().split()
+            if lines:
+                return browser, int(lines[0])
+        time.sleep(0.1)
+    browser.kill()
+    raise RuntimeError("Chromium did not open its DevTools port")
+
+
+def page_target(port):
+    for target in json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list")):
+        if target["type"] == "page":
+            return target["webSocketDebuggerUrl"]
+    raise RuntimeError("no page in Chromium")
+
+
+def console_lines(session):
+    for method, params in session.events:
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(arg.get("value", arg.get("description", ""))) for arg in params["args"])
+            yield params["timestamp"], text
+        elif method == "Runtime.exceptionThrown":
+            yield params["timestamp"], "exception: " + params["exceptionDetails"].get("text", "")
+
+
+def wait_for_home(session, timeout_s):
+    deadline = time.time() + timeout_s
+    while time.time() < deadline:
+        session.poll(0.25)
+        for stamp, text in console_lines(session):
+            if "setLoadingHide" in text:
+                return stamp
+            if "boltbrawl: stopped" in text or text.startswith("exception"):
+                raise RuntimeError("the page stopped: " + text)
+    raise RuntimeError(f"no home scene within {timeout_s:.0f} s")
+
+
+def screenshot(session, path):
+    data = session.call("Page.captureScreenshot", format="png")["data"]
+    with open(path, "wb") as out:
+        out.write(base64.b64decode(data))
+    return Image.open(path).convert("RGB")
+
+
+def tap(session, x, y):
+    point = {"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}
+    session.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    session.poll(0.15)
+    session.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def difference(a, b):
+    return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+def run_size(session, url, out, name, width, height, ratio, phone, start):
+    session.events.clear()
+    session.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                 mobile=phone)
+    session.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    session.call("Page.navigate", url=url)
+    home_stamp = wait_for_home(session, HOME_TIMEOUT_S)
+    origin = session.call("Runtime.evaluate", expression="performance.timeOrigin", returnByValue=True)
+    home_ms = home_stamp - origin["result"]["value"]
+    session.poll(ENTERING_S)
+    home_path = os.path.join(out, f"{name}-home.png")
+    home = screenshot(session, home_path)
+    if ImageStat.Stat(home.convert("L")).stddev[0] < 10:
+        raise RuntimeError(f"{name}: the home picture is blank ({home_path})")
+    tap(session, *start)
+    session.poll(2.5)
+    after_path = os.path.join(out, f"{name}-after-start.png")
+    after = screenshot(session, after_path)
+    changed = difference(home, after)
+    errors = [text for _, text in console_lines(session) if text.startswith("exception")]
+    print(f"{name}: home scene {home_ms:.0f} ms after navigation; screenshots {home_path} {after_path}; "
+          f"picture change after the tap {changed:.1f}")
+    if errors:
+        raise RuntimeError(f"{name}: " + "; ".join(errors))
+    # A missed tap leaves the home scene, whose own motion changes about 7 on this scale; the
+    # next scene changes 45 to 65.
+    if changed < 20:
+        raise RuntimeError(f"{name}: the tap on the start button changed nothing")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", default="build-web/site")
+    parser.add_argument("--out", default="build-web/shots")
+    args = parser.parse_args()
+    if not os.path.exists(os.path.join(args.site, "boltbrawl.wasm")):
+        sys.exit(f"page_smoke: no web build in {args.site} (scripts/build-web.sh)")
+    os.makedirs(args.out, exist_ok=True)
+    server = serve(args.site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    profile = tempfile.mkdtemp(prefix="boltbrawl-chromium-")
+    browser, port = start_chromium(profile)
+    try:
+        session = DevToolsSession(page_target(port))
+        session.call("Runtime.enable")
+        session.call("Page.enable")
+        for size in SIZES:
+            run_size(session, url, args.out, *size)
+        session.close()
+    finally:
+        browser.terminate()
+        browser.wait(10)
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("page_smoke: ok")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except RuntimeError as error:
+        sys.exit(f"page_smoke: {error}")
