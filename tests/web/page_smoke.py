@@ -2,10 +2,11 @@
 """The browser build in headless Chromium, driven over DevTools with real touch events.
 
 For each screen size: load the page, wait until the home scene is built (the host's
-setLoadingHide line on the console) and its entering animation has played, take a screenshot,
-then tap the start button with Input.dispatchTouchEvent (a finger, not the runner's injected
-touch) and check that the picture changed to the next scene. Prints one line per size with the
-time from navigation to the home scene, and the screenshots' paths.
+setLoadingHide line on the console), its first frame is drawn and its entering animation has
+played, take a screenshot, then tap the start button with Input.dispatchTouchEvent (a finger,
+not the runner's injected touch) and check that the picture changed to the next scene. Prints
+one line per size with the times from navigation to the home scene and to the first frame, and
+the screenshots' paths.
 
   tests/web/page_smoke.py --site build-web/site --out build-web/shots
 """
@@ -129,6 +130,10 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
     origin = session.call("Runtime.evaluate", expression="performance.timeOrigin", returnByValue=True)
     home_ms = home_stamp - origin["result"]["value"]
     session.poll(ENTERING_S)
+    first_frame = session.call("Runtime.evaluate", expression="window.boltbrawlFirstFrameMs", returnByValue=True)
+    first_frame_ms = first_frame["result"].get("value")
+    if first_frame_ms is None:
+        raise RuntimeError(f"{name}: the home scene was built but no frame was drawn")
     home_path = os.path.join(out, f"{name}-home.png")
     home = screenshot(session, home_path)
     if ImageStat.Stat(home.convert("L")).stddev[0] < 10:
@@ -139,7 +144,7 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
     after = screenshot(session, after_path)
     changed = difference(home, after)
     errors = [text for _, text in console_lines(session) if text.startswith("exception")]
-    print(f"{name}: home scene {home_ms:.0f} ms after navigation; screenshots {home_path} {after_path}; "
+    print(f"{name}: home scene built {home_ms:.0f} ms, first frame {first_frame_ms:.0f} ms after navigation; screenshots {home_path} {after_path}; "
           f"picture change after the tap {changed:.1f}")
     if errors:
         raise RuntimeError(f"{name}: " + "; ".join(errors))
