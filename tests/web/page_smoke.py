@@ -3,7 +3,8 @@
 
 For each screen size: load the page, wait until the home scene is built (the host's
 setLoadingHide line on the console), its first frame is drawn and its entering animation has
-played, take a screenshot, then tap the start button with Input.dispatchTouchEvent (a finger,
+played, take a screenshot, hide the page (frames must stop) and show it again, then tap the
+start button with Input.dispatchTouchEvent (a finger,
 not the runner's injected touch) and check that the picture changed to the next scene. Prints
 one line per size with the times from navigation to the home scene and to the first frame, and
 the screenshots' paths.
@@ -41,6 +42,7 @@ SIZES = [
 ]
 ENTERING_S = 4.0        # the home scene's entering animation, with margin for a software GPU
 HOME_TIMEOUT_S = 90.0   # download, compile and start-up under SwiftShader
+STILL_S = 1.5           # how long a hidden page's picture must stand still
 
 
 def serve(site):
@@ -116,6 +118,44 @@ def tap(session, x, y):
     session.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
+# The browser's page visibility, as a hidden tab would have it (headless Chromium is never hidden).
+SET_VISIBILITY = """(hidden) => {
+  Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+  Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
+  document.dispatchEvent(new Event('visibilitychange'));
+}"""
+
+
+def set_hidden(session, hidden):
+    session.call("Runtime.evaluate", expression=f"({SET_VISIBILITY})({'true' if hidden else 'false'})")
+    wanted = "page hidden" if hidden else "page shown"
+    session.poll(0.3)
+    if not any(wanted in text for _, text in console_lines(session)):
+        raise RuntimeError(f"the game did not hear '{wanted}'")
+
+
+def pictures_apart(session, out, stem, seconds):
+    """Two screenshots `seconds` apart: whether any pixel differs."""
+    first = screenshot(session, os.path.join(out, f"{stem}-a.png"))
+    session.poll(seconds)
+    second = screenshot(session, os.path.join(out, f"{stem}-b.png"))
+    return ImageChops.difference(first, second).getbbox() is not None
+
+
+def check_hidden_page_stops_frames(session, out, name):
+    """Hidden: the game goes to the background and its picture stands still. The home scene
+    moves on its own while it runs (the same wait on a shown page must see pixels change, or
+    this check could not tell). Shown again: the tap that follows needs running frames."""
+    if not pictures_apart(session, out, f"{name}-running", STILL_S):
+        raise RuntimeError(f"{name}: the running home scene stood still for {STILL_S} s; cannot see frames stop")
+    session.events.clear()
+    set_hidden(session, True)
+    session.poll(0.3)
+    if pictures_apart(session, out, f"{name}-hidden", STILL_S):
+        raise RuntimeError(f"{name}: frames went on in a hidden page")
+    set_hidden(session, False)
+
+
 def difference(a, b):
     return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
 
@@ -138,6 +178,7 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
     home = screenshot(session, home_path)
     if ImageStat.Stat(home.convert("L")).stddev[0] < 10:
         raise RuntimeError(f"{name}: the home picture is blank ({home_path})")
+    check_hidden_page_stops_frames(session, out, name)
     tap(session, *start)
     session.poll(2.5)
     after_path = os.path.join(out, f"{name}-after-start.png")
@@ -145,7 +186,7 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
     changed = difference(home, after)
     errors = [text for _, text in console_lines(session) if text.startswith("exception")]
     print(f"{name}: home scene built {home_ms:.0f} ms, first frame {first_frame_ms:.0f} ms after navigation; screenshots {home_path} {after_path}; "
-          f"picture change after the tap {changed:.1f}")
+          f"a hidden page stood still; picture change after the tap {changed:.1f}")
     if errors:
         raise RuntimeError(f"{name}: " + "; ".join(errors))
     # A missed tap leaves the home scene, whose own motion changes about 7 on this scale; the

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/video/web/AnimationFrameClock.h"
+#include "engine/video/web/PageLifecycle.h"
 
 namespace bb {
 namespace {
@@ -31,6 +32,7 @@ void BrowserFrameLoop::run() {
     Director* director = Director::getInstance();
     director->setClock(&browserClock());
     director->getClock()->restart();
+    PageLifecycle::forwardToView();
     // 0 frames per second: the browser's animation frames; 1: never return (see the header).
     emscripten_set_main_loop(runOneAnimationFrame, 0, 1);
     __builtin_unreachable();
