@@ -36,8 +36,21 @@ struct Quad {
 };
 
 // How a quad's colour meets the frame. Colours are premultiplied, so `Alpha` is
-// (ONE, ONE_MINUS_SRC_ALPHA) and `Additive` is (ONE, ONE).
-enum class BlendMode : uint8_t { Alpha, Additive };
+// (ONE, ONE_MINUS_SRC_ALPHA) and `Additive` is (ONE, ONE). `Opaque` replaces the frame's pixels
+// (blending off): the renderer draws an `Alpha` run that way when its picture has no
+// transparency and every quad of it is at full opacity, where both give the same pixels and
+// the rasteriser need not read the frame back.
+enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
+
+// What the fragment shader does with the vertex colour. `Plain` samples the texture only: the
+// renderer asks for it when every vertex colour of a run is opaque white, where the multiply
+// would change nothing but costs every pixel.
+enum class Shading : uint8_t { Tinted, Plain };
+
+// How a texture keeps its pixels on the device. Whatever the format, pixels are handed to the
+// device as RGBA8; `Rgb8` drops the alpha byte, for pictures that cannot have transparency
+// (JPEG): the same look in three bytes a pixel instead of four where the GPU keeps it so.
+enum class TextureFormat : uint8_t { Rgba8, Rgb8 };
 
 using TextureHandle = uint32_t;  // 0 = no texture
 
@@ -54,8 +67,9 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
 
-    // Textures are RGBA8, premultiplied, rows top to bottom. Null `rgba` leaves the pixels undefined.
-    virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba) = 0;
+    // Pixels are RGBA8, premultiplied, rows top to bottom, whatever `format` keeps of them.
+    // Null `rgba` leaves the pixels undefined.
+    virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba, TextureFormat format) = 0;
     virtual bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) = 0;
     // Replaces `rows` whole rows from `firstRow` (counted from the top) of a `width`-wide texture.
     virtual bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) = 0;
@@ -68,7 +82,7 @@ public:
     // The vertices of every quad of the frame, uploaded once before the runs are drawn.
     virtual void uploadQuads(const Quad* quads, int count) = 0;
     // Draws `count` uploaded quads starting at quad `first`.
-    virtual void drawQuads(TextureHandle texture, BlendMode blend, int first, int count) = 0;
+    virtual void drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) = 0;
     virtual void endFrame() = 0;
 
     // The last drawn frame, RGBA8, rows top to bottom. False when nothing can be read.

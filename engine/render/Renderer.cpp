@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Rect.h"
+#include "engine/render/ClippedArea.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstring>
@@ -48,15 +49,59 @@ void Renderer::beginFrame(float left, float bottom, float width, float height) {
 
 void Renderer::endFrame() {
     ++framesDrawn_;
+    decideHowRunsDraw();
     if (!device_) return;
     device_->uploadQuads(quads_.get(), quadCount_);
-    const int runCount = static_cast<int>(runs_.size());
-    for (int i = 0; i < runCount; ++i) {
+    for (size_t i = 0; i < runs_.size(); ++i) {
         const Run& run = runs_[i];
-        const int end = i + 1 < runCount ? runs_[i + 1].first : quadCount_;
-        device_->drawQuads(run.texture->deviceHandle(device_), run.blend, run.first, end - run.first);
+        device_->drawQuads(run.texture->deviceHandle(device_), run.drawnBlend, run.shading, run.first,
+                           runEnd(i) - run.first);
     }
     device_->endFrame();
+}
+
+int Renderer::runEnd(size_t index) const {
+    return index + 1 < runs_.size() ? runs_[index + 1].first : quadCount_;
+}
+
+// One pass over the colours of the frame's corners (a few microseconds for thousands of quads),
+// so the per-sprite path stays as it is.
+void Renderer::decideHowRunsDraw() {
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        Run& run = runs_[i];
+        uint32_t common = 0xFFFFFFFFu;   // the bits every corner colour of the run has
+        const int end = runEnd(i);
+        for (int q = run.first; q < end; ++q) {
+            for (const QuadVertex& corner : quads_[q].corners) {
+                uint32_t colour;
+                std::memcpy(&colour, &corner.r, sizeof colour);
+                common &= colour;
+            }
+        }
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&common);
+        const bool fullOpacity = bytes[3] == 255;   // r, g, b, a in memory order
+        run.shading = common == 0xFFFFFFFFu ? Shading::Plain : Shading::Tinted;
+        run.drawnBlend = run.blend == BlendMode::Alpha && fullOpacity && run.texture->isOpaque() ? BlendMode::Opaque
+                                                                                                 : run.blend;
+    }
+}
+
+double Renderer::screenPixels() const {
+    if (framebufferWidth_ > 0 && framebufferHeight_ > 0) return double(framebufferWidth_) * framebufferHeight_;
+    return double(width_) * height_;
+}
+
+FilledPixels Renderer::filledPixels() const {
+    FilledPixels filled;
+    if (width_ <= 0 || height_ <= 0) return filled;
+    const double pixelsPerUnit = screenPixels() / (double(width_) * height_);
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        double area = 0;
+        for (int q = runs_[i].first; q < runEnd(i); ++q)
+            area += clippedQuadArea(quads_[q], left_, bottom_, left_ + width_, bottom_ + height_);
+        (runs_[i].drawnBlend == BlendMode::Opaque ? filled.opaque : filled.blended) += area * pixelsPerUnit;
+    }
+    return filled;
 }
 
 void Renderer::startRun(Texture2D* texture, BlendMode blend) {
@@ -67,7 +112,7 @@ void Renderer::startRun(Texture2D* texture, BlendMode blend) {
     // with what the one before it used (null, then the white texture) continues that one.
     if (!runs_.empty() && runs_.back().first == quadCount_) runs_.pop_back();
     if (!runs_.empty() && runs_.back().texture == drawn && runs_.back().blend == blend) return;
-    runs_.push_back(Run{drawn, blend, quadCount_});
+    runs_.push_back(Run{drawn, blend, quadCount_, blend, Shading::Tinted});
 }
 
 void Renderer::grow() {

@@ -11,6 +11,14 @@ namespace bb {
 struct Rect;
 class Texture2D;
 
+// Pixels the rasteriser fills for one frame: each quad's area clipped to the frame, in
+// framebuffer pixels, split by whether it was drawn with blending off (no read of the frame).
+struct FilledPixels {
+    double opaque = 0;
+    double blended = 0;
+    double total() const { return opaque + blended; }
+};
+
 // The CPU side of drawing. Nodes hand it quads while the scene is visited; it keeps them in one
 // array for the whole frame and remembers where the texture or blend mode changes. At the end
 // of the frame the device gets one upload of every vertex and one draw per run of consecutive
@@ -32,7 +40,11 @@ public:
 
     void beginFrame(const Rect& visibleRect);   // design units mapped onto the whole framebuffer
     void beginFrame(float left, float bottom, float width, float height);
-    void endFrame();                            // draws every run; counters then describe this frame
+    // Draws every run; counters then describe this frame. An Alpha run whose picture is opaque
+    // (Texture2D::isOpaque) and whose every quad is at full opacity is drawn with blending off,
+    // and a run whose every vertex colour is opaque white without the colour multiply: both
+    // give the same pixels for less work per pixel.
+    void endFrame();
 
     // Four slots for one quad in the order bottom-left, bottom-right, top-left, top-right; the
     // caller writes positions, texture coordinates and premultiplied colour straight into them.
@@ -60,6 +72,13 @@ public:
     int quadCount() const { return quadCount_; }
     int drawCallCount() const { return static_cast<int>(runs_.size()); }
     int framesDrawn() const { return framesDrawn_; }
+    // How run `index` (0 .. drawCallCount() - 1) of the last frame was drawn; valid after endFrame().
+    BlendMode runBlend(int index) const { return runs_[static_cast<size_t>(index)].drawnBlend; }
+    Shading runShading(int index) const { return runs_[static_cast<size_t>(index)].shading; }
+    // The last frame's filled pixels, counted when asked (a benchmark's figure, not per frame).
+    // In design units squared when no framebuffer size was given.
+    FilledPixels filledPixels() const;
+    double screenPixels() const;  // the framebuffer's pixels (design units squared without one)
     const Quad* quads() const { return quads_.get(); }  // quadCount() of them, for tests and tools
     float visibleLeft() const { return left_; }
     float visibleBottom() const { return bottom_; }
@@ -69,10 +88,14 @@ public:
 private:
     struct Run {
         Texture2D* texture;
-        BlendMode blend;
+        BlendMode blend;       // as asked
         int first;
+        BlendMode drawnBlend;  // as drawn: decided by endFrame()
+        Shading shading;
     };
     void startRun(Texture2D* texture, BlendMode blend);
+    void decideHowRunsDraw();
+    int runEnd(size_t index) const;
     void grow();
 
     RenderDevice* device_ = nullptr;

@@ -17,6 +17,13 @@ void premultiply(std::vector<uint8_t>& rgba) {
     }
 }
 
+// True when every pixel of `bytes` RGBA8 bytes has alpha 255 (then premultiplying changes nothing).
+bool allOpaque(const uint8_t* rgba, size_t bytes) {
+    for (size_t i = 3; i < bytes; i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
@@ -33,16 +40,20 @@ Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int
     return texture;
 }
 
-Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height) {
+Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height, TextureFormat format) {
     if (!device || width <= 0 || height <= 0) {
         log("Texture2D: no device or a size that is not positive (%dx%d)", width, height);
         return nullptr;
     }
-    const TextureHandle handle = device->createTexture(width, height, nullptr);
+    const TextureHandle handle = device->createTexture(width, height, nullptr, format);
     if (!handle) return nullptr;
     auto* texture = new Texture2D();
     texture->width_ = width;
     texture->height_ = height;
+    texture->format_ = format;
+    // Opaque until a band says otherwise; an RGB texture keeps no alpha, so it is opaque whatever
+    // it is given.
+    texture->opaque_ = true;
     texture->handle_ = handle;
     texture->device_ = device;
     texture->generation_ = Backend<RenderDevice>::installCount();
@@ -54,7 +65,10 @@ Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height
 bool Texture2D::uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha) {
     if (!handle_ || !rgba || firstRow < 0 || rows <= 0 || firstRow + rows > height_) return false;
     const size_t bytes = static_cast<size_t>(width_) * rows * 4;
-    if (alpha == Alpha::Premultiplied) return device_->updateTextureRows(handle_, firstRow, rows, width_, rgba);
+    // A band with no transparency is the same premultiplied or not, so it goes up without a copy.
+    const bool opaqueBand = format_ == TextureFormat::Rgb8 || allOpaque(rgba, bytes);
+    opaque_ = opaque_ && opaqueBand;
+    if (alpha == Alpha::Premultiplied || opaqueBand) return device_->updateTextureRows(handle_, firstRow, rows, width_, rgba);
     std::vector<uint8_t> band(rgba, rgba + bytes);
     premultiply(band);
     return device_->updateTextureRows(handle_, firstRow, rows, width_, band.data());
@@ -81,7 +95,8 @@ bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int heigh
     }
     pixels_ = std::move(rgba);
     pixels_.resize(bytes);
-    if (alpha == Alpha::Straight) premultiply(pixels_);
+    opaque_ = format_ == TextureFormat::Rgb8 || allOpaque(pixels_.data(), bytes);
+    if (alpha == Alpha::Straight && !opaque_) premultiply(pixels_);
     width_ = width;
     height_ = height;
     uploaded_ = false;
@@ -100,7 +115,7 @@ TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
         uploaded_ = device->updateTexture(handle_, width_, height_, pixels_.data());
     } else {
         releaseDeviceTexture();
-        handle_ = device->createTexture(width_, height_, pixels_.data());
+        handle_ = device->createTexture(width_, height_, pixels_.data(), format_);
         device_ = device;
         generation_ = Backend<RenderDevice>::installCount();
         uploaded_ = handle_ != 0;

@@ -32,12 +32,19 @@ public:
     static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
     // A texture made straight on `device` and filled band by band (uploadBand), so a decoded
     // picture never has a whole copy in memory; null + log line when the device cannot make it.
-    static Texture2D* createOnDevice(RenderDevice* device, int width, int height);
+    // `Rgb8` is for pictures that cannot have transparency (JPEG): their alpha is never kept.
+    static Texture2D* createOnDevice(RenderDevice* device, int width, int height,
+                                     TextureFormat format = TextureFormat::Rgba8);
     bool uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha);  // whole rows
     bool initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     bool updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);  // may change size
     bool updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
     void setReloader(Reloader reloader) { reloader_ = std::move(reloader); }
+
+    // No pixel of the picture is transparent (every alpha 255), found when the pixels are given:
+    // the renderer then draws it at full opacity with blending off.
+    bool isOpaque() const { return opaque_; }
+    TextureFormat format() const { return format_; }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -62,6 +69,8 @@ private:
     RenderDevice* device_ = nullptr;  // where handle_ lives
     unsigned generation_ = 0;         // Backend<RenderDevice>::installCount() when handle_ was made
     bool uploaded_ = false;           // handle_ holds the current pixels
+    bool opaque_ = false;             // every pixel given so far has alpha 255
+    TextureFormat format_ = TextureFormat::Rgba8;
 };
 
 }  // namespace bb

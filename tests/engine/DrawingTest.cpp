@@ -4,6 +4,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Trig.h"
+#include "engine/render/ClippedArea.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/AnimationCache.h"
@@ -98,6 +99,112 @@ TEST_F(DrawingTest, RendererKeepsQuadsPastItsFirstCapacity) {
     EXPECT_EQ(1, renderer.drawCallCount());
     EXPECT_EQ(0.f, renderer.quads()[0].corners[0].x);
     EXPECT_EQ(4999.f, renderer.quads()[4999].corners[3].x);  // the early quads survived growing
+}
+
+// Blending off and the sample-only shader are taken only where they give the same pixels: an
+// Alpha run of an opaque picture at full opacity, and a run whose every colour is opaque white.
+TEST_F(DrawingTest, RunsDrawWithoutBlendingOrMultiplyOnlyWhereThePixelsStayTheSame) {
+    Texture2D* opaque = makeTexture(4, 4);
+    Texture2D* translucent = makeTexture(4, 4, 255, 255, 255, 200);
+    const BlendMode ALPHA = BlendMode::Alpha, ADD = BlendMode::Additive, OPAQUE = BlendMode::Opaque;
+    const Shading PLAIN = Shading::Plain, TINTED = Shading::Tinted;
+    struct Case {
+        const char* label;
+        Texture2D* texture;
+        BlendMode blend;
+        std::vector<std::pair<uint8_t, Color3B>> sprites;  // opacity and colour of each sprite of the run
+        BlendMode drawn;
+        Shading shading;
+    } cases[] = {
+        {"opaque picture, full opacity, white", opaque, ALPHA, {{255, Color3B::WHITE}, {255, Color3B::WHITE}}, OPAQUE, PLAIN},
+        {"opaque picture, tinted", opaque, ALPHA, {{255, Color3B(50, 50, 50)}}, OPAQUE, TINTED},
+        {"opaque picture, one sprite of the run faded", opaque, ALPHA, {{255, Color3B::WHITE}, {254, Color3B::WHITE}}, ALPHA, TINTED},
+        {"opaque picture, one sprite of the run tinted", opaque, ALPHA, {{255, Color3B::WHITE}, {255, Color3B(255, 255, 254)}}, OPAQUE, TINTED},
+        {"picture with transparency", translucent, ALPHA, {{255, Color3B::WHITE}}, ALPHA, PLAIN},
+        {"additive stays additive", opaque, ADD, {{255, Color3B::WHITE}}, ADD, PLAIN},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        for (const auto& [opacity, colour] : c.sprites) {
+            Sprite* sprite = Sprite::createWithTexture(c.texture);
+            sprite->setBlendMode(c.blend);
+            sprite->setOpacity(opacity);
+            sprite->setColor(colour);
+            scene->addChild(sprite);
+        }
+        drawFrame(scene);
+        ASSERT_EQ(1, renderer.drawCallCount()) << c.label;
+        EXPECT_EQ(c.drawn, renderer.runBlend(0)) << c.label;
+        EXPECT_EQ(c.shading, renderer.runShading(0)) << c.label;
+    }
+    // A solid colour layer: opaque black drawn without blending, a veil blended.
+    Scene* scene = Scene::create();
+    LayerColor* black = LayerColor::create(Color4B(0, 0, 0, 255));
+    scene->addChild(black);
+    drawFrame(scene);
+    EXPECT_EQ(OPAQUE, renderer.runBlend(0));
+    EXPECT_EQ(TINTED, renderer.runShading(0));
+    black->setOpacity(180);
+    drawFrame(scene);
+    EXPECT_EQ(ALPHA, renderer.runBlend(0));
+}
+
+TEST_F(DrawingTest, TextureIsOpaqueOnlyWhenEveryPixelIsGivenFullAlpha) {
+    std::vector<uint8_t> rgba(4 * 4 * 4, 255);
+    Texture2D* texture = Texture2D::createWithRGBA(rgba.data(), 4, 4, Texture2D::Alpha::Straight);
+    EXPECT_TRUE(texture->isOpaque());
+    rgba[15 * 4 + 3] = 254;  // the last pixel
+    texture->updateWithRGBA(rgba.data(), 4, 4, Texture2D::Alpha::Straight);
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_EQ(254, texture->getPixels()[15 * 4]) << "still premultiplied where it is not opaque";
+    rgba[15 * 4 + 3] = 255;
+    texture->updateWithRGBA(rgba.data(), 4, 4, Texture2D::Alpha::Premultiplied);
+    EXPECT_TRUE(texture->isOpaque());
+    EXPECT_FALSE(makeTexture(2, 2, 0, 0, 0, 0)->isOpaque());
+}
+
+// Filled pixels are what the rasteriser covers: each quad's two triangles clipped to the frame.
+TEST_F(DrawingTest, FilledPixelsAreQuadAreasClippedToTheFrame) {
+    auto quad = [](std::initializer_list<float> xy) {
+        Quad q = {};
+        const float* p = xy.begin();
+        for (QuadVertex& corner : q.corners) {
+            corner.x = *p++;
+            corner.y = *p++;
+        }
+        return q;
+    };
+    const float h = 50 * std::sqrt(2.f);  // half the diagonal of a 100 x 100 square
+    struct Case {
+        const char* label;
+        Quad quad;
+        float area;  // in the 1024 x 768 frame
+    } cases[] = {
+        {"inside", quad({10, 10, 110, 10, 10, 110, 110, 110}), 10000},
+        {"half off the left edge", quad({-50, 10, 50, 10, -50, 110, 50, 110}), 5000},
+        {"over a corner", quad({-50, -50, 50, -50, -50, 50, 50, 50}), 2500},
+        {"outside", quad({2000, 10, 2100, 10, 2000, 110, 2100, 110}), 0},
+        {"larger than the frame", quad({-100, -100, 2000, -100, -100, 2000, 2000, 2000}), 1024 * 768},
+        {"flipped in x", quad({110, 10, 10, 10, 110, 110, 10, 110}), 10000},
+        {"turned 45 degrees", quad({500, 400 - h, 500 + h, 400, 500 - h, 400, 500, 400 + h}), 10000},
+        {"folded over itself", quad({0, 0, 100, 0, 100, 100, 0, 100}), 10000},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.area, clippedQuadArea(c.quad, 0, 0, 1024, 768), 0.5f) << c.label;
+
+    // Counted in framebuffer pixels (here a quarter of the design each way), split by blending.
+    renderer.setFramebufferSize(512, 384);
+    Scene* scene = Scene::create();
+    LayerColor* ground = LayerColor::create(Color4B(0, 0, 0, 255));
+    Sprite* veil = Sprite::createWithTexture(makeTexture(4, 4, 0, 0, 0, 100));
+    veil->setScale(128, 192);   // 512 x 768, over the left half
+    veil->setPosition(256, 384);
+    scene->addChild(ground);
+    scene->addChild(veil);
+    drawFrame(scene);
+    const FilledPixels filled = renderer.filledPixels();
+    EXPECT_DOUBLE_EQ(512.0 * 384, renderer.screenPixels());
+    EXPECT_NEAR(512.0 * 384, filled.opaque, 1);
+    EXPECT_NEAR(256.0 * 384, filled.blended, 1);
 }
 
 TEST(TrigTest, SineAndCosineOfDegreesAreExactAtQuarterTurnsAndCloseElsewhere) {

@@ -5,6 +5,7 @@
 // the device (ES 3 where the context offers it, and ES 2) against the same golden pictures.
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -343,6 +345,69 @@ TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
     drawAndRead();
     expectNear(at(300, 384 + 25), {250, 200, 80, 255}, 4, "the new view's device has the picture from its file");
     EXPECT_TRUE(texture->getPixels().empty());
+}
+
+// Opaque runs draw with blending off and white runs without the colour multiply: the blend
+// state and the program must follow every run of a frame that alternates between them.
+TEST_P(RenderGoldenTest, OpaqueAndBlendedRunsAlternateInOneFrame) {
+    std::vector<uint8_t> checker = checkerPicture(1024, 768);
+    Sprite* photo = Sprite::createWithTexture(Texture2D::createWithRGBA(checker.data(), 1024, 768, Texture2D::Alpha::Straight));
+    photo->setPosition(512, 384);
+    scene->addChild(photo);                                                 // opaque, plain
+    LayerColor* veil = LayerColor::create(Color4B(0, 0, 0, 180), 512, 768);  // blended, tinted
+    scene->addChild(veil);
+    int w = 0, h = 0;
+    std::vector<uint8_t> picture = orientationPicture(w, h);
+    Sprite* patch = Sprite::createWithTexture(Texture2D::createWithRGBA(picture.data(), w, h, Texture2D::Alpha::Straight));
+    patch->setScale(4);
+    patch->setPosition(256, 600);
+    scene->addChild(patch);                                                 // opaque again, over the veil
+    LayerColor* tint = LayerColor::create(Color4B(255, 0, 0, 128), 128, 128);
+    tint->setPosition(768, 0);
+    scene->addChild(tint);                                                  // blended again
+    drawAndRead();
+    const Renderer* renderer = view->getRenderer();
+    ASSERT_EQ(4, renderer->drawCallCount());
+    EXPECT_EQ(BlendMode::Opaque, renderer->runBlend(0));
+    EXPECT_EQ(BlendMode::Alpha, renderer->runBlend(1));
+    EXPECT_EQ(BlendMode::Opaque, renderer->runBlend(2));
+    EXPECT_EQ(Shading::Plain, renderer->runShading(2));
+    expectNear(at(528, 16), {40, 120, 200, 255}, 3, "the photo, unveiled");
+    expectNear(at(16, 16), {12, 35, 59, 255}, 3, "the photo under the veil");
+    expectNear(at(256 - 64, 600 - 32), {230, 30, 20, 255}, 4, "the patch over the veil, left half");
+    // Red at 128 (premultiplied: 128, 0, 0) over the dark square (40, 120, 200) x 127/255.
+    expectNear(at(768 + 16, 16), {148, 60, 100, 255}, 4, "the red tint, blended");
+}
+
+// A JPEG cannot be transparent: its texture keeps three bytes a pixel and draws without
+// blending, and shows the same pixels as the same picture in an RGBA texture drawn blended.
+TEST_P(RenderGoldenTest, JpegBackgroundDrawsAsTheSamePicturePaddedWithAlpha) {
+    const std::string jpeg = std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg";
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(jpeg);
+    ASSERT_FALSE(bytes.empty()) << "the built asset tree has " << jpeg;
+    FileUtils::getInstance()->writeDataToFile(bytes, dir / "background.jpg");
+    Sprite* background = Sprite::create("background.jpg");
+    ASSERT_TRUE(background);
+    EXPECT_EQ(TextureFormat::Rgb8, background->getTexture()->format());
+    EXPECT_TRUE(background->getTexture()->isOpaque());
+    background->setPosition(512, 384);
+    scene->addChild(background);
+    drawAndRead();
+    EXPECT_EQ(BlendMode::Opaque, view->getRenderer()->runBlend(0));
+    const std::vector<uint8_t> asJpeg = pixels;
+
+    // The same pixels with one corner (off the frame) not quite opaque: RGBA, blended.
+    DecodedImage decoded = SdlImageDecoder::shared()->decode(bytes.data(), bytes.size());
+    ASSERT_FALSE(decoded.empty());
+    decoded.rgba[3] = 254;
+    Texture2D* padded = Texture2D::createWithRGBA(std::move(decoded.rgba), decoded.width, decoded.height,
+                                                  Texture2D::Alpha::Straight);
+    background->setTexture(padded);
+    stepAndRead();
+    EXPECT_EQ(BlendMode::Alpha, view->getRenderer()->runBlend(0));
+    int worst = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(asJpeg[i])));
+    EXPECT_EQ(0, worst) << "the largest channel difference between the two frames";
 }
 
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {

@@ -36,7 +36,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(
+const char* kTintedFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_uv;
@@ -45,6 +45,18 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_uv) * v_color;
 }
 )";
+
+// For runs whose every vertex colour is opaque white: the multiply would give the texel itself.
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv);
+}
+)";
+
+GLenum glFormat(TextureFormat format) { return format == TextureFormat::Rgb8 ? GL_RGB : GL_RGBA; }
 
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
@@ -71,14 +83,17 @@ int GlRenderDevice::contextMajorVersion() const {
 
 GlRenderDevice::~GlRenderDevice() {
     if (Backend<RenderDevice>::get() == this) Backend<RenderDevice>::install(nullptr);
-    if (program_) glDeleteProgram(program_);
+    for (const ShaderProgram& program : programs_)
+        if (program.id) glDeleteProgram(program.id);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
 
 bool GlRenderDevice::init() {
-    if (!buildProgram()) return false;
+    if (!buildProgram(programs_[static_cast<int>(Shading::Tinted)], kTintedFragmentShader) ||
+        !buildProgram(programs_[static_cast<int>(Shading::Plain)], kPlainFragmentShader))
+        return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint maxTexture = 0;
@@ -148,39 +163,39 @@ void GlRenderDevice::growIndicesEs3(int quads) {
     indexCapacity_ = quads;
 }
 
-bool GlRenderDevice::buildProgram() {
+bool GlRenderDevice::buildProgram(ShaderProgram& out, const char* fragmentSource) {
     GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, kPositionAttribute, "a_position");
-    glBindAttribLocation(program_, kUvAttribute, "a_uv");
-    glBindAttribLocation(program_, kColorAttribute, "a_color");
-    glLinkProgram(program_);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPositionAttribute, "a_position");
+    glBindAttribLocation(program, kUvAttribute, "a_uv");
+    glBindAttribLocation(program, kColorAttribute, "a_color");
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         char info[512] = {0};
-        glGetProgramInfoLog(program_, sizeof info - 1, nullptr, info);
+        glGetProgramInfoLog(program, sizeof info - 1, nullptr, info);
         logGl("program does not link", info);
-        glDeleteProgram(program_);
-        program_ = 0;
+        glDeleteProgram(program);
         return false;
     }
-    projectionLocation_ = glGetUniformLocation(program_, "u_projection");
-    samplerLocation_ = glGetUniformLocation(program_, "u_texture");
+    out.id = program;
+    out.projection = glGetUniformLocation(program, "u_projection");
+    out.sampler = glGetUniformLocation(program, "u_texture");
     return true;
 }
 
-TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, TextureFormat format) {
     if (width <= 0 || height <= 0) {
         logGl("texture size must be positive", nullptr);
         return 0;
@@ -193,7 +208,8 @@ TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLenum layout = glFormat(format);
+    glTexImage2D(GL_TEXTURE_2D, 0, layout, width, height, 0, layout, GL_UNSIGNED_BYTE, packed(format, rgba, width, height));
     boundTexture_ = texture;
     if (glGetError() != GL_NO_ERROR) {
         logGl("cannot create a texture", nullptr);
@@ -201,14 +217,43 @@ TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t
         boundTexture_ = 0;
         return 0;
     }
+    if (format == TextureFormat::Rgb8) rgbTextures_.insert(texture);
+    freeWholePictureScratch();
     return texture;
+}
+
+// A band's repacked rows are kept for the next band; a whole picture's are not kept at all.
+void GlRenderDevice::freeWholePictureScratch() {
+    constexpr size_t kBandBytes = size_t(4096) * 32 * 3;   // 32 rows of the widest texture
+    if (rgbScratch_.size() > kBandBytes) std::vector<uint8_t>().swap(rgbScratch_);
+}
+
+TextureFormat GlRenderDevice::formatOf(TextureHandle texture) const {
+    return rgbTextures_.count(texture) ? TextureFormat::Rgb8 : TextureFormat::Rgba8;
+}
+
+// The pixels as glTexImage2D takes them for `format`: RGBA8 as given, RGB8 repacked without
+// the alpha byte into a buffer the device keeps (rows are tightly packed, unpack alignment 1).
+const uint8_t* GlRenderDevice::packed(TextureFormat format, const uint8_t* rgba, int width, int rows) {
+    if (format == TextureFormat::Rgba8 || !rgba) return rgba;
+    const size_t pixels = static_cast<size_t>(width) * rows;
+    rgbScratch_.resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        rgbScratch_[i * 3] = rgba[i * 4];
+        rgbScratch_[i * 3 + 1] = rgba[i * 4 + 1];
+        rgbScratch_[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+    return rgbScratch_.data();
 }
 
 bool GlRenderDevice::updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) {
     if (!texture || width <= 0 || height <= 0) return false;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const TextureFormat format = formatOf(texture);
+    const GLenum layout = glFormat(format);
+    glTexImage2D(GL_TEXTURE_2D, 0, layout, width, height, 0, layout, GL_UNSIGNED_BYTE, packed(format, rgba, width, height));
     boundTexture_ = texture;
+    freeWholePictureScratch();
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -216,7 +261,9 @@ bool GlRenderDevice::updateTextureRows(TextureHandle texture, int firstRow, int 
     if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !rgba) return false;
     glBindTexture(GL_TEXTURE_2D, texture);
     // Rows are stored top row first, as glTexImage2D was given them: row y is at offset y.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const TextureFormat format = formatOf(texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, glFormat(format), GL_UNSIGNED_BYTE,
+                    packed(format, rgba, width, rows));
     boundTexture_ = texture;
     return glGetError() == GL_NO_ERROR;
 }
@@ -225,6 +272,7 @@ void GlRenderDevice::destroyTexture(TextureHandle texture) {
     if (!texture) return;
     GLuint name = texture;
     glDeleteTextures(1, &name);
+    rgbTextures_.erase(texture);
     if (boundTexture_ == texture) boundTexture_ = 0;
 }
 
@@ -238,11 +286,14 @@ void GlRenderDevice::beginFrame(int framebufferWidth, int framebufferHeight,
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    glUseProgram(program_);
     const float sx = width > 0 ? 2.f / width : 0.f;
     const float sy = height > 0 ? 2.f / height : 0.f;
-    glUniform4f(projectionLocation_, sx, sy, -1.f - left * sx, -1.f - bottom * sy);
-    glUniform1i(samplerLocation_, 0);
+    for (const ShaderProgram& program : programs_) {
+        glUseProgram(program.id);
+        glUniform4f(program.projection, sx, sy, -1.f - left * sx, -1.f - bottom * sy);
+        glUniform1i(program.sampler, 0);
+    }
+    shading_ = static_cast<int>(kShadings - 1);   // the program last used above
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     blend_ = -1;
@@ -309,18 +360,31 @@ void GlRenderDevice::bindAttributesAt(int firstQuad) {
     glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(QuadVertex, r));
 }
 
-void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, int first, int count) {
+void GlRenderDevice::setBlend(BlendMode blend) {
+    if (static_cast<int>(blend) == blend_) return;
+    const bool wasOpaque = blend_ == static_cast<int>(BlendMode::Opaque);
+    blend_ = static_cast<int>(blend);
+    if (blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    if (wasOpaque) glEnable(GL_BLEND);
+    if (blend == BlendMode::Additive)
+        glBlendFunc(GL_ONE, GL_ONE);
+    else
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) {
     if (count <= 0) return;
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
     }
-    if (static_cast<int>(blend) != blend_) {
-        blend_ = static_cast<int>(blend);
-        if (blend == BlendMode::Additive)
-            glBlendFunc(GL_ONE, GL_ONE);
-        else
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    setBlend(blend);
+    if (static_cast<int>(shading) != shading_) {
+        shading_ = static_cast<int>(shading);
+        glUseProgram(programs_[shading_].id);
     }
     if (es3_) {
         const char* offset = nullptr;

@@ -3,6 +3,8 @@
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 namespace bb {
 
@@ -19,9 +21,10 @@ enum class GlLevel { Best, Es2 };
 //    for every draw, 16-bit indices, runs split every kMaxQuadsPerDraw quads.
 // Both draw the same pixels with the same shaders.
 //
-// Implements: RGBA8 textures (linear filtering, clamped edges, no mipmaps), one shader pair
-// (texture x premultiplied vertex colour), one streamed vertex buffer refilled once per frame,
-// a static index buffer, the two blend modes, read-back of the frame.
+// Implements: RGBA8 and RGB8 textures (linear filtering, clamped edges, no mipmaps), two
+// programs of one vertex shader (texture x premultiplied vertex colour, and texture only for
+// opaque white runs), one streamed vertex buffer refilled once per frame, a static index
+// buffer, the three blend modes (Opaque = blending off), read-back of the frame.
 // Does not implement: render targets, custom shaders, depth or stencil, scissor, mipmaps.
 //
 // Needs a current GL context for its whole life (construct after the context, destroy before it).
@@ -36,7 +39,7 @@ public:
     bool usesEs3() const { return es3_; }  // after init(): the path taken
     int contextMajorVersion() const;       // of the current context: 3 for "OpenGL ES 3.2 ..."
 
-    TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
+    TextureHandle createTexture(int width, int height, const uint8_t* rgba, TextureFormat format) override;
     bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) override;
     bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) override;
     void destroyTexture(TextureHandle texture) override;
@@ -44,7 +47,7 @@ public:
     void beginFrame(int framebufferWidth, int framebufferHeight,
                     float left, float bottom, float width, float height) override;
     void uploadQuads(const Quad* quads, int count) override;
-    void drawQuads(TextureHandle texture, BlendMode blend, int first, int count) override;
+    void drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) override;
     void endFrame() override;
 
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
@@ -54,7 +57,18 @@ public:
     static constexpr int kMaxQuadsPerDraw = 16384;
 
 private:
-    bool buildProgram();
+    struct ShaderProgram {
+        uint32_t id = 0;
+        int projection = -1;   // uniform locations
+        int sampler = -1;
+    };
+    static constexpr int kShadings = 2;   // Shading::Tinted, Shading::Plain
+
+    bool buildProgram(ShaderProgram& out, const char* fragmentSource);
+    void setBlend(BlendMode blend);
+    TextureFormat formatOf(TextureHandle texture) const;
+    const uint8_t* packed(TextureFormat format, const uint8_t* rgba, int width, int rows);
+    void freeWholePictureScratch();
     bool initEs3();
     void bindAttributesAt(int firstQuad);
     void growIndicesEs3(int quads);
@@ -69,15 +83,16 @@ private:
     int vertexCapacity_ = 0;       // ES 3: quads the vertex ring holds
     int ringNext_ = 0;             // ES 3: where the next frame's quads go in the ring
     int frameFirstQuad_ = 0;       // ES 3: where this frame's quads went
-    uint32_t program_ = 0;
+    ShaderProgram programs_[kShadings];   // indexed by Shading
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
-    int projectionLocation_ = -1;
-    int samplerLocation_ = -1;
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
     TextureHandle boundTexture_ = 0;
-    int blend_ = -1;  // BlendMode as int; -1 = not set this frame
+    int blend_ = -1;    // BlendMode as int; -1 = not set this frame
+    int shading_ = -1;  // Shading as int: the program in use
+    std::unordered_set<TextureHandle> rgbTextures_;  // made as TextureFormat::Rgb8
+    std::vector<uint8_t> rgbScratch_;                // RGBA rows repacked as RGB for upload
 };
 
 }  // namespace bb
