@@ -14,10 +14,24 @@
 
 #include "app/AppDelegate.h"
 #include "app/PlatformServices.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/video/headless/HeadlessView.h"
 #include "TimeKeepingReporter.h"
+
+// Steps one frame of the running scene and prints what the rasteriser filled in it, over the
+// screen's pixels: `<game>_frame_pixels_over_screen` (every quad, clipped to the screen) and
+// `<game>_frame_blended_pixels_over_screen` (the part drawn with blending on).
+inline void printFramePixels(const char* game) {
+    bb::Director* director = bb::Director::getInstance();
+    director->stepFrame(1.0f / 60);
+    const bb::Renderer* renderer = director->getRenderer();
+    const bb::FilledPixels filled = renderer->filledPixels();
+    const double screen = renderer->screenPixels();
+    std::printf("figure %s_frame_pixels_over_screen %.3f screens\n", game, filled.total() / screen);
+    std::printf("figure %s_frame_blended_pixels_over_screen %.3f screens\n", game, filled.blended / screen);
+}
 
 class HeadlessGame {
 public:

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
 
     std::printf("figure battle_update_us %.3f us\n", reporter.of("BattleUpdate"));
     std::printf("figure battle_frame_ms %.3f ms\n", reporter.of("BattleFrame"));
+    printFramePixels("battle");
     EnemySprite::clear();
     BulletSprite::clear();
     return 0;

@@ -105,5 +105,6 @@ int main(int argc, char** argv) {
     const std::string median = "TargetFrame/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRuns) + "_median";
     std::printf("figure target_frame_ms %.3f ms\n", reporter.of(median));
     std::printf("figure target_frame_cpu_ms %.3f ms\n", reporter.cpuOf(median));
+    printFramePixels("target");
     return 0;
 }

@@ -112,5 +112,6 @@ int main(int argc, char** argv) {
 
     std::printf("figure plane_frame_ms %.3f ms\n", reporter.of("PlaneFrame"));
     std::printf("figure plane_collision_us %.3f us\n", reporter.of("PlaneCollision"));
+    printFramePixels("plane");
     return 0;
 }
