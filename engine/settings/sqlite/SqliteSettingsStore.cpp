@@ -95,6 +95,7 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
         reason = current != SQLITE_OK ? sqlite3_errmsg(db_) : fallback;
         return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
+    const bool fresh = !exists(path);
     int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot open");
     sqlite3_extended_result_codes(db_, 1);
@@ -106,13 +107,22 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
         return code;
     }
     if (code != SQLITE_OK) return fail(code, "cannot be read");
-    // The table comes first, in the file's own journal mode: a new file is then created with
-    // its table in one transaction, so a crash never leaves a store without one. Normal sync
-    // (per connection) holds for both modes.
-    execute(db_, "PRAGMA synchronous=NORMAL");
+    // An existing file gets its table (if it lacks one) in its own journal mode, with normal
+    // sync (per connection, it holds for both modes). A fresh file has nothing to lose yet: it
+    // is switched to its log first and gets its table without a sync (seven fdatasync calls
+    // fewer at the first start, tens of milliseconds on a phone's flash); a crash before the
+    // first checkpoint leaves an empty or unreadable file, which the next start reads as new
+    // (the table is made at every open) or moves aside.
+    if (fresh) {
+        execute(db_, "PRAGMA synchronous=OFF");
+        code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return fail(code, "cannot start its log");
+    }
+    if (!fresh) execute(db_, "PRAGMA synchronous=NORMAL");
     code = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
                         nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot create the table");
+    if (fresh) execute(db_, "PRAGMA synchronous=NORMAL");
     // We chose a write-ahead log with normal sync over a rollback journal with full sync:
     // a commit costs ~20 us instead of 1.5-5 ms of fsync on the main thread, a crash of the
     // game still keeps every committed write, and only a power cut can drop the last few
