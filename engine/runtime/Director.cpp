@@ -151,6 +151,10 @@ void Director::stepFrame(float dt) {
     switchToPendingScene();
     drawScene();
     AutoreleasePool::getInstance()->clear();
+    if (dropUnusedPictures_) {
+        dropUnusedPictures_ = false;
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
     ++totalFrames_;
 }
 
@@ -202,6 +206,7 @@ void Director::reset() {
     animating_ = true;
     endRequested_ = false;
     drawEveryFrame_ = true;
+    dropUnusedPictures_ = false;
     lastFrameDrawn_ = false;
     totalFrames_ = 0;
     lastDelta_ = 0.0f;

@@ -70,6 +70,11 @@ public:
     Clock* getClock() const;
 
     void stepFrame(float dt);              // one frame of `dt` seconds
+    // Once this frame has ended (its autorelease pool drained), drops every picture only the
+    // texture cache still holds, as a scene switch does: what a closed dialog alone showed
+    // leaves memory then, not at the next switch. Sheets stay, since a scene may ask for their
+    // frames by name later in its life, and reloading one would cost a frame.
+    void dropUnusedPicturesAtFrameEnd() { dropUnusedPictures_ = true; }
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }   // true by default
     bool isDrawingEveryFrame() const { return drawEveryFrame_; }
     // Draws and presents the last stepped frame unless it was drawn already (or there is no
@@ -112,6 +117,7 @@ private:
     bool endRequested_ = false;
     bool drawEveryFrame_ = true;
     bool lastFrameDrawn_ = false;
+    bool dropUnusedPictures_ = false;
     uint64_t totalFrames_ = 0;
 };
 

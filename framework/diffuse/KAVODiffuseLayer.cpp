@@ -106,8 +106,11 @@ void KAVODiffuseLayer::report(int code) {
 }
 
 void KAVODiffuseLayer::close() {
-    // Called from the root's own action: the dialog lives on until the end of the frame.
+    // Called from the root's own action: the dialog lives on until the end of the frame. Its
+    // pictures (the promoted app's, the frame) then leave memory instead of staying cached for
+    // the rest of the scene.
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
+    bb::Director::getInstance()->dropUnusedPicturesAtFrameEnd();
 }

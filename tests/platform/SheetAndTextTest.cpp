@@ -110,6 +110,37 @@ TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
     }
 }
 
+// Asked for (a closed dialog asks), the end of the frame drops the pictures nothing shows any
+// more; what the scene still shows and every sheet stay, and nothing goes unless asked.
+TEST_F(SheetAndTextTest, TheFrameEndDropsWhatOnlyAClosedDialogShowedWhenAsked) {
+    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                         frame("red", 0, 0, 32, 32) + "</dict>"));
+    std::vector<uint8_t> small(8 * 8 * 4, 255);
+    for (const char* name : {"scene.png", "dialog.png"}) ASSERT_TRUE(savePng(dir / name, 8, 8, small.data()));
+    TextureCache* textures = TextureCache::getInstance();
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toys.plist"));
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    scene->addChild(Sprite::create("scene.png"));
+    Node* dialog = Node::create();
+    dialog->addChild(Sprite::create("dialog.png"));
+    dialog->addChild(Sprite::createWithSpriteFrameName("red"));
+    scene->addChild(dialog);
+    director->runWithScene(scene);
+    director->stepFrame(1.0f / 60);
+
+    dialog->removeFromParentAndCleanup(true);
+    director->stepFrame(1.0f / 60);
+    EXPECT_NE(nullptr, textures->getTextureForKey("dialog.png")) << "not asked: kept until the next switch";
+
+    director->dropUnusedPicturesAtFrameEnd();
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(nullptr, textures->getTextureForKey("dialog.png")) << "only the closed dialog showed it";
+    EXPECT_NE(nullptr, textures->getTextureForKey("scene.png")) << "the scene still shows it";
+    EXPECT_NE(nullptr, textures->getTextureForKey("toys.png")) << "sheets stay for the frames asked for by name";
+    EXPECT_TRUE(Sprite::createWithSpriteFrameName("red"));
+}
+
 // At a scene switch the pictures and sheets that only the old scene showed are freed; what the
 // new scene shows stays the very same texture, and a dropped sheet's frames load again on demand.
 TEST_F(SheetAndTextTest, ASceneSwitchDropsWhatOnlyTheOldSceneShowed) {

@@ -4,6 +4,7 @@
 #include "engine/host/Language.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/settings/SettingsStore.h"
@@ -133,6 +134,22 @@ TEST_F(DialogTest, ARefusedGateLeavesTheDialogWaitingAndIsNotItsCancel) {
             EXPECT_EQ(dialogsOnLayer(), 0);
         }
     }
+}
+
+// The interstitial's pictures are not kept once it has closed (a soak of the battle would hold
+// them until the battle is left).
+TEST_F(DialogTest, AClosedInterstitialLeavesNoPictureCached) {
+    ASSERT_NE(entry, nullptr);
+    KAVODiffuseLayer* dialog = make("interstitial");
+    ASSERT_NE(dialog, nullptr);
+    layer->addChild(dialog);
+    advance(0.6f);
+    bb::TextureCache* textures = bb::TextureCache::getInstance();
+    ASSERT_NE(textures->getTextureForKey("diffusex/interstitial_frame.png"), nullptr) << "shown: loaded";
+    ASSERT_TRUE(driver().tapNode("cancel"));
+    advance(0.6f);
+    EXPECT_EQ(dialogsOnLayer(), 0);
+    EXPECT_EQ(textures->getTextureForKey("diffusex/interstitial_frame.png"), nullptr);
 }
 
 // The like prompt leads to another prompt, not out of the game: no gate.
