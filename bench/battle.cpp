@@ -5,6 +5,9 @@
 //   against every bullet, the score label and the spawn draw (goal: at most 100 us).
 // battle_frame_ms: one whole frame of the Director with that scene at 1024 x 768, headless:
 //   the update, the actions (idle loops, the meadow) and the drawing (goal: at most 2 ms).
+// battle_frame_pixels_over_screen, battle_frame_blended_pixels_over_screen: what one such frame
+//   makes the rasteriser fill (every quad clipped to the screen; the part drawn blended) over
+//   the screen's pixels (HeadlessGame.h).
 
 #include <benchmark/benchmark.h>
 

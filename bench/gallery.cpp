@@ -9,6 +9,9 @@
 //   depends on how busy the machine is.
 // target_frame_cpu_ms: the same frame's CPU time on the game's thread (updates, hit tests,
 //   building the sprite batches and handing them to the driver).
+// target_frame_pixels_over_screen, target_frame_blended_pixels_over_screen: what one such frame
+//   makes the rasteriser fill (every quad clipped to the screen; the part drawn blended) over
+//   the screen's pixels (HeadlessGame.h).
 
 #include <benchmark/benchmark.h>
 

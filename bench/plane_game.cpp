@@ -4,6 +4,9 @@
 //   renderer at 1024 x 768) with 40 enemies, 10 bullets in flight and two explosions playing.
 // plane_collision_us: that frame's collision loop alone (every bullet against every enemy,
 //   then the plane against every enemy; nothing touches, so every test is made).
+// plane_frame_pixels_over_screen, plane_frame_blended_pixels_over_screen: what one such frame
+//   makes the rasteriser fill (every quad clipped to the screen; the part drawn blended) over
+//   the screen's pixels (HeadlessGame.h).
 //
 // The scene is held in that state: the spawners and the gun are stopped, and the enemies and
 // bullets bob on the spot instead of crossing, so every iteration measures the same frame
