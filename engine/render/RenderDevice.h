@@ -47,11 +47,6 @@ enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
 // would change nothing but costs every pixel.
 enum class Shading : uint8_t { Tinted, Plain };
 
-// How a texture keeps its pixels on the device. Whatever the format, pixels are handed to the
-// device as RGBA8; `Rgb8` drops the alpha byte, for pictures that cannot have transparency
-// (JPEG): the same look in three bytes a pixel instead of four where the GPU keeps it so.
-enum class TextureFormat : uint8_t { Rgba8, Rgb8 };
-
 using TextureHandle = uint32_t;  // 0 = no texture
 
 // The table of operations a GPU backend fills in. The CPU side (Renderer) batches quads and
@@ -67,9 +62,8 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
 
-    // Pixels are RGBA8, premultiplied, rows top to bottom, whatever `format` keeps of them.
-    // Null `rgba` leaves the pixels undefined.
-    virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba, TextureFormat format) = 0;
+    // Textures are RGBA8, premultiplied, rows top to bottom. Null `rgba` leaves the pixels undefined.
+    virtual TextureHandle createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) = 0;
     // Replaces `rows` whole rows from `firstRow` (counted from the top) of a `width`-wide texture.
     virtual bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) = 0;

@@ -40,20 +40,17 @@ Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int
     return texture;
 }
 
-Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height, TextureFormat format) {
+Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height) {
     if (!device || width <= 0 || height <= 0) {
         log("Texture2D: no device or a size that is not positive (%dx%d)", width, height);
         return nullptr;
     }
-    const TextureHandle handle = device->createTexture(width, height, nullptr, format);
+    const TextureHandle handle = device->createTexture(width, height, nullptr);
     if (!handle) return nullptr;
     auto* texture = new Texture2D();
     texture->width_ = width;
     texture->height_ = height;
-    texture->format_ = format;
-    // Opaque until a band says otherwise; an RGB texture keeps no alpha, so it is opaque whatever
-    // it is given.
-    texture->opaque_ = true;
+    texture->opaque_ = true;   // until a band says otherwise
     texture->handle_ = handle;
     texture->device_ = device;
     texture->generation_ = Backend<RenderDevice>::installCount();
@@ -66,7 +63,7 @@ bool Texture2D::uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha al
     if (!handle_ || !rgba || firstRow < 0 || rows <= 0 || firstRow + rows > height_) return false;
     const size_t bytes = static_cast<size_t>(width_) * rows * 4;
     // A band with no transparency is the same premultiplied or not, so it goes up without a copy.
-    const bool opaqueBand = format_ == TextureFormat::Rgb8 || allOpaque(rgba, bytes);
+    const bool opaqueBand = allOpaque(rgba, bytes);
     opaque_ = opaque_ && opaqueBand;
     if (alpha == Alpha::Premultiplied || opaqueBand) return device_->updateTextureRows(handle_, firstRow, rows, width_, rgba);
     std::vector<uint8_t> band(rgba, rgba + bytes);
@@ -95,7 +92,7 @@ bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int heigh
     }
     pixels_ = std::move(rgba);
     pixels_.resize(bytes);
-    opaque_ = format_ == TextureFormat::Rgb8 || allOpaque(pixels_.data(), bytes);
+    opaque_ = allOpaque(pixels_.data(), bytes);
     if (alpha == Alpha::Straight && !opaque_) premultiply(pixels_);
     width_ = width;
     height_ = height;
@@ -115,7 +112,7 @@ TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
         uploaded_ = device->updateTexture(handle_, width_, height_, pixels_.data());
     } else {
         releaseDeviceTexture();
-        handle_ = device->createTexture(width_, height_, pixels_.data(), format_);
+        handle_ = device->createTexture(width_, height_, pixels_.data());
         device_ = device;
         generation_ = Backend<RenderDevice>::installCount();
         uploaded_ = handle_ != 0;

@@ -32,9 +32,7 @@ public:
     static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
     // A texture made straight on `device` and filled band by band (uploadBand), so a decoded
     // picture never has a whole copy in memory; null + log line when the device cannot make it.
-    // `Rgb8` is for pictures that cannot have transparency (JPEG): their alpha is never kept.
-    static Texture2D* createOnDevice(RenderDevice* device, int width, int height,
-                                     TextureFormat format = TextureFormat::Rgba8);
+    static Texture2D* createOnDevice(RenderDevice* device, int width, int height);
     bool uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha);  // whole rows
     bool initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     bool updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);  // may change size
@@ -44,7 +42,6 @@ public:
     // No pixel of the picture is transparent (every alpha 255), found when the pixels are given:
     // the renderer then draws it at full opacity with blending off.
     bool isOpaque() const { return opaque_; }
-    TextureFormat format() const { return format_; }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -70,7 +67,6 @@ private:
     unsigned generation_ = 0;         // Backend<RenderDevice>::installCount() when handle_ was made
     bool uploaded_ = false;           // handle_ holds the current pixels
     bool opaque_ = false;             // every pixel given so far has alpha 255
-    TextureFormat format_ = TextureFormat::Rgba8;
 };
 
 }  // namespace bb

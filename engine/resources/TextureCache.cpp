@@ -25,9 +25,9 @@ DecodedImage decodeFile(const std::string& path) {
 // Builds a texture on the device as the decoder hands over bands of rows.
 class DeviceTextureSink : public ImageBandSink {
 public:
-    DeviceTextureSink(RenderDevice* device, TextureFormat format) : device_(device), format_(format) {}
+    explicit DeviceTextureSink(RenderDevice* device) : device_(device) {}
     bool begin(int width, int height) override {
-        texture_ = Texture2D::createOnDevice(device_, width, height, format_);
+        texture_ = Texture2D::createOnDevice(device_, width, height);
         return texture_ != nullptr;
     }
     void band(int firstRow, int rows, const uint8_t* rgba) override {
@@ -37,7 +37,6 @@ public:
 
 private:
     RenderDevice* device_;
-    TextureFormat format_;
     Texture2D* texture_ = nullptr;
     bool failed_ = false;
 };
@@ -103,18 +102,15 @@ Texture2D* TextureCache::load(const std::string& key) {
     // The header's size is checked before any decoder sees the bytes: a bomb costs one line.
     PictureHeader header;
     std::string why;
-    const bool known = PictureHeader::read(bytes.data(), bytes.size(), header);
-    if (known && !PictureHeader::fits(header.width, header.height, why)) {
+    if (PictureHeader::read(bytes.data(), bytes.size(), header) && !PictureHeader::fits(header.width, header.height, why)) {
         reportOnce(key, ("refusing a " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                          " picture (" + why + ")").c_str());
         return nullptr;
     }
     Texture2D* texture = nullptr;
     if (RenderDevice* device = Backend<RenderDevice>::get()) {
-        // Straight to the GPU: the picture's largest copy in memory is the decoder's own. A JPEG
-        // has no alpha to keep, so its texture keeps none either.
-        const bool jpeg = known && header.format == PictureHeader::Format::Jpeg;
-        DeviceTextureSink sink(device, jpeg ? TextureFormat::Rgb8 : TextureFormat::Rgba8);
+        // Straight to the GPU: the picture's largest copy in memory is the decoder's own.
+        DeviceTextureSink sink(device);
         if (decoder->decodeInBands(bytes.data(), bytes.size(), sink)) texture = sink.texture();
     } else {
         DecodedImage image = decoder->decode(bytes.data(), bytes.size());

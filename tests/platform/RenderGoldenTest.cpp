@@ -379,16 +379,15 @@ TEST_P(RenderGoldenTest, OpaqueAndBlendedRunsAlternateInOneFrame) {
     expectNear(at(768 + 16, 16), {148, 60, 100, 255}, 4, "the red tint, blended");
 }
 
-// A JPEG cannot be transparent: its texture keeps three bytes a pixel and draws without
-// blending, and shows the same pixels as the same picture in an RGBA texture drawn blended.
-TEST_P(RenderGoldenTest, JpegBackgroundDrawsAsTheSamePicturePaddedWithAlpha) {
+// A JPEG cannot be transparent: found opaque as its bands arrive, it draws without blending,
+// and shows the same pixels as the same picture with one pixel not quite opaque, drawn blended.
+TEST_P(RenderGoldenTest, JpegBackgroundDrawsOpaqueAsTheSamePictureBlended) {
     const std::string jpeg = std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg";
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(jpeg);
     ASSERT_FALSE(bytes.empty()) << "the built asset tree has " << jpeg;
     FileUtils::getInstance()->writeDataToFile(bytes, dir / "background.jpg");
     Sprite* background = Sprite::create("background.jpg");
     ASSERT_TRUE(background);
-    EXPECT_EQ(TextureFormat::Rgb8, background->getTexture()->format());
     EXPECT_TRUE(background->getTexture()->isOpaque());
     background->setPosition(512, 384);
     scene->addChild(background);
@@ -396,7 +395,7 @@ TEST_P(RenderGoldenTest, JpegBackgroundDrawsAsTheSamePicturePaddedWithAlpha) {
     EXPECT_EQ(BlendMode::Opaque, view->getRenderer()->runBlend(0));
     const std::vector<uint8_t> asJpeg = pixels;
 
-    // The same pixels with one corner (off the frame) not quite opaque: RGBA, blended.
+    // The same pixels with one corner (off the frame) not quite opaque: blended.
     DecodedImage decoded = SdlImageDecoder::shared()->decode(bytes.data(), bytes.size());
     ASSERT_FALSE(decoded.empty());
     decoded.rgba[3] = 254;

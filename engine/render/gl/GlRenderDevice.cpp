@@ -56,8 +56,6 @@ void main() {
 }
 )";
 
-GLenum glFormat(TextureFormat format) { return format == TextureFormat::Rgb8 ? GL_RGB : GL_RGBA; }
-
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -195,7 +193,7 @@ bool GlRenderDevice::buildProgram(ShaderProgram& out, const char* fragmentSource
     return true;
 }
 
-TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, TextureFormat format) {
+TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0) {
         logGl("texture size must be positive", nullptr);
         return 0;
@@ -208,8 +206,7 @@ TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const GLenum layout = glFormat(format);
-    glTexImage2D(GL_TEXTURE_2D, 0, layout, width, height, 0, layout, GL_UNSIGNED_BYTE, packed(format, rgba, width, height));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     boundTexture_ = texture;
     if (glGetError() != GL_NO_ERROR) {
         logGl("cannot create a texture", nullptr);
@@ -217,43 +214,14 @@ TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t
         boundTexture_ = 0;
         return 0;
     }
-    if (format == TextureFormat::Rgb8) rgbTextures_.insert(texture);
-    freeWholePictureScratch();
     return texture;
-}
-
-// A band's repacked rows are kept for the next band; a whole picture's are not kept at all.
-void GlRenderDevice::freeWholePictureScratch() {
-    constexpr size_t kBandBytes = size_t(4096) * 32 * 3;   // 32 rows of the widest texture
-    if (rgbScratch_.size() > kBandBytes) std::vector<uint8_t>().swap(rgbScratch_);
-}
-
-TextureFormat GlRenderDevice::formatOf(TextureHandle texture) const {
-    return rgbTextures_.count(texture) ? TextureFormat::Rgb8 : TextureFormat::Rgba8;
-}
-
-// The pixels as glTexImage2D takes them for `format`: RGBA8 as given, RGB8 repacked without
-// the alpha byte into a buffer the device keeps (rows are tightly packed, unpack alignment 1).
-const uint8_t* GlRenderDevice::packed(TextureFormat format, const uint8_t* rgba, int width, int rows) {
-    if (format == TextureFormat::Rgba8 || !rgba) return rgba;
-    const size_t pixels = static_cast<size_t>(width) * rows;
-    rgbScratch_.resize(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-        rgbScratch_[i * 3] = rgba[i * 4];
-        rgbScratch_[i * 3 + 1] = rgba[i * 4 + 1];
-        rgbScratch_[i * 3 + 2] = rgba[i * 4 + 2];
-    }
-    return rgbScratch_.data();
 }
 
 bool GlRenderDevice::updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) {
     if (!texture || width <= 0 || height <= 0) return false;
     glBindTexture(GL_TEXTURE_2D, texture);
-    const TextureFormat format = formatOf(texture);
-    const GLenum layout = glFormat(format);
-    glTexImage2D(GL_TEXTURE_2D, 0, layout, width, height, 0, layout, GL_UNSIGNED_BYTE, packed(format, rgba, width, height));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     boundTexture_ = texture;
-    freeWholePictureScratch();
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -261,9 +229,7 @@ bool GlRenderDevice::updateTextureRows(TextureHandle texture, int firstRow, int 
     if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !rgba) return false;
     glBindTexture(GL_TEXTURE_2D, texture);
     // Rows are stored top row first, as glTexImage2D was given them: row y is at offset y.
-    const TextureFormat format = formatOf(texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, glFormat(format), GL_UNSIGNED_BYTE,
-                    packed(format, rgba, width, rows));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     boundTexture_ = texture;
     return glGetError() == GL_NO_ERROR;
 }
@@ -272,7 +238,6 @@ void GlRenderDevice::destroyTexture(TextureHandle texture) {
     if (!texture) return;
     GLuint name = texture;
     glDeleteTextures(1, &name);
-    rgbTextures_.erase(texture);
     if (boundTexture_ == texture) boundTexture_ = 0;
 }
 

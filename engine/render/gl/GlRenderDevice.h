@@ -3,8 +3,6 @@
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
-#include <unordered_set>
-#include <vector>
 
 namespace bb {
 
@@ -21,7 +19,7 @@ enum class GlLevel { Best, Es2 };
 //    for every draw, 16-bit indices, runs split every kMaxQuadsPerDraw quads.
 // Both draw the same pixels with the same shaders.
 //
-// Implements: RGBA8 and RGB8 textures (linear filtering, clamped edges, no mipmaps), two
+// Implements: RGBA8 textures (linear filtering, clamped edges, no mipmaps), two
 // programs of one vertex shader (texture x premultiplied vertex colour, and texture only for
 // opaque white runs), one streamed vertex buffer refilled once per frame, a static index
 // buffer, the three blend modes (Opaque = blending off), read-back of the frame.
@@ -39,7 +37,7 @@ public:
     bool usesEs3() const { return es3_; }  // after init(): the path taken
     int contextMajorVersion() const;       // of the current context: 3 for "OpenGL ES 3.2 ..."
 
-    TextureHandle createTexture(int width, int height, const uint8_t* rgba, TextureFormat format) override;
+    TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
     bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) override;
     bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) override;
     void destroyTexture(TextureHandle texture) override;
@@ -66,9 +64,6 @@ private:
 
     bool buildProgram(ShaderProgram& out, const char* fragmentSource);
     void setBlend(BlendMode blend);
-    TextureFormat formatOf(TextureHandle texture) const;
-    const uint8_t* packed(TextureFormat format, const uint8_t* rgba, int width, int rows);
-    void freeWholePictureScratch();
     bool initEs3();
     void bindAttributesAt(int firstQuad);
     void growIndicesEs3(int quads);
@@ -91,8 +86,6 @@ private:
     TextureHandle boundTexture_ = 0;
     int blend_ = -1;    // BlendMode as int; -1 = not set this frame
     int shading_ = -1;  // Shading as int: the program in use
-    std::unordered_set<TextureHandle> rgbTextures_;  // made as TextureFormat::Rgb8
-    std::vector<uint8_t> rgbScratch_;                // RGBA rows repacked as RGB for upload
 };
 
 }  // namespace bb
