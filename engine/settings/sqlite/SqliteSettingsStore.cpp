@@ -107,22 +107,15 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
         return code;
     }
     if (code != SQLITE_OK) return fail(code, "cannot be read");
-    // An existing file gets its table (if it lacks one) in its own journal mode, with normal
-    // sync (per connection, it holds for both modes). A fresh file has nothing to lose yet: it
-    // is switched to its log first and gets its table without a sync (seven fdatasync calls
-    // fewer at the first start, tens of milliseconds on a phone's flash); a crash before the
-    // first checkpoint leaves an empty or unreadable file, which the next start reads as new
-    // (the table is made at every open) or moves aside.
-    if (fresh) {
-        execute(db_, "PRAGMA synchronous=OFF");
-        code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return fail(code, "cannot start its log");
-    }
-    if (!fresh) execute(db_, "PRAGMA synchronous=NORMAL");
+    // The table comes first, in the file's own journal mode: a new file is then made with its
+    // table in one transaction, so a crash never leaves a store without one. A fresh file has
+    // nothing to lose yet, so it is made without a sync (seven fdatasync calls fewer at the
+    // first start, tens of milliseconds on a phone's flash); from then on every write has
+    // normal sync (per connection, it holds for both journal modes).
+    execute(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
     code = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
                         nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot create the table");
-    if (fresh) execute(db_, "PRAGMA synchronous=NORMAL");
     // We chose a write-ahead log with normal sync over a rollback journal with full sync:
     // a commit costs ~20 us instead of 1.5-5 ms of fsync on the main thread, a crash of the
     // game still keeps every committed write, and only a power cut can drop the last few
@@ -131,6 +124,7 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
     // folder) must not look usable and then fail every write.
     code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot start its log");
+    if (fresh) execute(db_, "PRAGMA synchronous=NORMAL");
     code = sqlite3_prepare_v2(db_, "SELECT type, value FROM settings WHERE key = ?1", -1, &select_, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot prepare reading");
     code = sqlite3_prepare_v2(db_,
