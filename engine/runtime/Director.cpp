@@ -66,6 +66,14 @@ void Director::replaceScene(Scene* scene) {
     nextScene_ = scene;
 }
 
+void Director::visibleSizeChanged() {
+    const Size visible = getVisibleSize();
+    // The pending scene was built at the old size too; it is shown from the next switch on.
+    for (Scene* scene : {runningScene_, nextScene_}) {
+        if (scene) scene->onVisibleSizeChanged(visible);
+    }
+}
+
 void Director::switchToPendingScene() {
     if (!nextScene_) return;
     Scene* next = nextScene_;

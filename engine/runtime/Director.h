@@ -60,6 +60,10 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Rect getVisibleRect() const;
+    // The view's design resolution was fitted to a new frame (a resize, a rotation): the
+    // running scene and a pending one re-fit themselves to the new visible size now, before
+    // the next frame is drawn (Node::onVisibleSizeChanged).
+    void visibleSizeChanged();
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }

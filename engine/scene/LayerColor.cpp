@@ -30,6 +30,7 @@ bool LayerColor::initWithColor(const Color4B& color) {
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
     if (!initWithColor(color)) return false;
     setContentSize(Size(width, height));
+    stopCoveringVisibleArea();   // a size of its own stays that size
     return true;
 }
 

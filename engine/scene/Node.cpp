@@ -68,6 +68,24 @@ void Node::coverVisibleArea() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setContentSize(Director::getInstance()->getVisibleSize());
+    coversVisibleArea_ = true;
+}
+
+void Node::onVisibleSizeChanged(const Size& visible) {
+    if (coversVisibleArea_) setContentSize(visible);
+    if (pinned_) setPosition(pinFraction_.x * visible.width + pinOffset_.x, pinFraction_.y * visible.height + pinOffset_.y);
+    retain();   // a hook may remove this node
+    const RefVector<Node> children = children_;
+    for (Node* child : children) child->onVisibleSizeChanged(visible);
+    release();
+}
+
+void Node::pinToVisibleArea(const Vec2& fraction, const Vec2& offset) {
+    pinned_ = true;
+    pinFraction_ = fraction;
+    pinOffset_ = offset;
+    const Size visible = Director::getInstance()->getVisibleSize();
+    setPosition(fraction.x * visible.width + offset.x, fraction.y * visible.height + offset.y);
 }
 
 long Node::s_liveCount = 0;

@@ -179,6 +179,22 @@ public:
     virtual void cleanup();        // stops actions, schedules and listeners, recursively
     bool isRunning() const { return running_; }
 
+    // --- fitting the screen ---
+    // The view took a new size (a window resized, a phone turned); `visible` is the new
+    // visible size in units. The base re-fits what a node says about itself: a screen that
+    // covers the visible area covers the new one, a pinned node goes back to its place, and
+    // then every child hears of it (over a copy of the list, so a hook may add or remove
+    // children). A screen or dialog overrides it to lay out the rest of itself, calling the
+    // base first. The Director calls it on the running scene (Director::visibleSizeChanged).
+    virtual void onVisibleSizeChanged(const Size& visible);
+    // Puts the node at `fraction` of the visible size plus `offset` units, in its parent's
+    // space (a parent whose origin is the visible area's bottom-left corner, as a screen's
+    // is), now and after every change of size: (0.5, 0.5) is the centre; (1, 1) with
+    // (-80, -80) is 80 units in from the top-right corner, whatever the screen's shape.
+    void pinToVisibleArea(const Vec2& fraction, const Vec2& offset = Vec2::ZERO);
+    void unpinFromVisibleArea() { pinned_ = false; }   // an action takes it elsewhere for good
+    bool isPinnedToVisibleArea() const { return pinned_; }
+
     // --- drawing ---
     // Updates the cached world transform (dirty flags, no allocation) and draws in z-order:
     // children with negative z, this node, then the rest. Invisible nodes are skipped.
@@ -199,8 +215,10 @@ private:
     static long s_liveCount;
 
 protected:
-    // Screens (scenes and layers): the visible size, bottom-left corner at the position.
+    // Screens (scenes and layers): the visible size, bottom-left corner at the position; it
+    // follows the visible size when that changes, until a content size of its own is set.
     void coverVisibleArea();
+    void stopCoveringVisibleArea() { coversVisibleArea_ = false; }
     Node();
     ~Node() override;
 
@@ -257,6 +275,10 @@ protected:
     bool cascadeColor_ = true;
 
     bool transitionFinished_ = false;
+    bool coversVisibleArea_ = false;
+    bool pinned_ = false;
+    Vec2 pinFraction_;                        // of the visible size
+    Vec2 pinOffset_;                          // units
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;
