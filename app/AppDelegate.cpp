@@ -54,4 +54,6 @@ void AppDelegate::applicationScreenSizeChanged(int width, int height) {
     if (view->getFrameSize() != bb::Size(static_cast<float>(width), static_cast<float>(height)))
         view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     fitDesignResolution(view);
+    // The one re-fit path of every screen, whether a window was resized or a phone turned.
+    bb::Director::getInstance()->visibleSizeChanged();
 }

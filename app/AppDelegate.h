@@ -27,7 +27,8 @@ public:
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
-    // The window took a new size: the design resolution is fitted to it as at start-up.
+    // The window took a new size (or the phone turned): the design resolution is fitted to it
+    // as at start-up, then the running screen re-fits itself to the new visible size.
     void applicationScreenSizeChanged(int width, int height);
 
     // Folders every named file is looked up in, in this order, after the resource root.

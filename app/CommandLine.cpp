@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
 // "1920x1080" -> 1920, 1080; both sides must be whole numbers from 1 to 16384.
-bool parseSize(const std::string& text, int& width, int& height) {
+bool parseFrameSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
     const std::string w = text.substr(0, x);
@@ -18,6 +16,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     height = std::atoi(h.c_str());
     return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
 }
+
+namespace {
 
 // Whole seconds since 1970, 0 to 99999999999 (beyond the year 5000 is not a time).
 bool parseEpoch(const std::string& text, long& seconds) {
@@ -71,7 +71,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             if (!value(line.scriptPath)) return std::nullopt;
         } else if (arg == "--size") {
             if (!value(size)) return std::nullopt;
-            if (!parseSize(size, line.frameWidth, line.frameHeight)) {
+            if (!parseFrameSize(size, line.frameWidth, line.frameHeight)) {
                 error = "--size wants WxH in pixels, e.g. 1024x768, not '" + size + "'";
                 return std::nullopt;
             }

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+// A frame size as the command line (--size) and the runner's resize verb write it: "1920x1080"
+// gives 1920, 1080; both sides whole numbers from 1 to 16384 pixels. False otherwise.
+bool parseFrameSize(const std::string& text, int& width, int& height);
+
 // What the player (or a test) asked for on the command line.
 struct CommandLine {
     bool headless = false;        // offscreen drawing on the virtual clock

@@ -263,6 +263,7 @@ int GameLauncher::runHeadless() {
     bb::Director::getInstance()->setDrawEveryFrame(m_line.drawEveryFrame);
     HeadlessRunner runner(bb::Director::getInstance(),
                           [view](const std::string& path) { return view->saveScreenshot(path); });
+    runner.setResizer([this](int width, int height) { m_app->applicationScreenSizeChanged(width, height); });
     if (std::getenv("BOLTBRAWL_MARK_FIRST_FRAME")) {
         runner.setFirstFrameHook([] {
             std::fputs("first-frame\n", stdout);

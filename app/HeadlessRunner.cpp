@@ -308,6 +308,14 @@ bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
         case K::Quit:
             m_quit = true;
             return true;
+        case K::Resize:
+            if (!m_resize) {
+                problem = "resize: this run has no view to resize";
+                return false;
+            }
+            m_resize(cmd.frameWidth, cmd.frameHeight);
+            m_driver.stepFrames(1);   // the frame in which the screen shows its new fit
+            return true;
         case K::Touch:
             return touch(cmd);
         case K::Autoplay:

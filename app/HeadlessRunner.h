@@ -33,6 +33,11 @@ public:
     // (bb::StopRequest) ends it within a frame.
     bool run(const RunnerScript& script, std::string& error);
 
+    // `resize WxH`: gives the view that frame size the way a window resize or a rotation
+    // does (the application object re-fits the running screen). Without it the verb fails.
+    using ResizeFn = std::function<void(int width, int height)>;
+    void setResizer(ResizeFn resize) { m_resize = std::move(resize); }
+
     // Called once after the first frame has been drawn (start-up measurements).
     void setFirstFrameHook(std::function<void()> hook) { m_firstFrameHook = std::move(hook); }
 
@@ -73,6 +78,7 @@ private:
     bb::TestDriver m_driver;
     ScreenshotFn m_screenshot;
     std::function<void()> m_firstFrameHook;
+    ResizeFn m_resize;
     bool m_quit = false;
     std::unique_ptr<AutoPlayer> m_autoPlayer;   // made by the first autoplay; keeps the best score
     Soak m_soak;

@@ -1,5 +1,7 @@
 #include "app/RunnerScript.h"
 
+#include "app/CommandLine.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +147,10 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         cmd.kind = K::Expect;
         if (args != 1) return "expect wants NAME";
         cmd.name = w[1];
+    } else if (verb == "resize") {
+        cmd.kind = K::Resize;
+        if (args != 1 || !parseFrameSize(w[1], cmd.frameWidth, cmd.frameHeight))
+            return "resize wants WxH, each side 1 to 16384 pixels";
     } else if (verb == "quit") {
         cmd.kind = K::Quit;
         if (args != 0) return "quit takes nothing";

@@ -6,7 +6,7 @@
 // One line of a headless runner script. Points are in visible-area units, origin bottom-left.
 struct RunnerCommand {
     enum class Kind { Wait, WaitNetwork, Tap, Press, Move, Release, Drag, Touch, Screenshot, Dump, Expect, Quit, Autoplay, ExpectScore,
-                      SoakMark, SoakReport, Gate };
+                      SoakMark, SoakReport, Gate, Resize };
 
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line in the script, for messages
@@ -21,6 +21,8 @@ struct RunnerCommand {
     double px = 0, py = 0;        // touch: the point exactly as recorded
     int touchId = 0;              // touch
     int score = 0;                // expect-score >= N
+    int frameWidth = 0;           // resize WxH, pixels
+    int frameHeight = 0;
 
     bool byName() const { return !name.empty(); }
 };

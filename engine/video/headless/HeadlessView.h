@@ -34,7 +34,7 @@ public:
     const SurfaceAttributes& getSurfaceAttributes() const { return window_.obtained(); }
     ~HeadlessView() override;
 
-    void setFrameSize(float width, float height) override;  // a new target of that size
+    void setFrameSize(float width, float height) override;  // a new target of that size (same context)
     void pollEvents() override;
     void present() override;
     Renderer* getRenderer() { return &renderer_; }
@@ -45,9 +45,16 @@ public:
 
 private:
     HeadlessView(int width, int height);
+    bool drawOnSurfaceOfSize(int width, int height);
+    void releaseOwnSurface();
 
     SdlGlWindow window_;
     Renderer renderer_;
+    // After a resize: our EGL pbuffer of the new size (SDL's own stays as it was made), and
+    // SDL's surface, made current again before SDL tears the context down. Opaque here so
+    // that no EGL header reaches the view's users.
+    void* ownSurface_ = nullptr;
+    void* sdlSurface_ = nullptr;
 };
 
 }  // namespace bb
