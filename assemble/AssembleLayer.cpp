@@ -73,7 +73,7 @@ void AssembleLayer::loadLayer(const char* file) {
     }
     m_rootNode = root;
     root->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-    root->setPosition(m_visibleOrigin + bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height / 2));
+    root->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
     addChild(root);
 
     m_timeline = bb::LayoutLoader::createTimeline(file);
@@ -106,6 +106,16 @@ void AssembleLayer::onEnterTransitionDidFinish() {
         return;
     }
     if (m_timeline) m_timeline->play("entering", false);
+}
+
+// The model stays in the middle of the new screen, its loose parts with it; a part that a
+// narrower screen leaves beyond an edge slides back in, as after a drop.
+void AssembleLayer::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::Layer::onVisibleSizeChanged(visible);
+    m_visibleSize = visible;
+    for (bb::Sprite* part : m_movableParts) {
+        if (part != m_selectedPart) keepOnScreen(part);
+    }
 }
 
 bb::Sprite* AssembleLayer::getTargetPart(std::string name) {

@@ -35,6 +35,7 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;
 
     void loadLayer(const char* file);
     bool onEnumarateParts(bb::Node* node);

@@ -28,11 +28,9 @@ void AssemblePreviewLayer::loadLayer(const char* file) {
         bb::log("assemble: preview layout %s cannot be loaded", file ? file : "(null)");
         return;
     }
-    auto* director = bb::Director::getInstance();
-    bb::Size visible = director->getVisibleSize();
     m_rootNode = root;
     root->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-    root->setPosition(director->getVisibleOrigin() + bb::Vec2(visible.width / 2, visible.height / 2));
+    root->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
     addChild(root);
 
     char pattern[64];

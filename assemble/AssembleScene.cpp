@@ -34,24 +34,17 @@ AssembleScene::~AssembleScene() { delete m_model; }
 
 bool AssembleScene::init() {
     if (!bb::Layer::init()) return false;
-    auto* director = bb::Director::getInstance();
-    bb::Size visible = director->getVisibleSize();
-    m_visibleOrigin = director->getVisibleOrigin();
+    m_visibleOrigin = bb::Director::getInstance()->getVisibleOrigin();
 
     if (bb::Sprite* background = bb::Sprite::create("bg_equipments.jpg")) {
         background->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        background->setPosition(visible.width / 2, visible.height / 2);
+        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9
         addChild(background);
     }
 
     BackButton::addTo(this, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
 
-    if (!isFive2OneStart) {
-        if (Five2OneButton* five2one = Five2OneButton::create()) {
-            addChild(five2one);
-            five2one->setPosition(visible.width - 80, visible.height - 80);
-        }
-    }
+    if (!isFive2OneStart) Five2OneButton::addTo(this);
     return true;
 }
 

@@ -22,7 +22,7 @@ bb::Button* BackButton::addTo(bb::Node* screen, std::function<void()> onBack) {
     back->removeFromParentAndCleanup(false);
     screen->addChild(back);
     back->release();
-    back->setPosition(kInset, bb::Director::getInstance()->getVisibleSize().height - kInset);
+    back->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(kInset, -kInset));   // the top-left corner
     back->addClickEventListener([onBack = std::move(onBack)](bb::Ref*) {
         KAVOManager::getInstance()->playEffect(sound::kPressed);
         if (onBack) onBack();

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kEntranceTag = 0xd1a1;   // the flight in, which a new screen size cuts short
+
 // The layout's move and scale, together over `seconds`.
 bb::Spawn* flight(float seconds, const bb::Vec2& to, float scaleX, float scaleY) {
     return bb::Spawn::create({bb::MoveTo::create(seconds, to), bb::ScaleTo::create(seconds, scaleX, scaleY)});
@@ -35,7 +37,8 @@ bool DialogLayer::initWithLayout(const char* file, const char* panel) {
     m_layout->setScale(kStartScaleX, kStartScaleY);
     m_layout->setPosition(m_visibleSize.width / 2, 0);
     bb::Spawn* in = flight(kEntranceTime, bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height / 2), 1.0f, 1.0f);
-    m_layout->runAction(bb::EaseBackOut::create(bb::EaseSineIn::create(in)));
+    bb::Action* entrance = m_layout->runAction(bb::EaseBackOut::create(bb::EaseSineIn::create(in)));
+    entrance->setTag(kEntranceTag);
     addChild(m_layout);
     return true;
 }
@@ -46,11 +49,23 @@ void DialogLayer::flyOut(const std::function<void()>& then) {
         return;
     }
     bb::Spawn* out = flight(kExitTime, bb::Vec2(m_visibleSize.width / 2, 0), kStartScaleX, kStartScaleY);
+    m_flyingOut = true;
     m_layout->stopAllActions();
     m_layout->runAction(bb::Sequence::create({bb::EaseBackIn::create(bb::EaseSineOut::create(out)),
                                               bb::CallFunc::create([then] {
                                                   if (then) then();
                                               })}));
+}
+
+void DialogLayer::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::LayerColor::onVisibleSizeChanged(visible);
+    m_visibleSize = visible;
+    if (!m_layout || m_flyingOut) return;
+    if (m_layout->getActionByTag(kEntranceTag)) {
+        m_layout->stopActionByTag(kEntranceTag);
+        m_layout->setScale(1.0f);
+    }
+    m_layout->setPosition(visible.width / 2, visible.height / 2);
 }
 
 bb::Node* DialogLayer::panelChild(const std::string& name) const {

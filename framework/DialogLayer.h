@@ -24,6 +24,9 @@ public:
     static constexpr float kStartScaleY = 0.4f;
 
     bb::Node* getLayout() const { return m_layout; }
+    // A new screen size: the veil covers it and the layout stands in its middle at once (one
+    // still flying in arrives there now; one flying out keeps to its way out).
+    void onVisibleSizeChanged(const bb::Size& visible) override;
 
 protected:
     DialogLayer() = default;
@@ -55,7 +58,8 @@ protected:
     bb::Node* m_layout = nullptr;   // child of this layer
     std::string m_layoutFile;
     std::string m_panelName;
-    bb::Size m_visibleSize;         // when the dialog was made
+    bb::Size m_visibleSize;         // the screen's, kept with every change of size
+    bool m_flyingOut = false;
 
 private:
     bb::Node* panelChild(const std::string& name) const;

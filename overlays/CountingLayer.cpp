@@ -32,9 +32,8 @@ bool CountingLayer::onTouchBegan(bb::Touch*, bb::Event*) { return true; }
 void CountingLayer::startCounting(int n) {
     bb::Text* label = bb::Text::create(std::to_string(n), kFont, kFontSize);
     if (label) {
-        const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
         label->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        label->setPosition(visible.width / 2, visible.height / 2);
+        label->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
         // Yellow with the house outline, so it reads over any game picture.
         label->setTextColor(bb::Color4B(0xFF, 0xD2, 0x3F, 255));
         label->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 4);

@@ -36,7 +36,8 @@ const ModelEntry kModels[] = {
     {3, "equipments/sjlp.xml", "button_fighter", bb::Vec2(0.45f, 0.5f), 2},
 };
 
-void startModel(const ModelEntry& model, bb::Button* button, const bb::Size& visible) {
+void startModel(const ModelEntry& model, bb::Button* button) {
+    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();   // the screen's now
     KAVOManager::getInstance()->playEffect(sound::kSelectAssemble);
     button->setLocalZOrder(10);   // above its sibling cards while it grows
     button->setAnchorPoint(model.zoomAnchor);
@@ -66,24 +67,23 @@ void lockButton(bb::Button* button, bb::Node* lock, bool locked) {
     if (lock) lock->setVisible(true);
 }
 
-void addBackground(bb::Node* screen, const bb::Size& visible) {
+void addBackground(bb::Node* screen) {
     if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
-        background->setPosition(visible.width / 2, visible.height / 2);
+        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9
         screen->addChild(background);
     }
 }
 
-bb::Button* wireModelButton(bb::Node* screen, bb::Node* layout, const ModelEntry& model, int progress,
-                            const bb::Size& visible) {
+bb::Button* wireModelButton(bb::Node* screen, bb::Node* layout, const ModelEntry& model, int progress) {
     bb::Button* button = layout->getChildByName<bb::Button*>(model.button);
     if (!button) {
         bb::log("choosing: %s has no button %s", "scene_choose_build.csb", model.button);
         return nullptr;
     }
     bool locked = progress < model.progressNeeded;
-    button->addClickEventListener([screen, model, button, visible, locked](bb::Ref*) {
+    button->addClickEventListener([screen, model, button, locked](bb::Ref*) {
         if (!locked) {
-            startModel(model, button, visible);
+            startModel(model, button);
             return;
         }
         KAVOManager::getInstance()->playEffect(sound::kPressed);
@@ -108,23 +108,20 @@ void playEntering(bb::Node* layout, bb::Button* const buttons[3], int progress) 
     });
 }
 
-void addModelCards(bb::Node* screen, const bb::Size& visible) {
+void addModelCards(bb::Node* screen) {
     bb::Node* layout = bb::LayoutLoader::createNode("scene_choose_build.csb");
     int progress = KAVOManager::getInstance()->getIntegerForKey("assemble_completed_index");
     if (!layout) return;
     screen->addChild(layout);
     layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-    layout->setPosition(visible.width / 2, visible.height / 2);
+    layout->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
     bb::Button* buttons[3] = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < 3; ++i) buttons[i] = wireModelButton(screen, layout, kModels[i], progress, visible);
+    for (int i = 0; i < 3; ++i) buttons[i] = wireModelButton(screen, layout, kModels[i], progress);
     playEntering(layout, buttons, progress);
 }
 
-void addCornerButtons(bb::Node* screen, const bb::Size& visible) {
-    if (Five2OneButton* five2one = Five2OneButton::create()) {
-        screen->addChild(five2one);
-        five2one->setPosition(visible.width - 80, visible.height - 80);
-    }
+void addCornerButtons(bb::Node* screen) {
+    Five2OneButton::addTo(screen);
     BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
 }
 
@@ -138,9 +135,8 @@ ChoosingScene::~ChoosingScene() = default;
 
 bool ChoosingScene::init() {
     if (!bb::Layer::init()) return false;
-    bb::Size visible = bb::Director::getInstance()->getVisibleSize();
-    addBackground(this, visible);
-    addModelCards(this, visible);
-    addCornerButtons(this, visible);
+    addBackground(this);
+    addModelCards(this);
+    addCornerButtons(this);
     return true;
 }

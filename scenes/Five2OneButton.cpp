@@ -16,6 +16,14 @@ const char* const Five2OneButton::kModelFile = "equipments/five2one.xml";
 
 Five2OneButton* Five2OneButton::create() { return bb::initAndAutorelease(new Five2OneButton()); }
 
+Five2OneButton* Five2OneButton::addTo(bb::Node* screen) {
+    Five2OneButton* button = create();
+    if (!button) return nullptr;
+    screen->addChild(button);
+    button->pinToVisibleArea(bb::Vec2(1, 1), bb::Vec2(-kInset, -kInset));
+    return button;
+}
+
 Five2OneButton::~Five2OneButton() = default;
 
 bool Five2OneButton::init() {

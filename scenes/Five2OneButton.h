@@ -8,6 +8,10 @@
 class Five2OneButton : public bb::Layer {
 public:
     static Five2OneButton* create();
+    // The button in the top-right corner of `screen`, kInset units in, kept there whatever the
+    // screen's shape; null when it cannot be made.
+    static Five2OneButton* addTo(bb::Node* screen);
+    static constexpr float kInset = 80.0f;   // units from the top and the right edge
     bool init() override;
     ~Five2OneButton() override;
 

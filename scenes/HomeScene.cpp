@@ -39,11 +39,10 @@ bool HomeScene::init() {
 
     KAVOManager::getInstance()->hideLoadingImage();
     m_visibleSize = bb::Director::getInstance()->getVisibleSize();
-    const bb::Vec2 centre(m_visibleSize.width / 2, m_visibleSize.height / 2);
 
     if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
         background->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        background->setPosition(centre);
+        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9 either way up
         addChild(background);
     }
 
@@ -52,7 +51,7 @@ bool HomeScene::init() {
     m_layout = bb::LayoutLoader::createNode(kLayoutFile);
     if (m_layout) {
         m_layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        m_layout->setPosition(centre);
+        m_layout->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
         addChild(m_layout);
         placeMenu();
         attachButtonHandlers();
@@ -72,6 +71,12 @@ bool HomeScene::init() {
     diffuse->showThumb(this, KAVODiffuseThumbPosition::BOTTOM_LEFT);
     diffuse->diffuse(nullptr, this, 5);
     return true;
+}
+
+void HomeScene::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::Layer::onVisibleSizeChanged(visible);
+    m_visibleSize = visible;
+    if (m_layout) placeMenu();
 }
 
 void HomeScene::placeMenu() {

@@ -18,6 +18,7 @@ public:
     ~HomeScene() override;
     void onEnterTransitionDidFinish() override;
     bool init() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;   // the menu keeps its place
 
     // "entering" reached its last frame.
     void onEntered();

@@ -49,7 +49,8 @@ void shrinkBack(bb::Button* button, int game, int zOrder, float scale, const bb:
     }));
 }
 
-void startGame(int game, bb::Button* button, const bb::Size& visible) {
+void startGame(int game, bb::Button* button) {
+    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();   // the screen's now
     KAVOManager::getInstance()->playEffect(sound::kSelectGame);
     const int zOrder = button->getLocalZOrder();
     const float scale = button->getScale();
@@ -71,15 +72,15 @@ void startGame(int game, bb::Button* button, const bb::Size& visible) {
     }));
 }
 
-bb::Button* wireGameButton(bb::Node* screen, bb::Node* layout, int game, int progress, const bb::Size& visible) {
+bb::Button* wireGameButton(bb::Node* screen, bb::Node* layout, int game, int progress) {
     bb::Button* button = layout->getChildByName<bb::Button*>(buttonName(game));
     if (!button) {
         bb::log("select game: %s has no button %s", kLayout, buttonName(game).c_str());
         return nullptr;
     }
-    button->addClickEventListener([screen, game, progress, button, visible](bb::Ref*) {
+    button->addClickEventListener([screen, game, progress, button](bb::Ref*) {
         if (isOpen(game, progress)) {
-            startGame(game, button, visible);
+            startGame(game, button);
             return;
         }
         KAVOManager::getInstance()->playEffect(sound::kPressed);
@@ -112,33 +113,30 @@ void playEntering(bb::Node* layout, bb::Button* const buttons[MiniGameScenes::kC
     });
 }
 
-void addBackground(bb::Node* screen, const bb::Size& visible) {
+void addBackground(bb::Node* screen) {
     if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
-        background->setPosition(visible.width / 2, visible.height / 2);
+        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9
         screen->addChild(background);
     }
 }
 
-void addGameCards(bb::Node* screen, const bb::Size& visible) {
+void addGameCards(bb::Node* screen) {
     bb::Node* layout = bb::LayoutLoader::createNode(kLayout);
     if (!layout) return;
     screen->addChild(layout);
     layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-    layout->setPosition(visible.width / 2, visible.height / 2);
+    layout->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
     // Read once: a model finished elsewhere counts from the next visit on.
     const int progress = KAVOManager::getInstance()->getIntegerForKey("assemble_completed_index");
     bb::Button* buttons[MiniGameScenes::kCount] = {nullptr, nullptr, nullptr};
     for (int game = 1; game <= MiniGameScenes::kCount; ++game)
-        buttons[game - 1] = wireGameButton(screen, layout, game, progress, visible);
+        buttons[game - 1] = wireGameButton(screen, layout, game, progress);
     playEntering(layout, buttons, progress);
 }
 
-void addCornerButtons(bb::Node* screen, const bb::Size& visible) {
+void addCornerButtons(bb::Node* screen) {
     BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
-    if (Five2OneButton* five2one = Five2OneButton::create()) {
-        screen->addChild(five2one);
-        five2one->setPosition(visible.width - 80, visible.height - 80);
-    }
+    Five2OneButton::addTo(screen);
 }
 
 }  // namespace
@@ -154,9 +152,8 @@ SelectGameScene::~SelectGameScene() = default;
 
 bool SelectGameScene::init() {
     if (!bb::Layer::init()) return false;
-    bb::Size visible = bb::Director::getInstance()->getVisibleSize();
-    addBackground(this, visible);
-    addGameCards(this, visible);
-    addCornerButtons(this, visible);
+    addBackground(this);
+    addGameCards(this);
+    addCornerButtons(this);
     return true;
 }

@@ -42,6 +42,11 @@ void KAVODiffuseInterstitial::loadTexture() {
     m_root->setScale(bodyScaleFor(bb::Director::getInstance()->getVisibleSize()));
 }
 
+void KAVODiffuseInterstitial::onVisibleSizeChanged(const bb::Size& visible) {
+    KAVODiffuseLayer::onVisibleSizeChanged(visible);
+    if (m_root) m_root->setScale(bodyScaleFor(visible));
+}
+
 void KAVODiffuseInterstitial::onEnter() {
     KAVODiffuseLayer::onEnter();
     if (m_timelineStarted || !m_layout) return;

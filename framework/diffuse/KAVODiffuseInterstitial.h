@@ -23,6 +23,7 @@ public:
     static float bodyScaleFor(const bb::Size& visible);
 
     void onEnter() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;   // the picture's share of the screen
     void onConfirmEnded() override;
     void onCancelEnded() override;
     KAVODiffuseData* getDiffuseData() const { return m_entry; }

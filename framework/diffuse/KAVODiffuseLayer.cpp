@@ -30,9 +30,8 @@ bool KAVODiffuseLayer::init() {
     } else {
         bb::log("diffuse: %s has no root; the dialog cannot be closed", m_layoutFile.c_str());
     }
-    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
     m_layout->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-    m_layout->setPosition(bb::Vec2(visible.width / 2, visible.height / 2));
+    m_layout->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
     addChild(m_layout);
     blockTouchesBehind();
     m_leaving = false;

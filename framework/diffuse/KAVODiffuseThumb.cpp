@@ -53,6 +53,17 @@ void KAVODiffuseThumb::onEnterTransitionDidFinish() {
     if (loadDiffuseData()) startAnimation();
 }
 
+// The bob moves by steps from wherever the thumb is: it starts again from the new corner, or it
+// would carry the height it had reached there for good.
+void KAVODiffuseThumb::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::Button::onVisibleSizeChanged(visible);
+    if (!m_entry) return;   // not placed yet: it is placed by the new size when it is
+    const bool bobbing = getNumberOfRunningActions() > 0;
+    stopAllActions();
+    setPosition(positionFor(m_relativePosition, visible, getBoundingBox().size));
+    if (bobbing) startAnimation();
+}
+
 bool KAVODiffuseThumb::loadDiffuseData() {
     KAVODiffuseData* entry = KAVODiffuse::getInstance()->getDiffuseData();
     if (!entry) {

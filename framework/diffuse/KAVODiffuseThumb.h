@@ -36,6 +36,7 @@ public:
                                 const bb::Size& box);
 
     void onEnterTransitionDidFinish() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;   // back into its corner
     void onDiffuseEnded(int code) override;
 
     bb::Layer* getParentLayer() const { return m_parentLayer; }
