@@ -112,15 +112,24 @@ void BattleScene::addBackgrounds() {
         return copy ? copy : bb::ImageView::create();
     };
     m_backgroundA = makeCopy();
-    m_backgroundA->setScale(coverScale(m_backgroundA->getContentSize()));
-    m_backgroundA->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
-    m_backgroundA->setPosition(bb::Vec2(m_visibleSize.width / 2, 0));
     addChild(m_backgroundA);
     m_backgroundB = makeCopy();
-    m_backgroundB->setScale(m_backgroundA->getScale());
     // Placed only when the background moves; a still one would show it as a stray quarter.
     m_backgroundB->setVisible(m_backgroundMoving);
     addChild(m_backgroundB);
+    placeBackgrounds();
+}
+
+void BattleScene::placeBackgrounds() {
+    const float scale = coverScale(m_backgroundA->getContentSize());
+    for (bb::ImageView* copy : {m_backgroundA, m_backgroundB}) {
+        copy->stopAllActions();
+        copy->setScale(scale);
+    }
+    m_backgroundA->setAnchorPoint(bb::Vec2(0.5f, 0.0f));
+    m_backgroundA->setPosition(bb::Vec2(m_visibleSize.width / 2, 0));
+    // Before the scene has entered, its entrance starts the scroll.
+    if (m_backgroundMoving && isRunning()) startBackgroundScroll();
 }
 
 // The meadow at its own size where it covers the screen (4:3 and 16:9), else grown until it
@@ -135,7 +144,7 @@ void BattleScene::addPauseButton() {
     bb::Button* button = bb::Button::create(kPauseButtonImage);
     if (!button) return;
     button->setName("battle_pause_btn");
-    button->setPosition(bb::Vec2(80, m_visibleSize.height - 80));
+    button->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(80, -80));   // the top-left corner
     button->addClickEventListener([this](bb::Ref*) { gamePause(); });
     addChild(button);
 }
@@ -144,7 +153,7 @@ void BattleScene::addScoreLabel() {
     m_scoreLabel = bb::Text::create("", "Coalition.ttf", 64);
     m_scoreLabel->setName("battle_score");
     m_scoreLabel->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 6);
-    m_scoreLabel->setPosition(bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height * 7 / 8));
+    m_scoreLabel->pinToVisibleArea(bb::Vec2(0.5f, 7.0f / 8.0f));
     addChild(m_scoreLabel, kScoreZ);
 }
 
@@ -212,15 +221,8 @@ void BattleScene::flyInWeapon(int index, int count) {
     const float W = m_visibleSize.width;
     const float H = m_visibleSize.height;
     const float U = bb::random01();
-    bb::Vec2 start;
-    bb::Vec2 end;
-    if (isVertical()) {
-        start = bb::Vec2(W * U, -kWeaponStartOffset);
-        end = bb::Vec2(W / (2 * count) + (W / count) * index, size.height / 2 + kWeaponEdgeGap);
-    } else {
-        start = bb::Vec2(W + kWeaponStartOffset, H * U);
-        end = bb::Vec2(W - size.width / 2 - kWeaponEdgeGap, H / (2 * count) + (H / count) * index);
-    }
+    const bb::Vec2 start = isVertical() ? bb::Vec2(W * U, -kWeaponStartOffset) : bb::Vec2(W + kWeaponStartOffset, H * U);
+    const bb::Vec2 end = weaponPlace(index, count, size);
     weapon->setName("weapon_" + std::to_string(index + 1));
     weapon->setPosition(start);
     std::vector<bb::FiniteTimeAction*> steps = {
@@ -233,6 +235,14 @@ void BattleScene::flyInWeapon(int index, int count) {
     weapon->hold();
     addChild(weapon, 0);
     m_weapons.pushBack(weapon);
+}
+
+// Weapon `index` of `count`, evenly along the bottom edge (vertical) or the right one.
+bb::Vec2 BattleScene::weaponPlace(int index, int count, const bb::Size& weapon) const {
+    const float W = m_visibleSize.width;
+    const float H = m_visibleSize.height;
+    if (isVertical()) return bb::Vec2(W / (2 * count) + (W / count) * index, weapon.height / 2 + kWeaponEdgeGap);
+    return bb::Vec2(W - weapon.width / 2 - kWeaponEdgeGap, H / (2 * count) + (H / count) * index);
 }
 
 void BattleScene::onWeaponInPosition() { KAVOManager::getInstance()->playEffect(sound::kPressed); }
@@ -278,9 +288,7 @@ void BattleScene::stopPlaying() {
 void BattleScene::gamePause() {
     // One dialog at a time, and none before the game has begun: a second pause dialog over
     // the first (or over the game-over dialog) would let the game run on beneath a dialog.
-    if (m_state == State::Entering || getChildByTag(kTagPauseLayer) || getChildByTag(kTagCountingLayer) ||
-        getChildByTag(kTagGameOverLayer))
-        return;
+    if (m_state == State::Entering || MiniGameOverlays::isShowing(this)) return;
     stopPlaying();
     EnemySprite::enemyPause();
     BulletSprite::bulletPause();
@@ -302,6 +310,46 @@ void BattleScene::gameOver() {
     EnemySprite::enemyPause();
     BulletSprite::bulletPause();
     MiniGameOverlays::showGameOver(this, this, m_score, GameInfo::getInstance()->getMini1GCName());
+}
+
+// ---------- a new screen size ----------
+
+void BattleScene::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::Layer::onVisibleSizeChanged(visible);   // the pause button and the score are pinned
+    m_visibleSize = visible;
+    placeBackgrounds();
+    refitWeapons();
+    if (FirstPlayHint::withdraw(this, FirstPlayHint::kHoldWeaponKey)) showHoldHint();
+    if (m_state == State::Playing) gamePause();
+}
+
+void BattleScene::refitWeapons() {
+    const int count = static_cast<int>(m_weapons.size());
+    if (m_state == State::Entering) {
+        // Still flying in, towards the old places: they set off again for the new ones.
+        for (WeaponSprite* weapon : m_weapons) weapon->removeFromParent();
+        m_weapons.clear();
+        for (int i = 0; i < count; ++i) flyInWeapon(i, count);
+        return;
+    }
+    BulletSprite::clear();   // a shot in flight keeps to a lane that is no longer there
+    // Each monster's lane is told by its lane coordinate, which equals its weapon's exactly.
+    std::vector<std::pair<EnemySprite*, int>> lanes;
+    for (EnemySprite* enemy : EnemySprite::getEnemies()) {
+        for (int i = 0; i < count; ++i) {
+            const bb::Vec2 weapon = m_weapons.at(static_cast<size_t>(i))->getPosition();
+            const bb::Vec2 at = enemy->getPosition();
+            if (isVertical() ? at.x == weapon.x : at.y == weapon.y) lanes.emplace_back(enemy, i);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        WeaponSprite* weapon = m_weapons.at(static_cast<size_t>(i));
+        weapon->setPosition(weaponPlace(i, count, weapon->getBoundingBox().size));
+    }
+    for (const auto& [enemy, lane] : lanes) {
+        const bb::Vec2 end = m_weapons.at(static_cast<size_t>(lane))->getPosition();
+        enemy->changeLane(laneStart(end), end);
+    }
 }
 
 void BattleScene::pause() {

@@ -53,6 +53,10 @@ public:
     bool initConfig();
     void onEnterTransitionDidFinish() override;
     void pause() override;                // the engine's node pause, then gamePause()
+    // A new screen size: the meadow covers it, the weapons take their places along the new
+    // edge and the monsters go on along the moved lanes; a game in play pauses, so the child
+    // finds it where it was on the new screen.
+    void onVisibleSizeChanged(const bb::Size& visible) override;
 
     void onBackgroundOut(bb::Node* copy);
     void onWeaponInPosition();
@@ -112,6 +116,9 @@ private:
     enum class State { Entering, Playing, Paused, Over };
 
     void addBackgrounds();
+    void placeBackgrounds();              // still, covering the screen; a moving one scrolls again
+    bb::Vec2 weaponPlace(int index, int count, const bb::Size& weapon) const;
+    void refitWeapons();
     float coverScale(const bb::Size& picture) const;
     void addPauseButton();
     void addScoreLabel();

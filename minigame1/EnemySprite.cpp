@@ -1,5 +1,7 @@
 #include "minigame1/EnemySprite.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/core/Create.h"
@@ -42,11 +44,33 @@ void EnemySprite::walk(const bb::Vec2& from, const bb::Vec2& to, float duration)
     bb::Animation* walking = m_config ? m_config->getWalkAnimation() : nullptr;
     if (!walking) return;
     const float seconds = duration + duration * 40 * (bb::random01() - 0.5f) / 100;
-    runAction(bb::Sequence::create(bb::MoveTo::create(seconds, to), bb::CallFunc::create([this] { attack(); })));
+    startWalk(seconds, to);
     runAction(bb::RepeatForever::create(bb::Animate::create(walking)));
 }
 
+void EnemySprite::startWalk(float seconds, const bb::Vec2& to) {
+    bb::Action* walk = runAction(bb::Sequence::create(bb::MoveTo::create(seconds, to), bb::CallFunc::create([this] { attack(); })));
+    walk->setTag(kWalkTag);
+}
+
+void EnemySprite::changeLane(const bb::Vec2& from, const bb::Vec2& to) {
+    auto* walk = dynamic_cast<bb::ActionInterval*>(getActionByTag(kWalkTag));
+    if (!walk) {
+        // Arrived, it stands at its weapon; without a walking flip-book, at its lane's start.
+        setPosition(m_arrived ? to : from);
+        return;
+    }
+    const float seconds = walk->getDuration();
+    const float elapsed = std::min(walk->getElapsed(), seconds);
+    const float done = seconds > 0 ? elapsed / seconds : 1.0f;
+    stopAction(walk);
+    // from + (to - from) * done keeps the lane coordinate exact: its difference is 0.
+    setPosition(from + (to - from) * done);
+    startWalk(seconds - elapsed, to);
+}
+
 void EnemySprite::attack() {
+    m_arrived = true;
     if (m_config) KAVOManager::getInstance()->playEffect(m_config->getAttackSound());
     if (m_delegator) m_delegator->onEnemyAction(EnemyDelegator::kEnemyAttacks);
 }

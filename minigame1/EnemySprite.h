@@ -31,6 +31,9 @@ public:
     // From `from` to `to` in `duration` seconds give or take 20 %, then attack(). An enemy kind
     // without a walking flip-book stands at `from` and never attacks.
     void walk(const bb::Vec2& from, const bb::Vec2& to, float duration);
+    // The lanes moved (a new screen size): on from the same share of the way along the new
+    // lane, `from` to `to`, in the time that was left; one that has arrived stands at `to`.
+    void changeLane(const bb::Vec2& from, const bb::Vec2& to);
     void attack();               // the attack sound; tells the delegator
     void hit();                  // the hit sound; unlisted; the hit flip-book, then gone
 
@@ -40,6 +43,10 @@ protected:
     EnemySprite() = default;
 
 private:
+    static constexpr int kWalkTag = 0x3a1c;   // the walk to the weapon and the attack after it
+    void startWalk(float seconds, const bb::Vec2& to);
+
     EnemyConfig* m_config = nullptr;        // not owned: the battle's configuration list keeps it
     EnemyDelegator* m_delegator = nullptr;  // not owned
+    bool m_arrived = false;                 // reached its weapon (and attacked)
 };

@@ -96,8 +96,7 @@ bool MiniGameTwo::loadLayout() {
             return false;
         }
     }
-    m_background->setScale(m_visibleSize.width / kBackgroundWidth, m_visibleSize.height / kBackgroundHeight);
-    m_background->setPosition(m_visibleOrigin + bb::Vec2(m_visibleSize.width / 2, m_visibleSize.height / 2));
+    fitBackground();
 
     bb::Node* reloadPanel = m_root->getChildByName("panel_reload");
     m_reload = reloadPanel ? reloadPanel->getChildByName<bb::Sprite*>("sprite_reload") : nullptr;
@@ -109,18 +108,25 @@ bool MiniGameTwo::loadLayout() {
     return true;
 }
 
-// Panels and the blaster keep their design size; only the background stretches.
+// The sky and its targets stretch over the whole screen, whatever its shape.
+void MiniGameTwo::fitBackground() {
+    m_background->setScale(m_visibleSize.width / kBackgroundWidth, m_visibleSize.height / kBackgroundHeight);
+    m_background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
+}
+
+// Panels and the blaster keep their design size, pinned to their edges; only the background
+// stretches.
 void MiniGameTwo::placePanels() {
     if (bb::Node* timerPanel = m_root->getChildByName("panel_timer")) {
-        timerPanel->setPosition(m_visibleSize.width / 2, m_visibleSize.height);
+        timerPanel->pinToVisibleArea(bb::Vec2(0.5f, 1.0f));
         m_timerText = timerPanel->getChildByName<bb::Text*>("text_timer");
     }
     if (bb::Node* reloadPanel = m_root->getChildByName("panel_reload")) {
-        reloadPanel->setPosition(m_visibleSize.width, 0);
+        reloadPanel->pinToVisibleArea(bb::Vec2(1.0f, 0.0f));
     }
     m_hand = m_root->getChildByName<bb::Sprite*>("sprite_hand");
     if (m_hand) {
-        m_hand->setPosition(m_visibleSize.width * 2 / 3, 0);
+        m_hand->pinToVisibleArea(bb::Vec2(2.0f / 3.0f, 0.0f));
     } else {
         bb::log("gallery: %s has no sprite_hand; shots come without recoil", kLayoutFile);
     }
@@ -131,9 +137,21 @@ void MiniGameTwo::addPauseButton() {
     if (!pause) return;
     pause->setName("button_pause");
     const bb::Size size = pause->getBoundingBox().size;
-    pause->setPosition(size.width * 5 / 4, m_visibleSize.height - size.height * 5 / 4);
+    pause->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(size.width * 5 / 4, -size.height * 5 / 4));
     pause->addClickEventListener([this](bb::Ref*) { onPausePressed(); });   // silent, unlike other buttons
     addChild(pause);
+}
+
+// A new screen size: the sky stretches over it, the panels keep to their edges, the reload hand
+// follows its button, and a round in play pauses.
+void MiniGameTwo::onVisibleSizeChanged(const bb::Size& visible) {
+    // The recoil moves the blaster by steps: cut short, or it would carry its offset along.
+    if (m_hand) m_hand->stopAllActions();
+    bb::Layer::onVisibleSizeChanged(visible);
+    m_visibleSize = visible;
+    if (m_background) fitBackground();
+    if (FirstPlayHint::withdraw(this, FirstPlayHint::kTapReloadKey)) showReloadHand();
+    if (isRunning() && !m_gameOver && !MiniGameOverlays::isShowing(this)) onPausePressed();
 }
 
 void MiniGameTwo::onPausePressed() {
@@ -350,7 +368,7 @@ void MiniGameTwo::showPoints(int points, const bb::Vec2& at) {
 void MiniGameTwo::showReloadHint() {
     bb::Sprite* hint = bb::Sprite::createWithSpriteFrameName(kReloadHintFrame);
     if (hint) {
-        hint->setPosition(m_visibleSize.width / 2, m_visibleSize.height * 5 / 6);
+        hint->pinToVisibleArea(bb::Vec2(0.5f, 5.0f / 6.0f));
         hint->runAction(bb::Sequence::create(bb::Blink::create(kHintBlinkTime, kHintBlinks), bb::RemoveSelf::create()));
         addChild(hint);
     }

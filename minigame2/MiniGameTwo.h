@@ -47,6 +47,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;
     bool onTouchBegan(bb::Touch* touch, bb::Event* event) override;   // claims every touch
     void callback(int tag, int action) override;
 
@@ -90,6 +91,7 @@ private:
     MiniGameTwo();
     bool loadLayout();
     void placePanels();
+    void fitBackground();
     void addPauseButton();
     void onPausePressed();
     void refill();

@@ -73,6 +73,13 @@ void BulletSprite::ShootBullet(float) {
     }
 }
 
+// A shot flies to the old screen's edge: on a new one it would stop short in the open.
+void BulletSprite::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::Layer::onVisibleSizeChanged(visible);
+    const bb::RefVector<bb::Sprite> flying = m_bullets;
+    for (bb::Sprite* bullet : flying) removeBullet(bullet);
+}
+
 void BulletSprite::removeBullet(bb::Node* bullet) {
     if (!bullet) return;
     bullet->retain();   // the list may hold the last reference

@@ -24,6 +24,7 @@ public:
 
     static BulletSprite* create();
     bool init() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;   // the shots in flight go
 
     void ShootBullet(float dt);
     void removeBullet(bb::Node* bullet);           // null is ignored

@@ -1,5 +1,7 @@
 #include "minigame3/EnemyLayer.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/core/Create.h"
@@ -33,12 +35,11 @@ bool EnemyLayer::init() {
     schedule([this](float dt) { addEnemy2(dt); }, m_interval2, spawnerKey(2));
     schedule([this](float dt) { addEnemy3(dt); }, m_interval3, spawnerKey(3));
 
-    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
     m_scoreText = bb::Text::create("0", "Coalition.ttf", 64);
     m_scoreText->setName("plane_score");
     m_scoreText->enableOutline(bb::Color4B(0x2B, 0x22, 0x40, 255), 5);   // readable over every sky
     m_scoreText->setAnchorPoint(bb::Vec2(0.5f, 1.0f));
-    m_scoreText->setPosition(visible.width / 2, visible.height * 7 / 8);
+    m_scoreText->pinToVisibleArea(bb::Vec2(0.5f, 7.0f / 8.0f));
     addChild(m_scoreText);
     return true;
 }
@@ -64,6 +65,11 @@ void EnemyLayer::addEnemy(EnemyType kind) {
     addChild(enemy);
     m_enemies.pushBack(enemy);
 
+    cross(enemy, kCrossingTime[kind]);
+}
+
+// From where the enemy is to the end of its crossing in `seconds`, then gone.
+void EnemyLayer::cross(EnemySprite* enemy, float seconds) {
     const bb::Size body = enemy->getSprite()->getContentSize();
     const bb::Vec2 start = enemy->getPosition();
     bb::Vec2 end;
@@ -74,8 +80,23 @@ void EnemyLayer::addEnemy(EnemyType kind) {
         // screen's right edge.
         end = bb::Vec2(bb::Director::getInstance()->getVisibleSize().width - body.width / 2, start.y);
     }
-    enemy->runAction(bb::Sequence::create(bb::MoveTo::create(kCrossingTime[kind], end),
-                                          bb::CallFuncN::create([this](bb::Node* node) { removeEnemy(node); })));
+    bb::Action* crossing = enemy->runAction(bb::Sequence::create(
+        bb::MoveTo::create(seconds, end), bb::CallFuncN::create([this](bb::Node* node) { removeEnemy(node); })));
+    crossing->setTag(kCrossingTag);
+}
+
+// Every flyer goes on from the same share of the new screen, in the time its crossing had left.
+void EnemyLayer::onVisibleSizeChanged(const bb::Size& visible) {
+    const bb::Size old = getContentSize();   // the layer covers the screen it was fitted to
+    bb::Layer::onVisibleSizeChanged(visible);
+    for (EnemySprite* enemy : m_enemies) {
+        auto* crossing = dynamic_cast<bb::ActionInterval*>(enemy->getActionByTag(kCrossingTag));
+        if (!crossing) continue;
+        const float left = std::max(0.0f, crossing->getDuration() - crossing->getElapsed());
+        enemy->stopAction(crossing);
+        enemy->setPosition(GameLayer::sameShare(enemy->getPosition(), old, visible));
+        cross(enemy, left);
+    }
 }
 
 void EnemyLayer::removeEnemy(bb::Node* enemy) {

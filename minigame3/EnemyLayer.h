@@ -27,6 +27,7 @@ public:
 
     static EnemyLayer* create();
     bool init() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;
 
     void createEffectAnim(int index);   // "Effect_<index>" in the animation cache
     void addEnemy1(float dt);
@@ -48,6 +49,8 @@ protected:
 
 private:
     void addEnemy(EnemyType kind);
+    void cross(EnemySprite* enemy, float seconds);
+    static constexpr int kCrossingTag = 0xc2055;   // the move across the screen and the leaving after it
     static std::string spawnerKey(int kind);
 
     bb::RefVector<EnemySprite> m_enemies;

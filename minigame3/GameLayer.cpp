@@ -41,9 +41,8 @@ bool GameLayer::init() {
     if (!bb::Layer::init()) return false;
     if (!hasARoundToPlay()) return false;
     s_direction_landscape = PlaneGameInfo::getInstance()->getGameDirection() == 1;
-    const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
-    addBackground(visible);
-    addPauseButton(visible);
+    addBackground();
+    addPauseButton();
     return true;
 }
 
@@ -65,7 +64,7 @@ bool GameLayer::hasARoundToPlay() {
     return false;
 }
 
-void GameLayer::addBackground(const bb::Size& visible) {
+void GameLayer::addBackground() {
     const int count = PlaneGameInfo::getInstance()->getBgCount();
     if (count <= 0) {
         // No pictures to choose from (and nothing to draw a number from): the plain layer.
@@ -73,25 +72,29 @@ void GameLayer::addBackground(const bb::Size& visible) {
         return;
     }
     m_backgroundIndex = bb::randomInt(0, count - 1);
-    bb::ImageView* background = bb::ImageView::create("img_bg_" + std::to_string(m_backgroundIndex) + ".jpg");
-    if (!background) return;
-    addChild(background);
+    m_background = bb::ImageView::create("img_bg_" + std::to_string(m_backgroundIndex) + ".jpg");
+    if (!m_background) return;
+    addChild(m_background);
+    fitBackground(bb::Director::getInstance()->getVisibleSize());
+}
+
+void GameLayer::fitBackground(const bb::Size& visible) {
     // The picture's own size against the design size: tall pictures for the upward game
     // cover a portrait screen by their height and a landscape one by their width.
     // Wider phones than that (20:9 is 1707 units wide) grow the picture until it covers them.
-    const bb::Size own = background->getBoundingBox().size;
+    const bb::Size own = m_background->getContentSize();
     if (own.width <= 0 || own.height <= 0) return;   // an empty picture has nothing to scale
     const float designScale = visible.width / visible.height <= 1.0f ? own.height / 1024.0f : own.width / 768.0f;
-    background->setScale(std::max({designScale, visible.width / own.width, visible.height / own.height}));
-    background->setPosition(visible.width / 2, visible.height / 2);
+    m_background->setScale(std::max({designScale, visible.width / own.width, visible.height / own.height}));
+    m_background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
 }
 
-void GameLayer::addPauseButton(const bb::Size& visible) {
+void GameLayer::addPauseButton() {
     bb::Button* pause = bb::Button::create("button_pause.png");
     if (!pause) return;
     pause->setName("button_pause");
     const bb::Size own = pause->getBoundingBox().size;
-    pause->setPosition(own.width * 5 / 4, visible.height - own.height * 5 / 4);
+    pause->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(own.width * 5 / 4, -own.height * 5 / 4));
     pause->addClickEventListener([this](bb::Ref*) { onPausePressed(); });
     addChild(pause);
 }
@@ -118,10 +121,29 @@ void GameLayer::onEnterTransitionDidFinish() {
     m_enemyLayer = EnemyLayer::create();
     addChild(m_enemyLayer);
     schedule([this](float dt) { gameUpdate(dt); }, 0, kUpdateKey);
-    // Until a child has once slid the plane, a hand presses on it and slides it aside: the
-    // first flyers come within seconds.
+    showSlideHint();
+}
+
+// Until a child has once slid the plane, a hand presses on it and slides it aside: the first
+// flyers come within seconds.
+void GameLayer::showSlideHint() {
     if (bb::Node* plane = m_planeLayer->getChildByTag(PlaneLayer::kPlaneTag))
         FirstPlayHint::showOn(this, plane->getPosition(), FirstPlayHint::Move::Slide, FirstPlayHint::kSlidePlaneKey);
+}
+
+// A new screen size: the sky covers it, the plane and the flyers keep their share of the way
+// across it (their layers), and a game in play pauses, the plane having moved under the finger.
+void GameLayer::onVisibleSizeChanged(const bb::Size& visible) {
+    bb::Layer::onVisibleSizeChanged(visible);
+    if (m_background) fitBackground(visible);
+    if (!m_planeLayer) return;   // not entered yet: it is built at the new size
+    if (FirstPlayHint::withdraw(this, FirstPlayHint::kSlidePlaneKey)) showSlideHint();
+    if (!MiniGameOverlays::isShowing(this)) onPausePressed();
+}
+
+bb::Vec2 GameLayer::sameShare(const bb::Vec2& point, const bb::Size& from, const bb::Size& to) {
+    if (from.width <= 0 || from.height <= 0) return point;
+    return bb::Vec2(point.x * to.width / from.width, point.y * to.height / from.height);
 }
 
 void GameLayer::gameUpdate(float) {

@@ -7,6 +7,7 @@
 #include "framework/KAVODelegator.h"
 
 namespace bb {
+class ImageView;
 class Scene;
 class Sprite;
 }  // namespace bb
@@ -32,6 +33,9 @@ public:
     static GameLayer* create();
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;
+    // The point at the same share of the screen's width and height after a change of size.
+    static bb::Vec2 sameShare(const bb::Vec2& point, const bb::Size& from, const bb::Size& to);
     // The overlays' reports: pause, the count-down, resume and restart (MiniGameOverlays).
     void callback(int tag, int action) override;
 
@@ -54,8 +58,10 @@ protected:
 
 private:
     static bool hasARoundToPlay();
-    void addBackground(const bb::Size& visible);
-    void addPauseButton(const bb::Size& visible);
+    void addBackground();
+    void fitBackground(const bb::Size& visible);
+    void addPauseButton();
+    void showSlideHint();
     void onPausePressed();
     void measureEnemies();               // fills m_enemyBoxes, in spawn order
     bool bulletHitsEnemy(bb::Sprite* bullet);
@@ -67,6 +73,7 @@ private:
     BulletSprite* m_bulletLayer = nullptr;
     EnemyLayer* m_enemyLayer = nullptr;
     int m_backgroundIndex = -1;
+    bb::ImageView* m_background = nullptr;  // child; null without a picture
     std::vector<bb::Rect> m_enemyBoxes;     // this frame's enemy boxes, as EnemySprite::getBoundingBox
 };
 

@@ -65,6 +65,12 @@ void PlaneLayer::f_createSprite() {
     getEventDispatcher()->addListenerWithSceneGraphPriority(listener, plane);
 }
 
+void PlaneLayer::onVisibleSizeChanged(const bb::Size& visible) {
+    const bb::Size old = getContentSize();   // the layer covers the screen it was fitted to
+    bb::Layer::onVisibleSizeChanged(visible);
+    if (bb::Node* plane = getChildByTag(kPlaneTag)) plane->setPosition(GameLayer::sameShare(plane->getPosition(), old, visible));
+}
+
 bool PlaneLayer::onTouchBegan(bb::Touch* touch, bb::Event*) {
     bb::Node* plane = getChildByTag(kPlaneTag);
     return plane && plane->getBoundingBox().containsPoint(touch->getLocation());

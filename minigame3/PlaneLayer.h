@@ -14,6 +14,7 @@ public:
 
     static PlaneLayer* create();
     bool init() override;
+    void onVisibleSizeChanged(const bb::Size& visible) override;   // the plane keeps its share of the screen
     void f_createSprite();
     static void loadSheets();   // the bullet, effect and enemy sheets the file names, each once
 

@@ -48,6 +48,13 @@ void FirstPlayHint::moveMade(bb::Node* parent, const std::string& key) {
     hint->runAction(bb::Sequence::create(bb::FadeOut::create(kFadeTime), bb::RemoveSelf::create()));
 }
 
+bool FirstPlayHint::withdraw(bb::Node* parent, const std::string& key) {
+    FirstPlayHint* hint = findIn(parent, key);
+    if (!hint) return false;
+    hint->removeFromParent();
+    return true;
+}
+
 bool FirstPlayHint::initWith(Move move, const std::string& key) {
     if (!initWithFile(kPicture)) return false;
     m_move = move;

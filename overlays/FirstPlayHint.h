@@ -34,6 +34,9 @@ public:
                                  float turn = 0.0f);
     // The child made the move: stored (once), and the parent's hand for it fades away.
     static void moveMade(bb::Node* parent, const std::string& key);
+    // The parent's hand for `key` goes at once, nothing stored; true when there was one. A
+    // screen that re-fits to a new size takes it back and shows it again on the moved spot.
+    static bool withdraw(bb::Node* parent, const std::string& key);
 
     const std::string& getKey() const { return m_key; }
     Move getMove() const { return m_move; }

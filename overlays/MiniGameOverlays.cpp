@@ -31,6 +31,14 @@ void answerPause(bb::Node* game, KAVODelegator* delegator, int action, const Min
 
 }  // namespace
 
+bool MiniGameOverlays::isShowing(const bb::Node* game) {
+    if (!game) return false;
+    for (int tag : {kTagPauseLayer, kTagCountingLayer, kTagGameOverLayer}) {
+        if (game->getChildByTag(tag)) return true;
+    }
+    return false;
+}
+
 PauseLayer* MiniGameOverlays::showPause(bb::Node* game, KAVODelegator* delegator, const std::function<void()>& resume) {
     PauseLayer* pause = game ? PauseLayer::createPauseLayer(delegator) : nullptr;
     if (!pause) {

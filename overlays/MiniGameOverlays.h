@@ -33,6 +33,10 @@ public:
     static GameOverLayer* showGameOver(bb::Node* game, KAVODelegator* delegator, int score,
                                        const std::string& leaderboardId);
 
+    // Whether the pause overlay, the count-down or the game-over overlay is up over `game`:
+    // the game is not in play then, and no second overlay may open over the first.
+    static bool isShowing(const bb::Node* game);
+
     // Answers callback(tag, action):
     //   (100, any) pause; (101, 100) the pause overlay goes and the count-down starts (tag 102,
     //   z 0); (101, 101) the pause overlay goes, restart; (101, 103) the pause overlay goes, the
