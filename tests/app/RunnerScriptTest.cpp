@@ -78,6 +78,24 @@ TEST(RunnerScript, TheGateTakesRightWrongOrClose) {
     EXPECT_EQ(script.commands[2].phase, "close");
 }
 
+// A frame size as --size writes it; the sides are pixels from 1 to 16384.
+TEST(RunnerScript, ResizeTakesAFrameSize) {
+    RunnerScript script;
+    std::string error;
+    ASSERT_TRUE(RunnerScript::parse("resize 2400x1080\nresize 1x16384\n", script, error)) << error;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].kind, K::Resize);
+    EXPECT_EQ(script.commands[0].frameWidth, 2400);
+    EXPECT_EQ(script.commands[0].frameHeight, 1080);
+    EXPECT_EQ(script.commands[1].frameWidth, 1);
+    EXPECT_EQ(script.commands[1].frameHeight, 16384);
+    for (const char* bad : {"resize\n", "resize 1024\n", "resize 0x768\n", "resize 1024x16385\n",
+                            "resize 1024 768\n", "resize -1x5\n", "resize 1024x768 now\n", "resize 1.5x2\n"}) {
+        EXPECT_FALSE(RunnerScript::parse(bad, script, error)) << bad;
+        EXPECT_NE(error.find("resize wants WxH"), std::string::npos) << bad << ": " << error;
+    }
+}
+
 TEST(RunnerScript, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait\n", "line 1"},
