@@ -50,10 +50,14 @@ void AppDelegate::applicationWillEnterForeground() { bb::Director::getInstance()
 
 void AppDelegate::applicationScreenSizeChanged(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    bb::View* view = bb::Director::getInstance()->getView();
+    bb::Director* director = bb::Director::getInstance();
+    bb::View* view = director->getView();
+    const bb::Size before = director->getVisibleSize();
     if (view->getFrameSize() != bb::Size(static_cast<float>(width), static_cast<float>(height)))
         view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     fitDesignResolution(view);
-    // The one re-fit path of every screen, whether a window was resized or a phone turned.
-    bb::Director::getInstance()->visibleSizeChanged();
+    // The one re-fit path of every screen, whether a window was resized or a phone turned. A
+    // frame of the same shape (1024 x 768 to 2048 x 1536) only scales the picture: the screen
+    // stays as it is, and a game in play plays on.
+    if (director->getVisibleSize() != before) director->visibleSizeChanged();
 }

@@ -28,7 +28,8 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     // The window took a new size (or the phone turned): the design resolution is fitted to it
-    // as at start-up, then the running screen re-fits itself to the new visible size.
+    // as at start-up, then the running screen re-fits itself to the new visible size (when
+    // the visible size has changed: a frame of the same shape only scales the picture).
     void applicationScreenSizeChanged(int width, int height);
 
     // Folders every named file is looked up in, in this order, after the resource root.

@@ -96,13 +96,14 @@ struct MidPlay {
     float settle;                                   // seconds until it is in use
     std::vector<std::string> buttons;               // wholly on the screen after every resize
     std::function<void()> between;   // back into use between two resizes
-    std::function<void(bb::Node* layer, const bb::Rect& visible)> check;   // the screen's own re-fit
+    // The screen's own re-fit; `reshaped` when the visible size changed (not only the scale).
+    std::function<void(bb::Node* layer, const bb::Rect& visible, bool reshaped)> check;
 };
 
-void expectWeaponsOnTheNewEdge(bb::Node* layer, const bb::Rect& visible) {
+void expectWeaponsOnTheNewEdge(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
     auto* battle = dynamic_cast<BattleScene*>(layer);
     ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(MiniGameOverlays::isShowing(battle)) << "a game in play pauses";
+    if (reshaped) EXPECT_TRUE(MiniGameOverlays::isShowing(battle)) << "a game in play pauses";
     const auto& weapons = battle->getWeapons();
     const float n = static_cast<float>(weapons.size());
     for (size_t i = 0; i < weapons.size(); ++i) {
@@ -120,10 +121,10 @@ void expectWeaponsOnTheNewEdge(bb::Node* layer, const bb::Rect& visible) {
     EXPECT_TRUE(BulletSprite::getBullets().empty());
 }
 
-void expectGalleryFitted(bb::Node* layer, const bb::Rect& visible) {
+void expectGalleryFitted(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
     auto* gallery = dynamic_cast<MiniGame2::MiniGameTwo*>(layer);
     ASSERT_NE(gallery, nullptr);
-    EXPECT_TRUE(MiniGameOverlays::isShowing(gallery)) << "a round in play pauses";
+    if (reshaped) EXPECT_TRUE(MiniGameOverlays::isShowing(gallery)) << "a round in play pauses";
     EXPECT_TRUE(covers(worldBox(gallery->getBackground()), visible)) << "the sky stretches over the screen";
     EXPECT_EQ(gallery->getChildren().at(0)->getChildByName("panel_reload")->getPosition(),
               bb::Vec2(visible.size.width, 0));
@@ -131,10 +132,10 @@ void expectGalleryFitted(bb::Node* layer, const bb::Rect& visible) {
               bb::Vec2(visible.size.width / 2, visible.size.height));
 }
 
-void expectPlaneGameFitted(bb::Node* layer, const bb::Rect& visible) {
+void expectPlaneGameFitted(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
     auto* game = dynamic_cast<PG::GameLayer*>(layer);
     ASSERT_NE(game, nullptr);
-    EXPECT_TRUE(MiniGameOverlays::isShowing(game)) << "a game in play pauses";
+    if (reshaped) EXPECT_TRUE(MiniGameOverlays::isShowing(game)) << "a game in play pauses";
     EXPECT_TRUE(covers(worldBox(layer->getChildren().at(0)), visible)) << "the sky covers the screen";
     // Gone once it has been hit (the game-over dialog is up then); else on the new screen.
     if (bb::Node* plane = game->getPlaneLayer()->getChildByTag(PG::PlaneLayer::kPlaneTag))
@@ -149,7 +150,8 @@ void expectPlaneGameFitted(bb::Node* layer, const bb::Rect& visible) {
     }
 }
 
-void expectBackgroundCovers(bb::Node* layer, const bb::Rect& visible) {
+void expectBackgroundCovers(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
+    (void)reshaped;
     EXPECT_TRUE(covers(worldBox(layer->getChildren().at(0)), visible)) << "background";
 }
 
@@ -182,6 +184,7 @@ TEST_F(ResizeMidPlayTest, EveryScreenReFitsWithinAFrameOnEachShape) {
         advance(screen.settle);
         for (const Shape& shape : kShapes) {
             if (screen.between) screen.between();
+            const bb::Size before = bb::Director::getInstance()->getVisibleSize();
             resize(shape);
             const bb::Rect visible = bb::Director::getInstance()->getVisibleRect();
             SCOPED_TRACE(testing::Message() << screen.what << " resized to " << shape.width << " x " << shape.height
@@ -189,13 +192,32 @@ TEST_F(ResizeMidPlayTest, EveryScreenReFitsWithinAFrameOnEachShape) {
                                             << ")");
             EXPECT_EQ(runningScene()->getContentSize(), visible.size);
             expectFitted(screenLayer(), visible, screen.buttons, [this](const std::string& name) { return find(name); });
-            screen.check(screenLayer(), visible);
+            screen.check(screenLayer(), visible, visible.size != before);
             advance(DialogLayer::kEntranceTime);
             expectDialogsCentred(screenLayer(), visible);
         }
         EnemySprite::clear();
         BulletSprite::clear();
     }
+}
+
+// A frame of the same shape, only larger, scales the picture and changes nothing else: the
+// game plays on, nothing pauses.
+TEST_F(ResizeMidPlayTest, AFrameOfTheSameShapeLeavesTheGameInPlay) {
+    useFrameSize(1024, 768);
+    runScene(BattleScene::createScene());
+    advance(3.0f);
+    auto* battle = dynamic_cast<BattleScene*>(screenLayer());
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->isPlaying());
+    const bb::Vec2 weapon = battle->getWeapons().at(0)->getPosition();
+    resize({2048, 1536});
+    EXPECT_EQ(bb::Director::getInstance()->getVisibleSize(), bb::Size(1024, 768));
+    EXPECT_TRUE(battle->isPlaying());
+    EXPECT_FALSE(MiniGameOverlays::isShowing(battle));
+    EXPECT_EQ(battle->getWeapons().at(0)->getPosition(), weapon);
+    EnemySprite::clear();
+    BulletSprite::clear();
 }
 
 // Resized while the weapons still fly in: they set off again for the new edge, and the game
