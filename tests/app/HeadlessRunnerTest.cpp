@@ -78,3 +78,28 @@ TEST(HeadlessRunner, ATouchLineIsOneEventAtTheExactPoint) {
     EXPECT_EQ(heard[0].second.x, static_cast<float>(origin.x + 10.123456789012345));
     EXPECT_EQ(frames[0], frames[1]) << "both between the same two frames";
 }
+
+// `resize WxH` hands the frame size to the runner's resizer (the application object in a real
+// run) and then steps the one frame that shows the new fit; a run without one fails there.
+TEST(HeadlessRunner, ResizeGoesToTheResizerThenStepsOneFrame) {
+    bb::TestDriver setup;
+    setup.runScene(bb::Scene::create());
+    RunnerScript script;
+    std::string error;
+    ASSERT_TRUE(RunnerScript::parse("wait 0.1\nresize 2400x1080\n", script, error)) << error;
+    {
+        HeadlessRunner runner(bb::Director::getInstance(), nullptr);
+        std::vector<std::pair<int, int>> sizes;
+        uint64_t frameAtResize = 0;
+        runner.setResizer([&](int width, int height) {
+            sizes.emplace_back(width, height);
+            frameAtResize = bb::Director::getInstance()->getTotalFrames();
+        });
+        EXPECT_TRUE(runner.run(script, error)) << error;
+        EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{2400, 1080}}));
+        EXPECT_EQ(bb::Director::getInstance()->getTotalFrames(), frameAtResize + 1);
+    }
+    HeadlessRunner withoutResizer(bb::Director::getInstance(), nullptr);
+    EXPECT_FALSE(withoutResizer.run(script, error));
+    EXPECT_EQ(error.rfind("line 2 (resize 2400x1080): resize: this run has no view to resize", 0), 0u) << error;
+}
