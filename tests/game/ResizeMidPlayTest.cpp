@@ -68,14 +68,17 @@ void expectFitted(bb::Node* layer, const bb::Rect& visible, const std::vector<st
         EXPECT_TRUE(covers(visible, box)) << name << " at " << box.origin.x << ".." << box.getMaxX() << " x "
                                           << box.origin.y << ".." << box.getMaxY();
     }
-    if (bb::Node* back = layer->getChildByName("back_btn"))
+    if (bb::Node* back = layer->getChildByName("back_btn")) {
         EXPECT_EQ(back->getPosition(), bb::Vec2(BackButton::kInset, visible.size.height - BackButton::kInset));
+    }
     for (bb::Node* child : layer->getChildren()) {
-        if (auto* five2one = dynamic_cast<Five2OneButton*>(child))
+        if (auto* five2one = dynamic_cast<Five2OneButton*>(child)) {
             EXPECT_EQ(five2one->getPosition(), bb::Vec2(visible.size.width - Five2OneButton::kInset,
                                                         visible.size.height - Five2OneButton::kInset));
-        if (auto* dialog = dynamic_cast<DialogLayer*>(child))
+        }
+        if (auto* dialog = dynamic_cast<DialogLayer*>(child)) {
             EXPECT_EQ(dialog->getContentSize(), visible.size) << "the veil covers the screen";
+        }
     }
 }
 
@@ -103,7 +106,9 @@ struct MidPlay {
 void expectWeaponsOnTheNewEdge(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
     auto* battle = dynamic_cast<BattleScene*>(layer);
     ASSERT_NE(battle, nullptr);
-    if (reshaped) EXPECT_TRUE(MiniGameOverlays::isShowing(battle)) << "a game in play pauses";
+    if (reshaped) {
+        EXPECT_TRUE(MiniGameOverlays::isShowing(battle)) << "a game in play pauses";
+    }
     const auto& weapons = battle->getWeapons();
     const float n = static_cast<float>(weapons.size());
     for (size_t i = 0; i < weapons.size(); ++i) {
@@ -124,7 +129,9 @@ void expectWeaponsOnTheNewEdge(bb::Node* layer, const bb::Rect& visible, bool re
 void expectGalleryFitted(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
     auto* gallery = dynamic_cast<MiniGame2::MiniGameTwo*>(layer);
     ASSERT_NE(gallery, nullptr);
-    if (reshaped) EXPECT_TRUE(MiniGameOverlays::isShowing(gallery)) << "a round in play pauses";
+    if (reshaped) {
+        EXPECT_TRUE(MiniGameOverlays::isShowing(gallery)) << "a round in play pauses";
+    }
     EXPECT_TRUE(covers(worldBox(gallery->getBackground()), visible)) << "the sky stretches over the screen";
     EXPECT_EQ(gallery->getChildren().at(0)->getChildByName("panel_reload")->getPosition(),
               bb::Vec2(visible.size.width, 0));
@@ -135,11 +142,14 @@ void expectGalleryFitted(bb::Node* layer, const bb::Rect& visible, bool reshaped
 void expectPlaneGameFitted(bb::Node* layer, const bb::Rect& visible, bool reshaped) {
     auto* game = dynamic_cast<PG::GameLayer*>(layer);
     ASSERT_NE(game, nullptr);
-    if (reshaped) EXPECT_TRUE(MiniGameOverlays::isShowing(game)) << "a game in play pauses";
+    if (reshaped) {
+        EXPECT_TRUE(MiniGameOverlays::isShowing(game)) << "a game in play pauses";
+    }
     EXPECT_TRUE(covers(worldBox(layer->getChildren().at(0)), visible)) << "the sky covers the screen";
     // Gone once it has been hit (the game-over dialog is up then); else on the new screen.
-    if (bb::Node* plane = game->getPlaneLayer()->getChildByTag(PG::PlaneLayer::kPlaneTag))
+    if (bb::Node* plane = game->getPlaneLayer()->getChildByTag(PG::PlaneLayer::kPlaneTag)) {
         EXPECT_TRUE(visible.containsPoint(plane->getPosition()));
+    }
     // The upward game: flyers come down at a place across the screen, which keeps its share
     // of the new width, and go on crossing.
     ASSERT_TRUE(PG::GameLayer::s_direction_landscape) << "the shipped plane game flies upward";
@@ -236,8 +246,9 @@ TEST_F(ResizeMidPlayTest, WeaponsStillFlyingInLandOnTheNewEdge) {
     const auto& weapons = battle->getWeapons();
     const float n = static_cast<float>(weapons.size());
     ASSERT_GT(n, 0);
-    for (size_t i = 0; i < weapons.size(); ++i)
+    for (size_t i = 0; i < weapons.size(); ++i) {
         EXPECT_FLOAT_EQ(weapons.at(i)->getPosition().x, W / (2 * n) + W / n * static_cast<float>(i)) << i;
+    }
     EnemySprite::clear();
     BulletSprite::clear();
 }
