@@ -227,9 +227,11 @@ TEST_F(AssembleLayerTest, APlacedPartVanishesAtItsMarksDepth) {
     EXPECT_EQ(drawn.at(1), arm);
     EXPECT_EQ(drawn.at(2)->getName(), "part_head_dest");
     EXPECT_LT(worldCentre(arm).distance(dropped), 8.0f) << "it did not jump when it moved in";
+    arm->retain();   // the model lets it go when it has vanished
     advance(0.6f);
     EXPECT_EQ(arm->getParent(), nullptr);
     EXPECT_EQ(drawn.size(), 2u);
+    arm->release();
 }
 
 TEST_F(AssembleLayerTest, TheLastTwoPartsCloseTogetherEndTheStepOnce) {
