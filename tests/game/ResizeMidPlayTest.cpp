@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "assemble/AssembleScene.h"
+#include "engine/core/WallClock.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/BackButton.h"
@@ -42,6 +43,17 @@ const Shape kShapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2048, 1536}, 
 
 class ResizeMidPlayTest : public GameTestFixture {
 protected:
+    // The games seed their draws from the clock: fixed, every run plays the same monsters, so
+    // no game ends (and opens its dialog) in one run and not in another.
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        bb::fixCurrentTime(kEpoch);
+    }
+    void TearDown() override {
+        bb::releaseCurrentTime();
+        GameTestFixture::TearDown();
+    }
+    static constexpr long kEpoch = 1767225600;   // seconds since 1970
     // The application's own path: the view takes the frame, the design resolution is fitted,
     // the running scene re-fits. Then the one frame in which it must show the new fit.
     void resize(const Shape& shape) {
