@@ -11,6 +11,7 @@
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace bb {
 
@@ -158,6 +159,7 @@ void Director::stepFrame(float dt) {
     actionManager_->update(dt * scheduler_->getTimeScale());
     switchToPendingScene();
     drawScene();
+    SettingsStore::retryKeptWrites();   // a high score the file refused earlier, after its back-off
     AutoreleasePool::getInstance()->clear();
     if (dropUnusedPictures_) {
         dropUnusedPictures_ = false;

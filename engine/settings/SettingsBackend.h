@@ -28,6 +28,9 @@ public:
     virtual bool read(const std::string& key, SettingValue& out) = 0;  // false: no such key
     virtual bool write(const std::string& key, const SettingValue& value) = 0;  // durable on return
     virtual bool flush() = 0;
+    // How long a write may wait for a file another program holds, in ms. The store asks for
+    // none during play (a refused write is kept and retried) and for a while at close.
+    virtual void setBusyWait(int milliseconds) { (void)milliseconds; }
 };
 
 }  // namespace bb

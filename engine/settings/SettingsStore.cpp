@@ -1,5 +1,6 @@
 #include "engine/settings/SettingsStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,12 @@ bool SettingsStore::open(const std::string& path) {
 }
 
 void SettingsStore::close() {
+    if (backend_ && !kept_.empty()) {
+        // The last chance of this run: worth a wait, no frame is stepped any more.
+        backend_->setBusyWait(kCloseBusyWaitMs);
+        if (!writeKept()) log("SettingsStore: %zu setting(s) could not be stored in %s; lost", kept_.size(), path_.c_str());
+    }
+    kept_.clear();
     if (backend_) backend_->close();
     backend_ = nullptr;
     persistent_ = false;
@@ -62,10 +69,54 @@ SettingsBackend* SettingsStore::backend() {
     return backend_;
 }
 
-bool SettingsStore::lookup(const std::string& key, SettingValue& out) { return backend()->read(key, out); }
+bool SettingsStore::lookup(const std::string& key, SettingValue& out) {
+    SettingsBackend* current = backend();
+    auto kept = kept_.find(key);
+    if (kept == kept_.end()) return current->read(key, out);
+    out = kept->second;
+    return true;
+}
 
 void SettingsStore::store(const std::string& key, const SettingValue& value) {
-    if (!backend()->write(key, value)) log("SettingsStore: could not store '%s'", key.c_str());
+    SettingsBackend* current = backend();
+    if (kept_.empty() && current->write(key, value)) return;
+    // Kept writes go first, in one try with this one: the file may have been let go meanwhile.
+    const bool firstKept = kept_.empty();
+    kept_[key] = value;
+    if (firstKept ? writeKept() : storeKept()) return;
+    if (firstKept) {
+        log("SettingsStore: %s refused '%s'; it is kept in memory and stored when the file takes it", path_.c_str(),
+            key.c_str());
+        backOffFrames_ = kFirstRetryFrames;
+        framesToRetry_ = backOffFrames_;
+    }
+}
+
+bool SettingsStore::writeKept() {
+    while (!kept_.empty()) {
+        auto first = kept_.begin();
+        if (!backend_->write(first->first, first->second)) return false;   // still held: keep the rest too
+        kept_.erase(first);
+    }
+    return true;
+}
+
+bool SettingsStore::storeKept() {
+    const size_t count = kept_.size();
+    if (!writeKept()) return false;
+    log("SettingsStore: %zu kept setting(s) stored in %s", count, path_.c_str());
+    return true;
+}
+
+void SettingsStore::retryAfterBackOff() {
+    if (kept_.empty() || --framesToRetry_ > 0) return;
+    if (storeKept()) return;
+    backOffFrames_ = std::min(backOffFrames_ * 2, kLongestRetryFrames);
+    framesToRetry_ = backOffFrames_;
+}
+
+void SettingsStore::retryKeptWrites() {
+    if (g_instance) g_instance->retryAfterBackOff();
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {

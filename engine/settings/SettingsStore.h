@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/settings/MemorySettingsBackend.h"
@@ -18,6 +19,12 @@ namespace bb {
 // The backend is the one installed as Backend<SettingsBackend> (SQLite on the desktop;
 // engine/core/Backend.h), opened and closed by the store. Without one, or when it cannot open
 // its file, values live in memory with one log line.
+//
+// A write the open file refuses during play (another program holds it, a full disk) is kept:
+// reads see it at once, and it is written again before the next write, on a frame after a
+// back-off (kFirstRetryFrames, doubling up to kLongestRetryFrames) and at close, which waits
+// up to kCloseBusyWaitMs for a held file. It is never dropped while the run lives, and no
+// frame waits for the file.
 class SettingsStore {
 public:
     static SettingsStore* getInstance();
@@ -39,16 +46,29 @@ public:
     bool isPersistent() const { return persistent_; }    // false when running on the memory fallback
     const std::string& getPath() const { return path_; }
 
+    static void retryKeptWrites();                        // once per frame (the Director): retries after the back-off
+    size_t keptWriteCount() const { return kept_.size(); }  // writes the file has not taken yet
+
+    static constexpr int kFirstRetryFrames = 30;          // 0.5 s at 60 frames a second
+    static constexpr int kLongestRetryFrames = 600;       // 10 s
+    static constexpr int kCloseBusyWaitMs = 2000;
+
 private:
     SettingsStore() = default;
     SettingsBackend* backend();   // opens on first use
     bool lookup(const std::string& key, SettingValue& out);
     void store(const std::string& key, const SettingValue& value);
+    bool writeKept();             // true when the file has taken every kept write
+    bool storeKept();             // writeKept(), with a line when it succeeds
+    void retryAfterBackOff();
 
     SettingsBackend* backend_ = nullptr;   // the installed backend or memory_; null while closed
     MemorySettingsBackend memory_;
     std::string path_;
     bool persistent_ = false;
+    std::map<std::string, SettingValue> kept_;   // refused writes, the newest value per key
+    int framesToRetry_ = 0;
+    int backOffFrames_ = kFirstRetryFrames;
 };
 
 }  // namespace bb

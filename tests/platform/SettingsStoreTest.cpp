@@ -327,4 +327,76 @@ TEST_F(SettingsStoreTest, OrdinaryFaultsLeaveTheFileAloneAndRunOnMemory) {
     }
 }
 
+// Another program (a player's sqlite3 shell) takes the file's write lock while the game plays.
+class OtherWriter {
+public:
+    explicit OtherWriter(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~OtherWriter() { letGo(); }
+    void letGo() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The value of `key` as the file holds it (what a later start reads), or -1.
+int64_t storedInFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    const int64_t value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : -1;
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return value;
+}
+
+void stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) SettingsStore::retryKeptWrites();
+}
+
+// A high score set while another program holds the file is kept, read back at once, and
+// stored by each of the three later chances once the file is free again.
+TEST_F(SettingsStoreTest, WritesRefusedDuringPlayAreKeptUntilTheFileTakesThem) {
+    struct Route {
+        const char* label;
+        std::function<void(SettingsStore*)> afterLettingGo;
+    };
+    const Route routes[] = {
+        {"the next write", [](SettingsStore* store) { store->setBoolForKey("IS_MUSIC_ENABLE", true); }},
+        {"a frame after the back-off", [](SettingsStore*) { stepFrames(SettingsStore::kLongestRetryFrames); }},
+        {"closing at quit", [](SettingsStore*) { SettingsStore::destroyInstance(); }},
+    };
+    const std::string path = dir / "settings.sqlite";
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.label);
+        SettingsStore::destroyInstance();
+        for (const std::string& old : filesStartingWith("settings.sqlite")) std::filesystem::remove_all(old);
+        SettingsStore* store = SettingsStore::getInstance();
+        store->setIntegerForKey("GAME_HIGH_SCORE_2", 5);
+        std::vector<std::string> logLines;
+        bb::setLogSink([&](const std::string& line) { logLines.push_back(line); });
+        OtherWriter other(path);
+        store->setIntegerForKey("GAME_HIGH_SCORE_2", 41);
+        store->setIntegerForKey("GAME_HIGH_SCORE_2", 42);   // a better score in the same game
+        stepFrames(5 * SettingsStore::kLongestRetryFrames);   // many retries while still held
+        EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_2"), 42);
+        EXPECT_EQ(store->keptWriteCount(), 1u);
+        EXPECT_EQ(storedInFile(path, "GAME_HIGH_SCORE_2"), 5);
+        EXPECT_EQ(logLines.size(), 2u) << "one line from the file, one from the store, not one per retry";
+        other.letGo();
+        route.afterLettingGo(store);
+        bb::setLogSink(nullptr);
+        EXPECT_EQ(storedInFile(path, "GAME_HIGH_SCORE_2"), 42);
+    }
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ bool SqliteSettingsStore::open(const std::string& path) {
     movedAside_.clear();
     std::string reason;
     const int code = tryOpen(path, reason);
-    if (code == SQLITE_OK) return true;
+    if (code == SQLITE_OK) return opened();
     close();
     if (!isDamage(code)) {
         log("SettingsStore: cannot use %s now (%s); it is left as it is, settings are kept in memory for "
@@ -82,10 +82,21 @@ bool SqliteSettingsStore::open(const std::string& path) {
     }
     log("SettingsStore: %s was unusable (%s); kept as %s, starting fresh", path.c_str(), reason.c_str(),
             movedAside_.c_str());
-    if (tryOpen(path, reason) == SQLITE_OK) return true;
+    if (tryOpen(path, reason) == SQLITE_OK) return opened();
     log("SettingsStore: cannot create %s (%s)", path.c_str(), reason.c_str());
     close();
     return false;
+}
+
+bool SqliteSettingsStore::opened() {
+    // From here on a held file answers at once: a write during play must not stall a frame.
+    setBusyWait(0);
+    writesFailing_ = false;
+    return true;
+}
+
+void SqliteSettingsStore::setBusyWait(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
 }
 
 int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
@@ -99,7 +110,7 @@ int SqliteSettingsStore::tryOpen(const std::string& path, std::string& reason) {
     int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return fail(code, "cannot open");
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);  // a player's sqlite3 shell may hold the file briefly
+    sqlite3_busy_timeout(db_, kOpenBusyWaitMs);
     bool damaged = false;
     code = quickCheck(db_, damaged);
     if (damaged) {
@@ -194,7 +205,9 @@ bool SqliteSettingsStore::write(const std::string& key, const SettingValue& valu
         sqlite3_bind_int64(upsert_, 3, value.number);
     // Outside an explicit transaction each statement commits (and syncs) on its own.
     const bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!ok) log("SettingsStore: writing '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
+    // One line per spell of failures: the store retries a refused write every few seconds.
+    if (!ok && !writesFailing_) log("SettingsStore: writing '%s' failed (%s)", key.c_str(), sqlite3_errmsg(db_));
+    writesFailing_ = !ok;
     sqlite3_reset(upsert_);
     return ok;
 }

@@ -24,8 +24,12 @@ namespace bb {
 // the store runs on memory for that run and the file is tried again at the next start.
 //
 // Implements: every SettingsBackend operation, durable on return.
-// Does not implement: sharing one file between processes beyond SQLite's own locking (a busy
-// file is waited for up to 2 s), schema migrations (there is one table), encryption.
+// A busy file is waited for up to 2 s while opening; once open, a write finds a held file
+// busy at once (setBusyWait(0)) unless the caller asks for patience, so no frame stalls: the
+// SettingsStore keeps what was refused and retries it.
+//
+// Does not implement: sharing one file between processes beyond SQLite's own locking, schema
+// migrations (there is one table), encryption.
 class SqliteSettingsStore : public SettingsBackend {
 public:
     SqliteSettingsStore() = default;
@@ -38,17 +42,22 @@ public:
     bool read(const std::string& key, SettingValue& out) override;
     bool write(const std::string& key, const SettingValue& value) override;
     bool flush() override;
+    void setBusyWait(int milliseconds) override;
+
+    static constexpr int kOpenBusyWaitMs = 2000;   // a player's sqlite3 shell may hold the file briefly
 
     const std::string& movedAsidePath() const { return movedAside_; }  // "" unless a bad file was set aside
 
 private:
     int tryOpen(const std::string& path, std::string& reason);  // an SQLite result code; SQLITE_OK when usable
     bool moveAside(const std::string& path);
+    bool opened();   // true, after setting up a freshly opened file for play
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::string movedAside_;
+    bool writesFailing_ = false;   // the last write failed: the next failure is not logged again
 };
 
 }  // namespace bb
