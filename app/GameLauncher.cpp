@@ -1,5 +1,7 @@
 #include "app/GameLauncher.h"
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include <climits>
@@ -82,6 +84,10 @@ int GameLauncher::run() {
     // SDL's own handlers only queue a quit event, which a headless run never reads; installed
     // before SDL starts, they are left in place by it.
     if (m_line.headless) bb::StopRequest::installSignalHandlers();
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG, as on a full disk,
+    // and takes the same paths (the store keeps its values, a screenshot line fails); the
+    // default SIGXFSZ would end the game at once.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     if (!loadScript()) return 2;
     if (!configureFiles(error)) {

@@ -125,13 +125,14 @@ bool HeadlessRunner::autoplay(float seconds, bool once, std::string& problem) {
         return false;
     }
     const int overBefore = m_autoPlayer->gamesOver();
-    for (int frame = framesFor(seconds); frame > 0; --frame) {
+    for (int frame = framesFor(seconds); frame > 0 && !bb::StopRequest::requested(); --frame) {
         if (once) m_autoPlayer->setRestarting(false);
         autoplayFrame();
         if (once && m_autoPlayer->gamesOver() > overBefore) break;
     }
     m_autoPlayer->setRestarting(true);
     m_autoPlayer->liftFinger();
+    if (bb::StopRequest::requested()) return true;   // the caller reports the signal
     if (!once || m_autoPlayer->gamesOver() > overBefore) return true;
     problem = "autoplay: the game was not over after " + std::to_string(seconds) + " s";
     return false;
@@ -227,7 +228,7 @@ bool HeadlessRunner::waitForNetwork(float realSeconds) {
     // send the next request, as the promotion picture queue does).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<float>(realSeconds);
     int quietFrames = 0;
-    while (quietFrames < kQuietFrames) {
+    while (quietFrames < kQuietFrames && !bb::StopRequest::requested()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
         m_driver.stepFrames(1);
         quietFrames = bb::HttpClient::getInstance()->pendingCount() == 0 ? quietFrames + 1 : 0;

@@ -387,6 +387,9 @@ FrameTimes timeFrames(DrawFrame drawFrame) {
 }
 
 int runChild(const std::string& path, int n) {
+    // SDL would turn SIGINT and SIGTERM into a quit event that this loop never reads, so a
+    // child told to stop ran on to its end; with the default handlers it ends at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     bb::SdlGlWindow& w = window();
     std::vector<Bunny> bunnies = makeBunnies(n);
     FrameTimes times;

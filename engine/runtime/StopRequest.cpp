@@ -32,6 +32,8 @@ int StopRequest::signalNumber() { return g_signal; }
 
 int StopRequest::exitCode() { return g_signal ? 128 + g_signal : 0; }
 
+void StopRequest::request(int number) { g_signal = number; }
+
 void StopRequest::clear() { g_signal = 0; }
 
 }  // namespace bb

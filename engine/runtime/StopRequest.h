@@ -13,6 +13,7 @@ public:
     static bool requested();               // a signal has come
     static int signalNumber();             // the signal that came; 0 when none
     static int exitCode();                 // 128 + signalNumber(); 0 when none
+    static void request(int number);       // tests: as if that signal had come
     static void clear();                   // tests: forget a signal
 };
 

@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/StopRequest.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 
@@ -108,11 +109,12 @@ void TestDriver::tap(const Vec2& p, int framesHeld, int id) {
 void TestDriver::drag(const Vec2& from, const Vec2& to, int moves, int id) {
     if (moves < 1) moves = 1;
     touchBegan(from, id);
-    for (int i = 1; i <= moves; ++i) {
+    // A stop signal ends an hour-long drag at the next frame; the finger still lifts.
+    for (int i = 1; i <= moves && !StopRequest::requested(); ++i) {
         stepFrames(1);
         touchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)), id);
     }
-    stepFrames(1);
+    if (!StopRequest::requested()) stepFrames(1);
     touchEnded(to, id);
 }
 

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <thread>
+
 #include "app/RunnerScript.h"
+#include "engine/core/Backend.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/runtime/StopRequest.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
@@ -102,4 +110,53 @@ TEST(HeadlessRunner, ResizeGoesToTheResizerThenStepsOneFrame) {
     HeadlessRunner withoutResizer(bb::Director::getInstance(), nullptr);
     EXPECT_FALSE(withoutResizer.run(script, error));
     EXPECT_EQ(error.rfind("line 2 (resize 2400x1080): resize: this run has no view to resize", 0), 0u) << error;
+}
+
+namespace {
+
+// A server that never answers: the transfer ends only when the client cancels it.
+class SilentTransport : public bb::HttpTransport {
+public:
+    bb::HttpResult perform(const bb::HttpTransfer&, const std::atomic<bool>& cancel) override {
+        while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bb::HttpResult result;
+        result.error = "cancelled";
+        return result;
+    }
+};
+
+}  // namespace
+
+// A stop signal that comes during any long command ends the run at the next frame: an hour of
+// autoplay, a drag or a wait for an answer that never comes.
+TEST(HeadlessRunner, EveryLongCommandEndsAtTheFrameAfterAStopSignal) {
+    SilentTransport silent;
+    bb::ScopedBackend<bb::HttpTransport> useSilent(&silent);
+    for (const char* source : {"autoplay 3600\n", "autoplay 3600 once\n", "drag 10 10 500 500 3600\n",
+                               "wait-network 60\n", "wait 3600\n"}) {
+        SCOPED_TRACE(source);
+        bb::TestDriver setup;
+        bb::Scene* scene = setup.runScene(bb::Scene::create());
+        bb::Node* weapon = bb::Node::create();   // what autoplay takes for the battle
+        weapon->setName("weapon_1");
+        weapon->setContentSize(bb::Size(100, 100));
+        scene->addChild(weapon);
+        constexpr float kSignalAt = 0.5f;   // virtual seconds into the run
+        scene->scheduleOnce([](float) { bb::StopRequest::request(SIGTERM); }, kSignalAt, "signal");
+        bb::HttpRequest* request = bb::HttpRequest::create();
+        request->setUrl("http://127.0.0.1:9/never");
+        bb::HttpClient::getInstance()->send(request);
+
+        RunnerScript script;
+        std::string error;
+        ASSERT_TRUE(RunnerScript::parse(source, script, error)) << error;
+        HeadlessRunner runner(bb::Director::getInstance(), nullptr);
+        const uint64_t before = bb::Director::getInstance()->getTotalFrames();
+        EXPECT_FALSE(runner.run(script, error));
+        const uint64_t frames = bb::Director::getInstance()->getTotalFrames() - before;
+        bb::StopRequest::clear();
+        bb::HttpClient::destroyInstance();
+        EXPECT_NE(error.find("stopped by signal 15"), std::string::npos) << error;
+        EXPECT_LE(frames, static_cast<uint64_t>(kSignalAt * 60) + 3) << "frames stepped after the signal";
+    }
 }

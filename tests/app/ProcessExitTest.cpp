@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +29,9 @@ struct Child {
     int output = -1;   // the child's stdout
 };
 
-Child start(std::vector<std::string> argv) {
+// The child starts with the default handling of every signal the test may have changed, and
+// with `fileSizeLimit` bytes as its limit on the size of a file it writes (ulimit -f).
+Child start(std::vector<std::string> argv, rlim_t fileSizeLimit = RLIM_INFINITY) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -37,10 +41,25 @@ Child start(std::vector<std::string> argv) {
     std::vector<char*> args;
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // The limit is inherited; this process writes no file meanwhile.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = std::min(fileSizeLimit, saved.rlim_max);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
     ::setenv("BOLTBRAWL_MARK_FIRST_FRAME", "1", 1);
     Child child;
-    if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) child.pid = -1;
+    if (posix_spawn(&child.pid, args[0], &actions, &attributes, args.data(), environ) != 0) child.pid = -1;
     ::unsetenv("BOLTBRAWL_MARK_FIRST_FRAME");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     child.output = pipeFds[0];
@@ -192,6 +211,19 @@ TEST_F(ProcessExitTest, AStartWithNothingToShowSaysSoAndEnds) {
         EXPECT_NE(finished.errors.find("tests/scripts/"), std::string::npos) << "names a script to play";
         EXPECT_NE(finished.errors.find("docs/runner.md"), std::string::npos);
     }
+}
+
+// Under a file-size limit a write that would pass it fails like one to a full disk: the line
+// that wrote fails and the game ends as usual, not killed by SIGXFSZ.
+TEST_F(ProcessExitTest, AFileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
+    const std::string script = dir + "/shot.txt";
+    std::ofstream(script) << "wait 0.1\nscreenshot " << dir << "/home.png\n";
+    Child child = start({BOLTBRAWL_BINARY_DIR "/boltbrawl", "--headless", "--script", script, "--data-dir",
+                         dir + "/data"},
+                        16 * 1024);   // bytes: less than a picture of the home screen
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(waitForExit(child, 60), 1);
+    EXPECT_FALSE(fs::exists(dir + "/home.png"));
 }
 
 TEST_F(ProcessExitTest, TheLayoutPreviewEndsOnTheSignal) {
