@@ -186,6 +186,8 @@ void AutoPlayer::playBattle() {
     float nearest = std::numeric_limits<float>::max();
     for (bb::Node* enemy : allShown("battle_enemy")) {
         const bb::Vec2 e = bb::TestDriver::worldCenter(enemy);
+        // An enemy at no real place (a NaN or infinite position) is level with no weapon.
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
         bb::Node* lane = nullptr;
         float level = std::numeric_limits<float>::max();
         for (bb::Node* w : weapons) {
@@ -193,6 +195,7 @@ void AutoPlayer::playBattle() {
             const float off = std::fabs(rowAlongY ? e.y - c.y : e.x - c.x);
             if (off < level) level = off, lane = w;
         }
+        if (!lane) continue;
         const float distance = (e - bb::TestDriver::worldCenter(lane)).length();
         if (distance < nearest) nearest = distance, target = lane;
     }
@@ -246,7 +249,7 @@ void AutoPlayer::playPlane() {
     for (bb::Node* enemy : allShown("plane_enemy")) {
         const bb::Vec2 e = bb::TestDriver::worldCenter(enemy);
         const float d = (e - at).length();
-        if (d >= nearest) continue;
+        if (!std::isfinite(d) || d >= nearest) continue;   // not at a real place: no goal from it
         nearest = d;
         const float margin = visible.width * 0.12f;
         goalX = e.x > at.x ? std::max(origin.x + margin, e.x - visible.width * 0.35f)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,10 @@ namespace {
 constexpr float kMaxSeconds = 3600.0f;
 // Real seconds the network may take to answer everything that was sent.
 constexpr float kMaxNetworkSeconds = 60.0f;
+// Far above any score a game reaches, and a whole number a float and an int both hold.
+constexpr float kMaxScore = 1e9f;
+// Points far off any screen, yet still a float once the visible origin is added.
+constexpr double kMaxCoordinate = 1e9;
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
@@ -29,7 +34,8 @@ std::vector<std::string> splitWords(const std::string& line) {
 bool toNumber(const std::string& word, float& out) {
     char* end = nullptr;
     const double v = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    // Beyond the float range the conversion itself would be undefined; every caller wants far less.
+    if (end == word.c_str() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -108,7 +114,7 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
         cmd.py = std::strtod(w[3].c_str(), &endY);
         float id = 0;
         if (*endX != '\0' || *endY != '\0' || endX == w[2].c_str() || endY == w[3].c_str() ||
-            !std::isfinite(cmd.px) || !std::isfinite(cmd.py) || !toNumber(w[4], id) || id < 0 || id > 1000 ||
+            !(std::fabs(cmd.px) <= kMaxCoordinate) || !(std::fabs(cmd.py) <= kMaxCoordinate) || !toNumber(w[4], id) || id < 0 || id > 1000 ||
             id != std::floor(id))
             return "touch wants began|moved|ended|cancelled X Y ID";
         cmd.touchId = static_cast<int>(id);
@@ -124,8 +130,9 @@ std::string parseWords(const std::vector<std::string>& w, RunnerCommand& cmd) {
     } else if (verb == "expect-score") {
         cmd.kind = K::ExpectScore;
         float least = 0;
-        if (args != 2 || w[1] != ">=" || !toNumber(w[2], least) || least < 0 || least != std::floor(least))
-            return "expect-score wants >= N (a whole number)";
+        if (args != 2 || w[1] != ">=" || !toNumber(w[2], least) || least < 0 || least > kMaxScore ||
+            least != std::floor(least))
+            return "expect-score wants >= N (a whole number from 0 to 1000000000)";
         cmd.score = static_cast<int>(least);
     } else if (verb == "gate") {
         // The parental gate, answered from what it shows (app/GateReader.h).
