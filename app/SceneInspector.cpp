@@ -1,5 +1,6 @@
 #include "app/SceneInspector.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/JsonText.h"
@@ -23,8 +24,14 @@ const std::string* textOf(const bb::Node* node) {
     return nullptr;
 }
 
+// JSON has no NaN or infinity: a node at no real place (a broken file can put one there)
+// shows null, so the dump stays readable by any JSON reader.
 void appendNumber(std::string& out, float v) {
-    char buffer[32];
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", v);
     out += buffer;
 }

@@ -39,6 +39,7 @@ constexpr float kSpawnBase = 0.01f;     // the spawn chance per frame is this ti
 constexpr float kWeaponStartOffset = 100.0f;   // weapons set off this far beyond the screen edge
 constexpr float kWeaponEdgeGap = 5.0f;         // and stop this far from it
 constexpr float kBackgroundOverlap = 2.0f;     // the two background copies overlap by this much
+constexpr bb::NumberRange kWalkSeconds{0.5, 600.0};   // a monster's walk down its lane, in seconds
 
 }  // namespace
 
@@ -83,17 +84,15 @@ bool BattleScene::initConfig() {
         config->release();
     }
 
-    m_orientation = bb::readInt(file, "orientation", m_orientation);
-    m_enemyKilledCap = bb::readInt(file, "enemy_killed_cap", m_enemyKilledCap);
-    m_maxEnemyWalkDuration = bb::readFloat(file, "max_enemy_walk_duration", m_maxEnemyWalkDuration);
-    m_minEnemyWalkDuration = bb::readFloat(file, "min_enemy_walk_duration", m_minEnemyWalkDuration);
-
-    if (m_orientation != 0 && m_orientation != 1) bb::log("battle: orientation %d is read as 0 (vertical)", m_orientation);
-    if (m_enemyKilledCap <= 0) {
-        // The difficulty curve divides by it.
-        bb::log("battle: enemy_killed_cap %d is read as 100", m_enemyKilledCap);
-        m_enemyKilledCap = 100;
-    }
+    // Every number under the one rule (engine/core/ValueMapReads.h): outside its range it
+    // reads as the default, with one line. Walks shorter than half a second would end a game
+    // before a child can touch anything; the cap divides the difficulty curve.
+    m_orientation = bb::readIntWithin(file, "orientation", {0, 1}, 0, kBattleFile);
+    m_enemyKilledCap = bb::readIntWithin(file, "enemy_killed_cap", {1, 1000000}, 100, kBattleFile);
+    m_maxEnemyWalkDuration =
+            bb::readFloatWithin(file, "max_enemy_walk_duration", kWalkSeconds, m_maxEnemyWalkDuration, kBattleFile);
+    m_minEnemyWalkDuration =
+            bb::readFloatWithin(file, "min_enemy_walk_duration", kWalkSeconds, m_minEnemyWalkDuration, kBattleFile);
     // Without a weapon nothing flies in, so the game would never start (and the pause button,
     // the one way home, would wait for it); without an enemy kind it could never end. Either
     // way there is no battle to play: no scene, and the screen that asked for it stays.

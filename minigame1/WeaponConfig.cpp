@@ -4,6 +4,7 @@
 #include "engine/scene/Animation.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
+#include "minigame1/BattleScene.h"
 #include "minigame1/FrameAnimation.h"
 
 WeaponConfig* WeaponConfig::createWeaponConfig(const bb::ValueMap& entry) {
@@ -41,7 +42,7 @@ void WeaponConfig::initWithXmlConfig(const bb::ValueMap& entry) {
     }
     m_autofire = bb::readBool(entry, "autofire", m_autofire);
     m_movable = bb::readBool(entry, "movable", m_movable);
-    m_affectType = bb::readInt(entry, "affect", m_affectType);
+    m_affectType = bb::readIntWithin(entry, "affect", {0, 1000}, m_affectType, BattleScene::kBattleFile);
     if (bb::hasValue(entry, "bullet")) keep(m_bulletAnimation, battle::createFrameAnimation(entry, "bullet"));
 }
 

@@ -11,6 +11,17 @@ namespace PG {
 
 const char* const PlaneGameInfo::kFile = "minigame3.xml";
 
+namespace {
+
+// The ranges of the file's numbers (docs/plane-game.md); outside them a number reads as its default.
+constexpr bb::NumberRange kScales{0.05, 50.0};          // of a picture's own size
+constexpr bb::NumberRange kFrameNumbers{0, 99999};      // the numbers a frame-name pattern is given
+constexpr bb::NumberRange kFrameSeconds{0.01, 10.0};    // one bullet frame's time on screen
+// Pictures "img_bg_0.jpg" ...; 0 or below is no background, which the game logs itself.
+constexpr bb::NumberRange kBackgroundCounts{-2147483648.0, 100};
+
+}  // namespace
+
 PlaneGameInfo* PlaneGameInfo::getInstance() {
     static PlaneGameInfo* instance = nullptr;
     if (!instance) {
@@ -44,30 +55,42 @@ bool PlaneGameInfo::present(const std::string& key) {
 
 std::string PlaneGameInfo::getString(const std::string& key) { return present(key) ? bb::readString(dictionary_, key) : ""; }
 
-int PlaneGameInfo::getInt(const std::string& key) { return present(key) ? bb::readInt(dictionary_, key) : 0; }
-
-float PlaneGameInfo::getFloat(const std::string& key, float missing) {
-    return present(key) ? bb::readFloat(dictionary_, key, missing) : missing;
+// Every number under the one rule (engine/core/ValueMapReads.h); a broken one reads as the
+// default and is logged once, as a missing one is.
+double PlaneGameInfo::getNumber(const std::string& key, bb::NumberRange range, bool whole, double missing) {
+    if (!present(key)) return missing;
+    std::string problem;
+    const double number = bb::readNumberWithin(dictionary_, key, range, whole, missing, problem);
+    if (!problem.empty()) logOnce("number " + key, std::string(kFile) + ": \"" + key + "\" " + problem);
+    return number;
 }
 
-int PlaneGameInfo::getGameDirection() { return getInt("game_direction_landscape"); }
-int PlaneGameInfo::getBgCount() { return getInt("bg_count"); }
+int PlaneGameInfo::getInt(const std::string& key, bb::NumberRange range) {
+    return static_cast<int>(getNumber(key, range, true, 0));
+}
+
+float PlaneGameInfo::getFloat(const std::string& key, bb::NumberRange range, float missing) {
+    return static_cast<float>(getNumber(key, range, false, missing));
+}
+
+int PlaneGameInfo::getGameDirection() { return getInt("game_direction_landscape", {0, 1}); }
+int PlaneGameInfo::getBgCount() { return getInt("bg_count", kBackgroundCounts); }
 std::string PlaneGameInfo::getPlayerImage() { return getString("player_image"); }
-float PlaneGameInfo::getPlayerImageScale() { return getFloat("player_image_scale", 1.0f); }
-int PlaneGameInfo::getUseEffectIndex() { return getInt("use_effect_index"); }
+float PlaneGameInfo::getPlayerImageScale() { return getFloat("player_image_scale", kScales, 1.0f); }
+int PlaneGameInfo::getUseEffectIndex() { return getInt("use_effect_index", {1, 3}); }
 std::string PlaneGameInfo::getEnemyPlist() { return getString("enemy_plist"); }
 std::string PlaneGameInfo::getEnemyImage(int kind) { return getString(indexed("enemy_%d_image", kind)); }
-float PlaneGameInfo::getEnemyImageScale(int kind) { return getFloat(indexed("enemy_%d_image_scale", kind), 1.0f); }
+float PlaneGameInfo::getEnemyImageScale(int kind) { return getFloat(indexed("enemy_%d_image_scale", kind), kScales, 1.0f); }
 std::string PlaneGameInfo::getEffectPlist() { return getString("effect_plist"); }
 std::string PlaneGameInfo::getEffectImage(int index) { return getString(indexed("effect_%d_image", index)); }
-int PlaneGameInfo::getEffectImageStart(int index) { return getInt(indexed("effect_%d_start", index)); }
-int PlaneGameInfo::getEffectImageEnd(int index) { return getInt(indexed("effect_%d_end", index)); }
+int PlaneGameInfo::getEffectImageStart(int index) { return getInt(indexed("effect_%d_start", index), kFrameNumbers); }
+int PlaneGameInfo::getEffectImageEnd(int index) { return getInt(indexed("effect_%d_end", index), kFrameNumbers); }
 std::string PlaneGameInfo::getBulletPlist() { return getString("bullet_plist"); }
 std::string PlaneGameInfo::getBulletImage() { return getString("bullet_image"); }
 std::string PlaneGameInfo::getBulletImageFormat() { return getString("bullet_image_format"); }
-int PlaneGameInfo::getBulletImageStart() { return getInt("bullet_start"); }
-int PlaneGameInfo::getBulletImageEnd() { return getInt("bullet_end"); }
-float PlaneGameInfo::getBulletImageChange() { return getFloat("bullet_image_change", 0.1f); }
+int PlaneGameInfo::getBulletImageStart() { return getInt("bullet_start", kFrameNumbers); }
+int PlaneGameInfo::getBulletImageEnd() { return getInt("bullet_end", kFrameNumbers); }
+float PlaneGameInfo::getBulletImageChange() { return getFloat("bullet_image_change", kFrameSeconds, 0.1f); }
 
 std::string PlaneGameInfo::checkedPattern(const std::string& key) {
     std::string pattern = getString(key);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
+#include "engine/core/ValueMapReads.h"
 
 namespace PG {
 
@@ -13,7 +14,8 @@ namespace PG {
 // bullet animation. The rules (speeds, hits, scores) are in the code, not here.
 //
 // A missing key reads as "" / 0, or 1 for the scales, and is logged once; the game then goes
-// on without what it names.
+// on without what it names. A number outside its range (docs/plane-game.md) reads the same
+// way and is logged once.
 class PlaneGameInfo {
 public:
     static PlaneGameInfo* getInstance();   // reads the file on the first call
@@ -55,8 +57,9 @@ private:
     PlaneGameInfo() = default;
     bool present(const std::string& key);   // logs a missing key once
     std::string getString(const std::string& key);
-    int getInt(const std::string& key);
-    float getFloat(const std::string& key, float missing);
+    double getNumber(const std::string& key, bb::NumberRange range, bool whole, double missing);
+    int getInt(const std::string& key, bb::NumberRange range);
+    float getFloat(const std::string& key, bb::NumberRange range, float missing);
     std::string checkedPattern(const std::string& key);
     static std::string indexed(const char* pattern, int n);
 

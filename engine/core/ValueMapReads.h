@@ -21,4 +21,19 @@ bool readBool(const ValueMap& dict, const std::string& key, bool fallback = fals
 const ValueVector& readArray(const ValueMap& dict, const std::string& key);
 const ValueMap& readMap(const ValueMap& dict, const std::string& key);
 
+// The one rule for a number a game file gives: the value must be a number (a numeric scalar,
+// or a string that is wholly one), finite, within [least, most] and, for a whole number,
+// whole. Anything else reads as the fallback; `problem` then says why ("is nan, not a number
+// from 0.5 to 600"), for the reader's one log line. A missing key reads as the fallback with
+// no problem. readFloatWithin / readIntWithin write that line themselves ("FILE: ...").
+struct NumberRange {
+    double least;
+    double most;
+};
+double readNumberWithin(const ValueMap& dict, const std::string& key, NumberRange range, bool whole, double fallback,
+                        std::string& problem);
+float readFloatWithin(const ValueMap& dict, const std::string& key, NumberRange range, float fallback,
+                      const char* file);
+int readIntWithin(const ValueMap& dict, const std::string& key, NumberRange range, int fallback, const char* file);
+
 }  // namespace bb

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include "engine/core/AffineTransform.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Create.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
@@ -175,6 +178,48 @@ TEST(Value, TypedDictionaryReadsFallBackOnMissingNullAndWrongShapes) {
         EXPECT_EQ(readMap(dict, c.key).size(), c.mapSize);
     }
     EXPECT_TRUE(readBool(dict, "missing", true)) << "the fallback, not false";
+}
+
+// The one rule for numbers from game files: finite, in range, whole where asked; everything
+// else is the fallback and a reason for the one log line.
+TEST(Value, NumbersFromFilesMustBeFiniteAndWithinTheirRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* label;
+        Value value;
+        bool whole;
+        double expected;   // -1: the fallback
+    };
+    const Case cases[] = {
+        {"in range", Value(2.5), false, 2.5},   {"the lowest", Value(0.5f), false, 0.5},
+        {"the highest", Value(600), false, 600}, {"digits", Value(" 12 "), false, 12},
+        {"nan", Value(nan), false, -1},          {"inf", Value(inf), false, -1},
+        {"-inf", Value(-inf), false, -1},        {"1e300", Value(1e300), false, -1},
+        {"nan text", Value("nan"), false, -1},   {"1e300 text", Value("1e300"), false, -1},
+        {"zero", Value(0), false, -1},           {"negative", Value(-3.0), false, -1},
+        {"beyond", Value(600.5), false, -1},     {"not a number", Value("fast"), false, -1},
+        {"partly a number", Value("12abc"), false, -1}, {"empty", Value(""), false, -1},
+        {"a list", Value(ValueVector{Value(3)}), false, -1},
+        {"whole", Value(3), true, 3},            {"not whole", Value(3.5), true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ValueMap dict{{"n", c.value}};
+        std::string problem;
+        EXPECT_EQ(readNumberWithin(dict, "n", {0.5, 600}, c.whole, -1, problem), c.expected);
+        EXPECT_EQ(problem.empty(), c.expected != -1) << problem;
+    }
+    std::string problem;
+    EXPECT_EQ(readNumberWithin(ValueMap{}, "n", {0, 1}, false, 7, problem), 7) << "missing: the fallback";
+    EXPECT_TRUE(problem.empty()) << "a missing key is not a broken one";
+    std::vector<std::string> lines;
+    bb::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FLOAT_EQ(readFloatWithin(ValueMap{{"d", Value(nan)}}, "d", {0.5, 600}, 8.0f, "battle.xml"), 8.0f);
+    EXPECT_EQ(readIntWithin(ValueMap{{"c", Value(1e30)}}, "c", {1, 100}, 100, "battle.xml"), 100);
+    bb::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "battle.xml: \"d\" is nan, not a number from 0.5 to 600; 8 is used");
 }
 
 TEST(Rect, EdgesContainAndTouchingRectsIntersect) {

@@ -200,4 +200,28 @@ TEST_F(BattleConfigTest, OddEntriesAndUnknownFramesStillGiveABattle) {
     EXPECT_EQ(battle->getEnemyKilledCap(), 100);
 }
 
+// Walk durations and the cap under the number rule: a value that is not finite, is out of its
+// range or is no number keeps the default, with one line each. NaN and 0 used to make every
+// monster arrive at once.
+TEST_F(BattleConfigTest, NumbersOutsideTheirRangeKeepTheDefaultWithOneLineEach) {
+    for (const char* bad : {"<real>inf</real>", "<real>1e300</real>", "<real>nan</real>", "<real>0</real>",
+                            "<real>-4</real>", "<string>soon</string>"}) {
+        SCOPED_TRACE(bad);
+        logLines.clear();
+        useBattleFile(battleFile({""}, {""},
+                                 std::string("<key>max_enemy_walk_duration</key>") + bad +
+                                         "<key>min_enemy_walk_duration</key>" + bad + "<key>enemy_killed_cap</key>" +
+                                         bad + "<key>orientation</key>" + bad));
+        ASSERT_TRUE(openBattle());
+        EXPECT_FLOAT_EQ(battle->getMaxWalkDuration(), 8.0f);
+        EXPECT_FLOAT_EQ(battle->getMinWalkDuration(), 1.0f);
+        EXPECT_EQ(battle->getEnemyKilledCap(), 100);
+        EXPECT_EQ(battle->getOrientation(), 0);
+        int numberLines = 0;
+        for (const auto& line : logLines) numberLines += line.find("is used") != std::string::npos;
+        EXPECT_EQ(numberLines, std::string(bad) == "<real>0</real>" ? 3 : 4) << "orientation 0 is a good one";
+        EXPECT_GE(battle->walkDuration(), 1.0f);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // loop, and what it does with bad configuration.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -763,6 +765,30 @@ TEST_F(PlaneGameTest, APictureWiderThanTheWindowIsPlacedInTheMiddle) {
     GameLayer* game = startQuiet();
     game->getEnemyLayer()->addEnemy1(0);
     EXPECT_NE(game->getEnemyLayer()->getEnemies().at(0), nullptr);
+}
+
+// Scales and the bullet frame time under the number rule: NaN made the plane invisible, 1e30
+// and negative scales gave a plane of no sensible size. Each keeps its default, logged once.
+TEST_F(PlaneGameTest, ScalesAndTimesOutsideTheirRangeKeepTheDefaultLoggedOnce) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float bad : {nan, std::numeric_limits<float>::infinity(), 1e30f, -2.0f, 0.0f}) {
+        SCOPED_TRACE(bad);
+        logLines.clear();
+        config["player_image_scale"] = bb::Value(bad);
+        config["enemy_2_image_scale"] = bb::Value(bad);
+        config["bullet_image_change"] = bb::Value(bad);
+        GameLayer* game = start();
+        ASSERT_NE(game, nullptr);
+        advance(3.0f);
+        PlaneGameInfo* info = PlaneGameInfo::getInstance();
+        EXPECT_FLOAT_EQ(info->getPlayerImageScale(), 1.0f);
+        EXPECT_FLOAT_EQ(info->getEnemyImageScale(2), 1.0f);
+        EXPECT_FLOAT_EQ(info->getBulletImageChange(), 0.1f);
+        ASSERT_NE(plane(game), nullptr);
+        EXPECT_FLOAT_EQ(plane(game)->getScale(), 1.0f);
+        EXPECT_EQ(logLinesContaining("player_image_scale"), 1);
+        EXPECT_EQ(logLinesContaining("enemy_2_image_scale"), 1) << "once, not once per enemy";
+    }
 }
 
 }  // namespace
