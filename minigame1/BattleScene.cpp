@@ -40,6 +40,18 @@ constexpr float kWeaponStartOffset = 100.0f;   // weapons set off this far beyon
 constexpr float kWeaponEdgeGap = 5.0f;         // and stop this far from it
 constexpr float kBackgroundOverlap = 2.0f;     // the two background copies overlap by this much
 constexpr bb::NumberRange kWalkSeconds{0.5, 600.0};   // a monster's walk down its lane, in seconds
+// Far more than a battle shows (three weapons, three monster kinds): a longer list in the file
+// is cut with one line, as each entry costs its flip-books and sounds.
+constexpr size_t kMaxWeapons = 16;
+constexpr size_t kMaxEnemyKinds = 64;
+
+// The first `most` elements of the list under `key`.
+bb::ValueVector firstEntries(const bb::ValueMap& file, const char* key, size_t most) {
+    const bb::ValueVector& all = bb::readArray(file, key);
+    if (all.size() <= most) return all;
+    bb::log("battle: %s lists %zu \"%s\" entries; the first %zu are used", BattleScene::kBattleFile, all.size(), key, most);
+    return bb::ValueVector(all.begin(), all.begin() + static_cast<long>(most));
+}
 
 }  // namespace
 
@@ -72,13 +84,13 @@ bool BattleScene::initConfig() {
     }
     // An element that is not a dictionary reads as an empty one: a weapon or enemy of defaults.
     WeaponConfig::preloadDefaultSound();
-    for (const bb::Value& entry : bb::readArray(file, "character")) {
+    for (const bb::Value& entry : firstEntries(file, "character", kMaxWeapons)) {
         WeaponConfig* config = WeaponConfig::createWeaponConfig(entry.asValueMap());
         m_weaponConfigs.pushBack(config);
         config->release();   // the list keeps it
     }
     EnemyConfig::preloadDefaultSound();
-    for (const bb::Value& entry : bb::readArray(file, "enemy")) {
+    for (const bb::Value& entry : firstEntries(file, "enemy", kMaxEnemyKinds)) {
         EnemyConfig* config = EnemyConfig::createEnemyConfig(entry.asValueMap());
         m_enemyConfigs.pushBack(config);
         config->release();

@@ -19,11 +19,16 @@ namespace {
 // Deeper nesting than any dictionary of the game needs; the readers and the writer recurse
 // once per level, so a hostile file of ten thousand levels would otherwise run off the stack.
 constexpr int kMaxDepth = 64;
+// More entries in one array or dictionary than any file of the game holds (a sprite sheet has
+// about 150 frames): the rest of a longer list is left out, so a hostile file of a million
+// elements costs no more than this many values per list.
+constexpr size_t kMaxElements = 10000;
 
 // Reads one document; `tooDeep` is set (and the reading cut short) once a value nests deeper
 // than kMaxDepth.
 struct Reader {
     bool tooDeep = false;
+    bool cut = false;   // a list was longer than kMaxElements
 
     ValueMap readDict(const pugi::xml_node& dict, int depth) {
         ValueMap map;
@@ -38,6 +43,10 @@ struct Reader {
                 continue;
             }
             if (!haveKey) continue;                // a value without a key
+            if (map.size() >= kMaxElements && map.find(pendingKey) == map.end()) {
+                cut = true;
+                break;
+            }
             map[pendingKey] = readValue(child, depth + 1);
             haveKey = false;
         }
@@ -47,8 +56,14 @@ struct Reader {
     ValueVector readArray(const pugi::xml_node& array, int depth) {
         ValueVector vector;
         if (!enter(depth)) return vector;
-        for (pugi::xml_node child = array.first_child(); child && !tooDeep; child = child.next_sibling())
-            if (child.type() == pugi::node_element) vector.push_back(readValue(child, depth + 1));
+        for (pugi::xml_node child = array.first_child(); child && !tooDeep; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (vector.size() >= kMaxElements) {
+                cut = true;
+                break;
+            }
+            vector.push_back(readValue(child, depth + 1));
+        }
         return vector;
     }
 
@@ -79,6 +94,10 @@ private:
         return Value(static_cast<int>(number));
     }
 };
+
+void reportCut(const Reader& reader, const std::string& nameForLog) {
+    if (reader.cut) log("Plist: %s has a list of more than %zu entries; the rest is left out", nameForLog.c_str(), kMaxElements);
+}
 
 // The <dict> or <array> at the top: directly, or as the first element inside <plist>.
 pugi::xml_node topNode(const pugi::xml_document& document) {
@@ -194,6 +213,7 @@ ValueMap Plist::parseMap(const char* xml, size_t size, const std::string& nameFo
     if (!top) return ValueMap();
     Reader reader;
     ValueMap map = reader.readDict(top, 0);
+    reportCut(reader, nameForLog);
     if (!reader.tooDeep) return map;
     log("Plist: %s nests deeper than %d levels", nameForLog.c_str(), kMaxDepth);
     return ValueMap();
@@ -205,6 +225,7 @@ ValueVector Plist::parseVector(const char* xml, size_t size, const std::string& 
     if (!top) return ValueVector();
     Reader reader;
     ValueVector vector = reader.readArray(top, 0);
+    reportCut(reader, nameForLog);
     if (!reader.tooDeep) return vector;
     log("Plist: %s nests deeper than %d levels", nameForLog.c_str(), kMaxDepth);
     return ValueVector();

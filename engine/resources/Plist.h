@@ -22,6 +22,8 @@ namespace bb {
 // as an empty value with one log line; a stray entry inside a dict (a key without a value, a
 // value without a key) is skipped. Values nest at most 64 levels: a deeper document reads as an
 // empty value with one log line, and a deeper value (only code can build one) writes as "".
+// An array or dictionary keeps at most its first 10000 entries (one log line when any list of
+// the document was longer).
 class Plist {
 public:
     static ValueMap parseMap(const char* xml, size_t size, const std::string& nameForLog);

@@ -224,4 +224,18 @@ TEST_F(BattleConfigTest, NumbersOutsideTheirRangeKeepTheDefaultWithOneLineEach) 
     }
 }
 
+// A file listing thousands of weapons or monster kinds is cut to the first 16 weapons and 64
+// kinds, with one line each: every entry costs flip-books and sounds, and a million of them
+// never reached play.
+TEST_F(BattleConfigTest, LongListsOfWeaponsAndMonsterKindsAreCut) {
+    logLines.clear();
+    useBattleFile(battleFile(std::vector<std::string>(500, ""), std::vector<std::string>(500, "")));
+    ASSERT_TRUE(openBattle());
+    EXPECT_EQ(battle->getWeaponConfigs().size(), 16u);
+    EXPECT_EQ(battle->getEnemyConfigs().size(), 64u);
+    int cutLines = 0;
+    for (const auto& line : logLines) cutLines += line.find("are used") != std::string::npos;
+    EXPECT_EQ(cutLines, 2);
+}
+
 }  // namespace

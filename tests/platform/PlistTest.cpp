@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <functional>
+
 #include <cmath>
 #include <filesystem>
 
@@ -188,6 +192,35 @@ TEST_F(PlistTest, DeepNestingIsCutOffNotFollowedOffTheStack) {
     EXPECT_NE(bb::Plist::toXml(fits.asValueMap()), "");
 
     { Value huge = nestedValue(300000); }   // freed without a call per level
+}
+
+// A list longer than any file of the game holds keeps its first 10000 entries, with one line
+// for the document, wherever the list is (the top, inside a dict, a dict itself).
+TEST_F(PlistTest, LongListsKeepTheirFirstTenThousandEntries) {
+    auto repeat = [](int count, const std::function<std::string(int)>& entry) {
+        std::string xml;
+        for (int i = 0; i < count; ++i) xml += entry(i);
+        return xml;
+    };
+    auto strings = [&](int count) { return repeat(count, [](int) { return std::string("<string>x</string>"); }); };
+    for (int count : {10000, 10001, 30000}) {
+        SCOPED_TRACE(count);
+        const size_t kept = std::min(count, 10000);
+        const size_t lines = count > 10000 ? 1 : 0;
+        logLines.clear();
+        const std::string top = "<plist><array>" + strings(count) + "</array></plist>";
+        EXPECT_EQ(bb::Plist::parseVector(top.data(), top.size(), "top.plist").size(), kept);
+        const std::string inner = "<plist><dict><key>ids</key><array>" + strings(count) + "</array>" +
+                                  "<key>more</key><array>" + strings(count) + "</array></dict></plist>";
+        const ValueMap map = bb::Plist::parseMap(inner.data(), inner.size(), "game_info.xml");
+        EXPECT_EQ(map.at("ids").asValueVector().size(), kept);
+        EXPECT_EQ(map.at("more").asValueVector().size(), kept);
+        const std::string keys = "<plist><dict>" + repeat(count, [](int i) {
+            return "<key>k" + std::to_string(i) + "</key><integer>1</integer>";
+        }) + "</dict></plist>";
+        EXPECT_EQ(bb::Plist::parseMap(keys.data(), keys.size(), "keys.plist").size(), kept);
+        EXPECT_EQ(logLines.size(), 3 * lines) << "one line per document";
+    }
 }
 
 }  // namespace
