@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,15 +50,23 @@ std::string jsonNumber(double value) {
 }
 
 bool appendLine(const std::string& path, const std::string& line) {
+    // A log that cannot be written (a full disk) would otherwise cost a line for every sound
+    // played: one line per spell of failures of a file, and again after it has worked once.
+    static std::set<std::string> failing;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("cannot append to %s: %s", path.c_str(), std::strerror(errno));
-        return false;
+    bool ok = fd >= 0;
+    int error = errno;
+    if (ok) {
+        const std::string whole = line + "\n";
+        ok = ::write(fd, whole.data(), whole.size()) == static_cast<ssize_t>(whole.size());
+        error = errno;
+        ::close(fd);
     }
-    const std::string whole = line + "\n";
-    const bool ok = ::write(fd, whole.data(), whole.size()) == static_cast<ssize_t>(whole.size());
-    ::close(fd);
-    if (!ok) log("cannot append to %s: %s", path.c_str(), std::strerror(errno));
+    if (ok) {
+        failing.erase(path);
+    } else if (failing.insert(path).second) {
+        log("cannot append to %s: %s (said once until it works again)", path.c_str(), std::strerror(error));
+    }
     return ok;
 }
 

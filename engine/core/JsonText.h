@@ -12,7 +12,8 @@ std::string jsonQuote(const std::string& text);
 std::string jsonNumber(double value);
 
 // Appends `line` plus '\n' to the file at `path` in one write (O_APPEND), so lines from
-// several writers never interleave. False (and one log line) when the file cannot be opened.
+// several writers never interleave. False when the file cannot be opened or written; one log
+// line for the first of a run of failures of that file, none for the rest.
 bool appendLine(const std::string& path, const std::string& line);
 
 }  // namespace bb

@@ -10,6 +10,7 @@
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 #include "engine/core/Backend.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "tests/platform/TempDir.h"
@@ -127,6 +128,25 @@ TEST_F(AudioTest, RecordingBackendWithALogKeepsNoCallsInMemory) {
     EXPECT_TRUE(recorder.calls().empty());
     const std::string log = data.read("sound.log");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), kShots);
+}
+
+// A sound log on a full disk (/dev/full takes no byte) is one line in the game's log, not one
+// per sound.
+TEST_F(AudioTest, ASoundLogThatCannotBeWrittenIsReportedOnce) {
+    std::vector<std::string> lines;
+    bb::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    root.write("sound/pressed.mp3", "x");
+    {
+        bb::RecordingAudioBackend recorder("/dev/full");
+        bb::ScopedBackend<bb::AudioBackend> useRecorder(&recorder);
+        for (int shot = 0; shot < 50; ++shot) AudioEngine::getInstance()->playEffect("sound/pressed.mp3");
+    }
+    EXPECT_EQ(lines.size(), 1u);
+    TempDir data;
+    EXPECT_TRUE(bb::appendLine(data / "sound.log", "{}"));
+    EXPECT_FALSE(bb::appendLine("/dev/full", "{}"));
+    bb::setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 1u) << "the same spell: another file's success does not end it";
 }
 
 // The real mixer on SDL's dummy audio driver: decoding happens, only the output is discarded.
