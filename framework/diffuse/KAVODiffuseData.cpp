@@ -20,7 +20,12 @@ bool KAVODiffuseData::diffuseDataReady() const { return fileReady(m_iconUrl) && 
 
 bool KAVODiffuseData::fileReady(const std::string& url) const {
     const std::string path = getTextureResPath(url);
-    return !path.empty() && bb::FileUtils::getInstance()->isFileExist(path);
+    bb::FileUtils* files = bb::FileUtils::getInstance();
+    if (path.empty() || !files->isFileExist(path)) return false;
+    if (!fileFromServer(url)) return true;
+    // A downloaded file must still be a picture: an empty or cut one would show nothing.
+    const std::vector<uint8_t> bytes = files->getDataFromFile(path);
+    return KAVOImageLoader::hasPictureHeader(bytes.data(), bytes.size());
 }
 
 bool KAVODiffuseData::fileFromServer(const std::string& url) { return url.find("://") != std::string::npos; }

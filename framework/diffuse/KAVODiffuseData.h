@@ -31,7 +31,8 @@ public:
     // Both images are on the device (asked afresh every time: a deleted file counts again).
     bool diffuseDataReady() const;
 
-    bool fileReady(const std::string& url) const;        // getTextureResPath(url) exists
+    // getTextureResPath(url) exists and, for a download, is a PNG or JPEG the game takes
+    bool fileReady(const std::string& url) const;
     static bool fileFromServer(const std::string& url);  // contains "://"
     // The cache file for a server URL (empty when the URL gives no safe cache name), the
     // packaged path unchanged for anything else.

@@ -1,9 +1,15 @@
 #include "framework/diffuse/KAVOImageLoader.h"
 
+#include <cstdio>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PictureHeader.h"
 
 KAVOImageLoader* KAVOImageLoader::instance = nullptr;
 std::vector<std::string> KAVOImageLoader::mImageUrls;
@@ -15,6 +21,16 @@ namespace {
 // which also covers the store's journals ("-journal", "-wal", "-shm") and the ".tmp-" files
 // every write goes through.
 const char* const kOwnFiles[] = {bb::SettingsStore::kFileName, "morphbot.json", "host.log", "sound.log"};
+
+// 64-bit FNV-1a of the whole URL as 16 hex digits: a stable tag that tells apart two URLs
+// ending in the same file name.
+std::string urlTag(const std::string& url) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : url) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
 
 }  // namespace
 
@@ -72,8 +88,15 @@ void KAVOImageLoader::onResponse(bb::HttpClient*, bb::HttpResponse* response) {
     bool succeeded = false;
     // isSucceed is false for a cut transfer or one over the size cap, even with status 200.
     if (response && response->isSucceed() && response->getResponseCode() == 200 && response->getHttpRequest()) {
-        const std::string name = getImageFileName(response->getHttpRequest()->getUrl());
-        if (!name.empty()) succeeded = writeImageToFile(response->getResponseData(), name);
+        const std::string& url = response->getHttpRequest()->getUrl();
+        const std::string name = getImageFileName(url);
+        const std::vector<char>* body = response->getResponseData();
+        // An empty or broken picture would count as ready and show nothing: a failed attempt.
+        if (!name.empty() && body && !decodes(*body)) {
+            bb::log("promotion: %s is not a picture the game can show (%zu bytes); not kept", url.c_str(), body->size());
+        } else if (!name.empty()) {
+            succeeded = writeImageToFile(response->getResponseData(), name);
+        }
     }
     restartQueue(succeeded);
 }
@@ -100,8 +123,22 @@ void KAVOImageLoader::requestFailedAndRestartQueue() {
 std::string KAVOImageLoader::getImageFileName(const std::string& url) {
     const size_t slash = url.rfind('/');
     if (slash == std::string::npos || slash + 1 >= url.size()) return "";
-    std::string name = url.substr(slash + 1);
-    return isPlainCacheName(name) ? name : "";
+    const std::string name = url.substr(slash + 1);
+    return isPlainCacheName(name) ? urlTag(url) + "-" + name : "";
+}
+
+bool KAVOImageLoader::hasPictureHeader(const uint8_t* data, size_t size) {
+    bb::PictureHeader header;
+    std::string why;
+    return size > 0 && bb::PictureHeader::read(data, size, header) && bb::PictureHeader::fits(header.width, header.height, why);
+}
+
+bool KAVOImageLoader::decodes(const std::vector<char>& bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!hasPictureHeader(data, bytes.size())) return false;
+    bb::ImageDecoder* decoder = bb::Backend<bb::ImageDecoder>::get();
+    // Without a decoder (a build that shows no pictures) the header is all that can be checked.
+    return !decoder || !decoder->decode(data, bytes.size()).empty();
 }
 
 bool KAVOImageLoader::isPlainCacheName(const std::string& name) {
@@ -116,7 +153,7 @@ bool KAVOImageLoader::isPlainCacheName(const std::string& name) {
 }
 
 bool KAVOImageLoader::writeImageToFile(std::vector<char>* data, std::string fileName) {
-    if (!data || !isPlainCacheName(fileName)) return false;
+    if (!data || !isPlainCacheName(fileName) || fileName.size() > kMaxCacheNameBytes + kUrlTagBytes) return false;
     const std::string path = bb::FileUtils::getInstance()->getWritablePath() + fileName;
     return bb::FileUtils::getInstance()->writeDataToFile(data->data(), data->size(), path);
 }

@@ -6,16 +6,19 @@
 #include "framework/diffuse/KAVOHttpRequest.h"
 
 // Downloads the promotion pictures into the writable folder, one request at a time. Every
-// queued URL gets kAttempts tries in turns (A, B, C, A, ...); a success ends its turns. The
-// cache file of a URL is named after its last path part, and only when that is a plain file
-// name that the game does not keep there itself (isPlainCacheName).
+// queued URL gets kAttempts tries in turns (A, B, C, A, ...); a success ends its turns: a
+// complete 200 answer that decodes as a picture (an empty or broken body is a failed attempt).
+// The cache file of a URL is named "<tag>-<last path part>", the tag 16 hex digits of a hash
+// of the whole URL (two apps naming the same picture keep two files), and only when the last
+// part is a plain file name that the game does not keep there itself (isPlainCacheName).
 class KAVOImageLoader : public KAVOHttpRequest {
 public:
     static constexpr int kAttempts = 5;
     // A promotion picture is at most 600 x 450 (about 1 MB as PNG at worst); 4 MiB leaves room
     // and bounds what a wrong server can make the game hold in memory or write to disk.
     static constexpr size_t kMaxImageBytes = 4u << 20;
-    static constexpr size_t kMaxCacheNameBytes = 128;
+    static constexpr size_t kMaxCacheNameBytes = 128;   // of the URL's last part
+    static constexpr size_t kUrlTagBytes = 17;          // "0123456789abcdef-" before it
 
     static KAVOImageLoader* getInstance();
     static KAVOImageLoader* instance;
@@ -31,8 +34,11 @@ public:
     void requestSucceedAndRestartQueue();
     void requestFailedAndRestartQueue();
 
-    // The cache name of a URL: what follows its last "/", or "" when that is not a plain name.
+    // The cache name of a URL: the URL's tag and what follows its last "/", or "" when that is
+    // not a plain name.
     static std::string getImageFileName(const std::string& url);
+    static bool hasPictureHeader(const uint8_t* data, size_t size);  // a PNG or JPEG of a size the game takes
+    static bool decodes(const std::vector<char>& bytes);            // that, and its pixels decode
     // Not empty, not "." or "..", no "/", "\\", NUL or control character, at most
     // kMaxCacheNameBytes, and not a file of the game's own (settings store and its journals,
     // the downloaded catalogue, the logs, and their temporary write files).

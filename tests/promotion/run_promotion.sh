@@ -62,7 +62,9 @@ cmp -s "$out/data/morphbot.json" "$here/site/android/morphbot.json" && fail "the
 grep -q "127.0.0.1:$port/images/app_rocket_icon.png" "$out/data/morphbot.json" || fail "the server's catalogue was not saved"
 for name in rocket puddle bakery; do
     for kind in icon picture; do
-        cmp -s "$out/data/app_${name}_$kind.png" "$resources/diffusex/app_${name}_$kind.png" ||
+        # The cache name is a tag of the whole URL before the picture's own name.
+        set -- "$out/data/"????????????????-app_${name}_$kind.png
+        [ $# = 1 ] && cmp -s "$1" "$resources/diffusex/app_${name}_$kind.png" ||
             fail "app_${name}_$kind.png was not downloaded"
     done
 done

@@ -44,17 +44,25 @@ protected:
         ASSERT_TRUE(diffuse->parseJson(json));
         ASSERT_TRUE(settle());
     }
+
+    // The bytes of a real packaged picture, as a server would send them.
+    static std::string picture(const char* name = "diffusex/app_rocket_icon.png") {
+        const std::vector<uint8_t> bytes = bb::FileUtils::getInstance()->getDataFromFile(name);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    // The download of `path` on the server is in the writable folder.
+    bool cached(const std::string& path) const { return writableHas(KAVOImageLoader::getImageFileName(server.url(path))); }
 };
 
 TEST_F(ImageQueueTest, ServerImagesAreDownloadedIntoTheWritableFolderAndMakeTheEntryReady) {
-    server.set("/img/icon.png", "icon bytes");
-    server.set("/img/big.png", "picture bytes");   // the server sees the path without the query
+    server.set("/img/icon.png", picture());
+    server.set("/img/big.png", picture("diffusex/app_rocket_picture.png"));   // the server sees the path without the query
     catalogue({{server.url("/img/icon.png"), server.url("/img/big.png?v=2")},
                // a packaged icon and a server picture: one download
                {"diffusex/app_rocket_icon.png", server.url("/img/icon.png")}});
     EXPECT_EQ(server.log(), (std::vector<std::string>{"/img/icon.png", "/img/big.png", "/img/icon.png"}));
-    EXPECT_TRUE(writableHas("icon.png"));
-    EXPECT_TRUE(writableHas("big.png?v=2"));   // the query string stays part of the name
+    EXPECT_TRUE(cached("/img/icon.png"));
+    EXPECT_TRUE(cached("/img/big.png?v=2"));   // the query string stays part of the name
     for (KAVODiffuseData* entry : KAVODiffuse::getInstance()->getEntries()) EXPECT_TRUE(entry->diffuseDataReady());
 
     // Next run: already on the device, nothing is fetched again.
@@ -83,7 +91,7 @@ TEST_F(ImageQueueTest, WithTheServerDownEachUrlIsTriedFiveTimesInTurnsAndTheQueu
 
 TEST_F(ImageQueueTest, AUrlThatSucceedsOnItsThirdAttemptIsNotTriedAgain) {
     server.set("/a.png", {503, ""});
-    server.set("/b.png", {200, "bee", 2});   // two failures, then the picture
+    server.set("/b.png", {200, picture(), 2});   // two failures, then the picture
     server.set("/c.png", {503, ""});
     catalogue({{server.url("/a.png"), server.url("/b.png")}, {server.url("/c.png"), ""}});
     EXPECT_EQ(server.count("/b.png"), 3);
@@ -93,7 +101,7 @@ TEST_F(ImageQueueTest, AUrlThatSucceedsOnItsThirdAttemptIsNotTriedAgain) {
     const std::vector<std::string> firstRounds(log.begin(), log.begin() + 9);
     EXPECT_EQ(firstRounds, (std::vector<std::string>{"/a.png", "/b.png", "/c.png", "/a.png", "/b.png", "/c.png",
                                                      "/a.png", "/b.png", "/c.png"}));
-    EXPECT_TRUE(writableHas("b.png"));
+    EXPECT_TRUE(cached("/b.png"));
 }
 
 TEST_F(ImageQueueTest, UnsafeCacheNamesFailEveryAttemptAndWriteNothing) {
@@ -117,10 +125,11 @@ TEST_F(ImageQueueTest, UnsafeCacheNamesFailEveryAttemptAndWriteNothing) {
     for (KAVODiffuseData* entry : KAVODiffuse::getInstance()->getEntries()) EXPECT_FALSE(entry->fileReady(entry->getIconUrl()));
 }
 
-TEST_F(ImageQueueTest, CacheNamesAreThePlainLastPartOrNothing) {
+// The cache name is a tag of the whole URL and its plain last part, or nothing.
+TEST_F(ImageQueueTest, CacheNamesAreTheUrlsTagAndThePlainLastPartOrNothing) {
     struct Case {
         std::string url;
-        std::string name;
+        std::string name;   // the last part the name ends with; "" for no name
     };
     const std::vector<Case> cases = {
         {"http://h/p/icon.png", "icon.png"},
@@ -139,7 +148,14 @@ TEST_F(ImageQueueTest, CacheNamesAreThePlainLastPartOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(KAVOImageLoader::getImageFileName(c.url), c.name);
+        const std::string name = KAVOImageLoader::getImageFileName(c.url);
+        if (c.name.empty()) {
+            EXPECT_EQ(name, "");
+        } else {
+            EXPECT_EQ(name.size(), KAVOImageLoader::kUrlTagBytes + c.name.size());
+            EXPECT_EQ(name.substr(KAVOImageLoader::kUrlTagBytes), c.name);
+            EXPECT_EQ(name[KAVOImageLoader::kUrlTagBytes - 1], '-');
+        }
         const std::string path = KAVODiffuseData::getTextureResPath(c.url);
         if (c.name.empty() && KAVODiffuseData::fileFromServer(c.url)) {
             EXPECT_EQ(path, "");
@@ -162,16 +178,16 @@ TEST_F(ImageQueueTest, OnlyHttpAndHttpsAreFetched) {
 
 TEST_F(ImageQueueTest, AnImageOverTheSizeCapIsNotWritten) {
     server.set("/huge.png", std::string(KAVOImageLoader::kMaxImageBytes + 1, 'x'));
-    server.set("/fits.png", std::string(1000, 'y'));
+    server.set("/fits.png", picture());
     catalogue({{server.url("/huge.png"), server.url("/fits.png")}});
-    EXPECT_FALSE(writableHas("huge.png"));
-    EXPECT_TRUE(writableHas("fits.png"));
+    EXPECT_FALSE(cached("/huge.png"));
+    EXPECT_TRUE(cached("/fits.png"));
     EXPECT_EQ(server.count("/huge.png"), KAVOImageLoader::kAttempts);
 }
 
 TEST_F(ImageQueueTest, AnAnswerThatArrivesAfterTheQueueWasClearedIsNotBooked) {
     server.set("/slow.png", {200, "late", 0, 300});
-    server.set("/next.png", "next");
+    server.set("/next.png", picture());
     KAVODiffuse* diffuse = KAVODiffuse::getInstance();
     diffuse->init();
     ASSERT_TRUE(diffuse->parseJson(R"({"apps": [{"icon_url": ")" + server.url("/slow.png") + R"("}]})"));
@@ -185,14 +201,49 @@ TEST_F(ImageQueueTest, AnAnswerThatArrivesAfterTheQueueWasClearedIsNotBooked) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(KAVOImageLoader::mImageLoadTimes, std::vector<int>{0});
     EXPECT_EQ(server.count("/next.png"), 1);
-    EXPECT_TRUE(writableHas("next.png"));
-    EXPECT_FALSE(writableHas("slow.png"));
+    EXPECT_TRUE(cached("/next.png"));
+    EXPECT_FALSE(cached("/slow.png"));
     // And with the list emptied altogether.
     diffuse->init();
     ASSERT_TRUE(diffuse->parseJson(R"({"apps": [{"icon_url": ")" + server.url("/slow.png?2") + R"("}]})"));
     loader->clearQueue();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(KAVOImageLoader::mImageUrls.empty());
+}
+
+// An empty or broken picture is a failed attempt, not a ready app (the thumb and the
+// interstitial would show nothing); a broken file left from before is not ready either and is
+// fetched again.
+TEST_F(ImageQueueTest, OnlyAPictureThatDecodesMakesAnAppReady) {
+    const std::string png = picture();
+    const std::string cases[] = {"", "not a picture at all", png.substr(0, 64) /* a header, no pixels */};
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body.size());
+        const std::string path = "/bad" + std::to_string(body.size()) + ".png";
+        server.set(path, body);
+        catalogue({{server.url(path), "diffusex/app_rocket_picture.png"}});
+        EXPECT_EQ(server.count(path), KAVOImageLoader::kAttempts);
+        EXPECT_FALSE(cached(path));
+        EXPECT_FALSE(KAVODiffuse::getInstance()->getEntries().at(0)->diffuseDataReady());
+    }
+    std::ofstream(dataDir() / KAVOImageLoader::getImageFileName(server.url("/left.png")));   // empty, from a cut run
+    server.set("/left.png", png);
+    catalogue({{server.url("/left.png"), "diffusex/app_rocket_picture.png"}});
+    EXPECT_EQ(server.count("/left.png"), 1);
+    EXPECT_TRUE(KAVODiffuse::getInstance()->getEntries().at(0)->diffuseDataReady());
+}
+
+// Two apps whose pictures have the same file name on different servers or folders keep one
+// file each; the last download does not replace the first.
+TEST_F(ImageQueueTest, TwoAppsNamingTheSamePictureKeepTheirOwnFiles) {
+    server.set("/one/icon.png", picture());
+    server.set("/two/icon.png", picture("diffusex/app_puddle_icon.png"));
+    catalogue({{server.url("/one/icon.png"), ""}, {server.url("/two/icon.png"), ""}});
+    const std::string first = KAVODiffuseData::getTextureResPath(server.url("/one/icon.png"));
+    const std::string second = KAVODiffuseData::getTextureResPath(server.url("/two/icon.png"));
+    ASSERT_NE(first, second);
+    EXPECT_EQ(bb::FileUtils::getInstance()->getStringFromFile(first), picture());
+    EXPECT_EQ(bb::FileUtils::getInstance()->getStringFromFile(second), picture("diffusex/app_puddle_icon.png"));
 }
 
 }  // namespace
