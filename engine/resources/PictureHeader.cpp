@@ -14,12 +14,26 @@ uint32_t bigEndian32(const uint8_t* p) {
 }
 int bigEndian16(const uint8_t* p) { return (int(p[0]) << 8) | int(p[1]); }
 
+// Every chunk of a PNG (length, type, data, CRC) lies inside the bytes, up to its IEND. The
+// decoder's reader does not stop at the end of a stream: a chunk that claims more bytes than
+// are there made it read the same stale bytes over and over, a hang found by fuzzing.
+bool chunksEndInside(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 // PNG: the signature, then the IHDR chunk, whose first eight bytes are width and height.
 bool readPng(const uint8_t* data, size_t size, PictureHeader& out) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
     const uint32_t width = bigEndian32(data + 16), height = bigEndian32(data + 20);
-    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return false;
+    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || !chunksEndInside(data, size)) return false;
     out = {PictureHeader::Format::Png, int(width), int(height)};
     return true;
 }

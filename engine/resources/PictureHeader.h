@@ -21,7 +21,8 @@ struct PictureHeader {
 
     static constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
 
-    // False when the bytes are not a PNG or JPEG whose size can be found.
+    // False when the bytes are not a PNG or JPEG whose size can be found; a PNG must also have
+    // every chunk inside the bytes, up to its IEND (a cut or lying file is no picture).
     static bool read(const uint8_t* data, size_t size, PictureHeader& out);
 
     // True when a picture of this size may be decoded; false with the reason otherwise.

@@ -305,6 +305,32 @@ TEST_F(SheetAndTextTest, PictureSizesAreReadFromTheHeaderAndBombsRefusedUnread) 
     EXPECT_TRUE(SdlImageDecoder::shared()->decode(text.data(), text.size()).empty());
 }
 
+// A PNG whose chunks do not all lie inside the file, up to its IEND, is no picture: the
+// decoder's reader does not stop at the end of the bytes, and a chunk claiming megabytes more
+// than a 10 kB file holds made it read the same stale bytes forever (found by fuzzing).
+TEST_F(SheetAndTextTest, APngWhoseChunksRunPastItsEndIsRefusedNotReadForever) {
+    std::vector<uint8_t> rgba(16 * 16 * 4, 200);
+    ASSERT_TRUE(savePng(dir / "whole.png", 16, 16, rgba.data()));
+    const std::vector<uint8_t> whole = FileUtils::getInstance()->getDataFromFile(dir / "whole.png");
+    ASSERT_FALSE(SdlImageDecoder::shared()->decode(whole.data(), whole.size()).empty());
+    std::vector<uint8_t> lying = whole;
+    putBigEndian(&lying[33], 2949126);   // the chunk after IHDR claims 2.9 MB
+    const struct {
+        const char* label;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"a chunk longer than the file", lying},
+        {"cut in its last chunk", std::vector<uint8_t>(whole.begin(), whole.end() - 6)},
+        {"no IEND", std::vector<uint8_t>(whole.begin(), whole.end() - 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PictureHeader header;
+        EXPECT_FALSE(PictureHeader::read(c.bytes.data(), c.bytes.size(), header));
+        EXPECT_TRUE(SdlImageDecoder::shared()->decode(c.bytes.data(), c.bytes.size()).empty());
+    }
+}
+
 // A disk that takes no more bytes: the screenshot fails and leaves the earlier one whole,
 // never a truncated picture reported as saved.
 TEST_F(SheetAndTextTest, AScreenshotThatCannotBeWrittenFailsAndKeepsTheOldFile) {
