@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 seconds="${1:-60}"
 ./scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
-targets="layout_binary layout_source plist model_file catalogue"
+targets="layout_binary layout_source plist model_file catalogue app_config game_info sprite_sheet battle_config
+  plane_config runner_script command_line picture http_answer"
 set --
 for t in $targets; do set -- "$@" --target "fuzz_$t"; done
 cmake --build --preset fuzz -j "$(nproc)" "$@"
