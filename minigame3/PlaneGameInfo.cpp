@@ -61,7 +61,11 @@ double PlaneGameInfo::getNumber(const std::string& key, bb::NumberRange range, b
     if (!present(key)) return missing;
     std::string problem;
     const double number = bb::readNumberWithin(dictionary_, key, range, whole, missing, problem);
-    if (!problem.empty()) logOnce("number " + key, std::string(kFile) + ": \"" + key + "\" " + problem);
+    if (!problem.empty()) {
+        char used[40];
+        std::snprintf(used, sizeof used, "; %g is used", missing);
+        logOnce("number " + key, std::string(kFile) + ": \"" + key + "\" " + problem + used);
+    }
     return number;
 }
 

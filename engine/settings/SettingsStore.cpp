@@ -156,7 +156,11 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void SettingsStore::flush() {
-    if (backend_ && !backend_->flush()) log("SettingsStore: flush failed for %s", path_.c_str());
+    if (!backend_) return;
+    // While another program holds the file every flush fails: one line for the spell.
+    const bool failed = !backend_->flush();
+    if (failed && !flushFailing_) log("SettingsStore: flush failed for %s", path_.c_str());
+    flushFailing_ = failed;
 }
 
 }  // namespace bb

@@ -68,6 +68,7 @@ private:
     bool persistent_ = false;
     std::map<std::string, SettingValue> kept_;   // refused writes, the newest value per key
     int framesToRetry_ = 0;
+    bool flushFailing_ = false;   // the last flush failed: the next failure is not logged again
     int backOffFrames_ = kFirstRetryFrames;
 };
 
