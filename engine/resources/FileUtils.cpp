@@ -304,22 +304,32 @@ bool FileUtils::createDirectory(const std::string& path) const {
     return false;
 }
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+std::string FileUtils::plistPath(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
         reportMissing("Plist:", name);
-        return ValueMap();
+        return path;
     }
+    // Not read at all when too large to parse: reading alone would hold the whole file.
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > Plist::kMaxDocumentBytes) {
+        log("Plist: %s is larger than %zu bytes; not read", name.c_str(), Plist::kMaxDocumentBytes);
+        return std::string();
+    }
+    return path;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    const std::string path = plistPath(name);
+    if (path.empty()) return ValueMap();
     const std::vector<uint8_t> data = getDataFromFile(path);
     return Plist::parseMap(reinterpret_cast<const char*>(data.data()), data.size(), name);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        reportMissing("Plist:", name);
-        return ValueVector();
-    }
+    const std::string path = plistPath(name);
+    if (path.empty()) return ValueVector();
     const std::vector<uint8_t> data = getDataFromFile(path);
     return Plist::parseVector(reinterpret_cast<const char*>(data.data()), data.size(), name);
 }

@@ -80,6 +80,7 @@ public:
 private:
     FileUtils() = default;
     void reportMissing(const std::string& what, const std::string& name) const;   // once per name
+    std::string plistPath(const std::string& name) const;   // "" (logged) when missing or too large to parse
     void fileWritten(const std::string& path) const;
     std::string resolveSearchPath(const std::string& path) const;
     std::string defaultWritablePath() const;

@@ -116,6 +116,10 @@ pugi::xml_node parseTop(pugi::xml_document& document, const char* xml, size_t si
         log("Plist: %s is empty", nameForLog.c_str());
         return pugi::xml_node();
     }
+    if (size > Plist::kMaxDocumentBytes) {
+        log("Plist: %s is larger than %zu bytes; not read", nameForLog.c_str(), Plist::kMaxDocumentBytes);
+        return pugi::xml_node();
+    }
     const pugi::xml_parse_result parsed = document.load_buffer(xml, size, pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         log("Plist: %s is not valid XML (%s at byte %td)", nameForLog.c_str(), parsed.description(), parsed.offset);

@@ -23,9 +23,14 @@ namespace bb {
 // value without a key) is skipped. Values nest at most 64 levels: a deeper document reads as an
 // empty value with one log line, and a deeper value (only code can build one) writes as "".
 // An array or dictionary keeps at most its first 10000 entries (one log line when any list of
-// the document was longer).
+// the document was longer); a document of more than kMaxDocumentBytes is not read.
 class Plist {
 public:
+    // Far above any dictionary of the game (the largest is a few kB): a larger document is not
+    // parsed (an empty value, one log line), as its XML tree alone would cost several times
+    // its size in memory. FileUtils does not even read such a file.
+    static constexpr size_t kMaxDocumentBytes = 16u << 20;
+
     static ValueMap parseMap(const char* xml, size_t size, const std::string& nameForLog);
     static ValueVector parseVector(const char* xml, size_t size, const std::string& nameForLog);
 

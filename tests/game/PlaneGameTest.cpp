@@ -2,9 +2,8 @@
 // loop, and what it does with bad configuration.
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <functional>
-
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -221,6 +219,23 @@ TEST_F(PlistTest, LongListsKeepTheirFirstTenThousandEntries) {
         EXPECT_EQ(bb::Plist::parseMap(keys.data(), keys.size(), "keys.plist").size(), kept);
         EXPECT_EQ(logLines.size(), 3 * lines) << "one line per document";
     }
+}
+
+// A document larger than any the game has (16 MiB) is not parsed, whether it comes from a file
+// (which is then not even read) or from memory: its XML tree alone would cost gigabytes.
+TEST_F(PlistTest, ADocumentOverSixteenMebibytesIsNotRead) {
+    const std::string body(bb::Plist::kMaxDocumentBytes, ' ');
+    const std::string huge = "<plist><dict><key>a</key><string>x</string>" + body + "</dict></plist>";
+    logLines.clear();
+    EXPECT_TRUE(bb::Plist::parseMap(huge.data(), huge.size(), "huge.plist").empty());
+    TempDir dir;
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(huge, dir / "huge.plist"));
+    EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile(dir / "huge.plist").empty());
+    EXPECT_TRUE(FileUtils::getInstance()->getValueVectorFromFile(dir / "huge.plist").empty());
+    EXPECT_EQ(logLines.size(), 3u);
+    const std::string fits = "<plist><dict><key>a</key><string>x</string></dict></plist>" +
+                             std::string(bb::Plist::kMaxDocumentBytes - 100, ' ');
+    EXPECT_EQ(bb::Plist::parseMap(fits.data(), fits.size(), "fits.plist").size(), 1u);
 }
 
 }  // namespace
