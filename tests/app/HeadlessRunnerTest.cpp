@@ -155,7 +155,8 @@ TEST(HeadlessRunner, EveryLongCommandEndsAtTheFrameAfterAStopSignal) {
         EXPECT_FALSE(runner.run(script, error));
         const uint64_t frames = bb::Director::getInstance()->getTotalFrames() - before;
         bb::StopRequest::clear();
-        bb::HttpClient::destroyInstance();
+        bb::HttpClient::destroyInstance();   // cancels the request; its failure is delivered next frame
+        setup.stepFrames(1);
         EXPECT_NE(error.find("stopped by signal 15"), std::string::npos) << error;
         EXPECT_LE(frames, static_cast<uint64_t>(kSignalAt * 60) + 3) << "frames stepped after the signal";
     }
