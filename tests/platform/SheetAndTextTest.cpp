@@ -331,6 +331,21 @@ TEST_F(SheetAndTextTest, APngWhoseChunksRunPastItsEndIsRefusedNotReadForever) {
     }
 }
 
+// Only the format the header names is decoded, by its own decoder: bytes that start like a
+// 257 x 257 JPEG and go on as an SVG picture of that size were drawn as the SVG (found by
+// fuzzing; the SVG reader also leaked on every such file).
+TEST_F(SheetAndTextTest, APictureIsDecodedOnlyAsTheFormatItsHeaderNames) {
+    const std::string bytes = std::string("\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01\x01\x01\x11\x01", 15) +
+                              "<svg xmlns='http://www.w3.org/2000/svg' width='257' height='257'>"
+                              "<rect width='257' height='257' fill='red'/></svg>";
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    PictureHeader header;
+    ASSERT_TRUE(PictureHeader::read(data, bytes.size(), header));
+    EXPECT_EQ(header.format, PictureHeader::Format::Jpeg);
+    EXPECT_EQ(header.width, 257);
+    EXPECT_TRUE(SdlImageDecoder::shared()->decode(data, bytes.size()).empty());
+}
+
 // A disk that takes no more bytes: the screenshot fails and leaves the earlier one whole,
 // never a truncated picture reported as saved.
 TEST_F(SheetAndTextTest, AScreenshotThatCannotBeWrittenFailsAndKeepsTheOldFile) {

@@ -131,8 +131,12 @@ SDL_Surface* SdlImageDecoder::load(const uint8_t* data, size_t size) {
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    const char* type = header.format == PictureHeader::Format::Png ? "PNG" : "JPG";
-    SDL_Surface* surface = stream ? IMG_LoadTyped_RW(stream, 1, type) : nullptr;
+    if (!stream) return nullptr;
+    // The format's own loader, never IMG_LoadTyped_RW: that one tries every format whose
+    // signature it finds first (its type only names the formats without one), so bytes with
+    // a JPEG header that its JPEG check refused and "<svg" further on were drawn as an SVG.
+    SDL_Surface* surface = header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+    SDL_RWclose(stream);
     if (!surface) {
         log("SdlImageDecoder: not a picture: %s", IMG_GetError());
         return nullptr;
