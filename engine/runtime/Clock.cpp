@@ -10,12 +10,13 @@ constexpr double kLongestFrame = 0.25;   // seconds; a longer gap counts as a si
 
 Clock::~Clock() = default;
 
-RealClock::RealClock() : start_(SteadyClock::now()), lastFrame_(start_) {}
+RealClock::RealClock(bool sleepsToInterval)
+    : start_(SteadyClock::now()), lastFrame_(start_), sleepsToInterval_(sleepsToInterval) {}
 
 float RealClock::nextFrame(float interval) {
     auto due = lastFrame_ + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(interval));
     auto current = SteadyClock::now();
-    if (current < due) {
+    if (sleepsToInterval_ && current < due) {
         std::this_thread::sleep_until(due);
         current = SteadyClock::now();
     }

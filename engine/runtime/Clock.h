@@ -15,11 +15,12 @@ public:
     virtual void restart() = 0;                // forget the previous frame (after a pause)
 };
 
-// Wall time: sleeps to the frame interval. A long gap (the app was in the background) is
-// reported as one interval, so nothing jumps.
+// Wall time: sleeps to the frame interval (unless the display paces the frames, see
+// AnimationFrameClock). A long gap (the app was in the background) is reported as one
+// interval, so nothing jumps.
 class RealClock : public Clock {
 public:
-    RealClock();
+    explicit RealClock(bool sleepsToInterval = true);
     float nextFrame(float interval) override;
     double now() const override;
     void restart() override;
@@ -28,6 +29,7 @@ private:
     using SteadyClock = std::chrono::steady_clock;
     SteadyClock::time_point start_;
     SteadyClock::time_point lastFrame_;
+    bool sleepsToInterval_;
 };
 
 // Wall-paced, but every frame reports exactly the interval: a window run whose frames are

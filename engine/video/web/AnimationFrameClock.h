@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 #include "engine/runtime/Clock.h"
 
 namespace bb {
@@ -10,17 +8,9 @@ namespace bb {
 // animation frame, see BrowserFrameLoop), and a sleep would block the page's only thread.
 // A long gap (a hidden tab gets no animation frames) is reported as one interval, as by
 // RealClock, so nothing jumps.
-class AnimationFrameClock : public Clock {
+class AnimationFrameClock : public RealClock {
 public:
-    AnimationFrameClock();
-    float nextFrame(float interval) override;   // seconds since the previous frame, at once
-    double now() const override;
-    void restart() override;
-
-private:
-    using SteadyClock = std::chrono::steady_clock;
-    SteadyClock::time_point start_;
-    SteadyClock::time_point lastFrame_;
+    AnimationFrameClock() : RealClock(false) {}
 };
 
 }  // namespace bb
