@@ -50,8 +50,17 @@ protected:
         bb::fixCurrentTime(kEpoch);
     }
     void TearDown() override {
+        EnemySprite::clear();   // the battle's sprite lists outlive its scene
+        BulletSprite::clear();
         bb::releaseCurrentTime();
         GameTestFixture::TearDown();
+    }
+    // A battle at 1024 x 768, `seconds` after it was opened.
+    BattleScene* battleAfter(float seconds) {
+        useFrameSize(1024, 768);
+        runScene(BattleScene::createScene());
+        advance(seconds);
+        return dynamic_cast<BattleScene*>(screenLayer());
     }
     static constexpr long kEpoch = 1767225600;   // seconds since 1970
     // The application's own path: the view takes the frame, the design resolution is fitted,
@@ -226,10 +235,7 @@ TEST_F(ResizeMidPlayTest, EveryScreenReFitsWithinAFrameOnEachShape) {
 // A frame of the same shape, only larger, scales the picture and changes nothing else: the
 // game plays on, nothing pauses.
 TEST_F(ResizeMidPlayTest, AFrameOfTheSameShapeLeavesTheGameInPlay) {
-    useFrameSize(1024, 768);
-    runScene(BattleScene::createScene());
-    advance(3.0f);
-    auto* battle = dynamic_cast<BattleScene*>(screenLayer());
+    BattleScene* battle = battleAfter(3.0f);
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(battle->isPlaying());
     const bb::Vec2 weapon = battle->getWeapons().at(0)->getPosition();
@@ -238,17 +244,12 @@ TEST_F(ResizeMidPlayTest, AFrameOfTheSameShapeLeavesTheGameInPlay) {
     EXPECT_TRUE(battle->isPlaying());
     EXPECT_FALSE(MiniGameOverlays::isShowing(battle));
     EXPECT_EQ(battle->getWeapons().at(0)->getPosition(), weapon);
-    EnemySprite::clear();
-    BulletSprite::clear();
 }
 
 // Resized while the weapons still fly in: they set off again for the new edge, and the game
 // starts once they are there.
 TEST_F(ResizeMidPlayTest, WeaponsStillFlyingInLandOnTheNewEdge) {
-    useFrameSize(1024, 768);
-    runScene(BattleScene::createScene());
-    advance(0.3f);
-    auto* battle = dynamic_cast<BattleScene*>(screenLayer());
+    BattleScene* battle = battleAfter(0.3f);
     ASSERT_NE(battle, nullptr);
     ASSERT_FALSE(battle->isPlaying());
     resize({2400, 1080});
@@ -261,8 +262,6 @@ TEST_F(ResizeMidPlayTest, WeaponsStillFlyingInLandOnTheNewEdge) {
     for (size_t i = 0; i < weapons.size(); ++i) {
         EXPECT_FLOAT_EQ(weapons.at(i)->getPosition().x, W / (2 * n) + W / n * static_cast<float>(i)) << i;
     }
-    EnemySprite::clear();
-    BulletSprite::clear();
 }
 
 }  // namespace
