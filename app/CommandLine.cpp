@@ -31,7 +31,7 @@ bool parseEpoch(const std::string& text, long& seconds) {
 const char* CommandLine::usage() {
     return "usage: boltbrawl [--headless --script FILE] [--size WxH] [--data-dir DIR]\n"
            "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS]\n"
-           "                 [--record FILE] [--draw-every-frame] [--help]\n"
+           "                 [--record FILE] [--draw-every-frame] [--watch] [--help]\n"
            "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
            "  --script FILE    play a runner script (one command a line) in a headless run\n"
            "  --size WxH       give the view this frame size in pixels before launch\n"
@@ -45,6 +45,9 @@ const char* CommandLine::usage() {
            "                   (with the --epoch it ran under: the current time when none)\n"
            "  --draw-every-frame  headless: draw every frame through the renderer, not only\n"
            "                   the frames a screenshot reads (the same pictures, far slower)\n"
+           "  --watch          window: a layout source, picture or dictionary saved under the\n"
+           "                   asset sources is rebuilt and the running screen made again\n"
+           "                   from it (docs/assets.md)\n"
            "  --help           show this text\n";
 }
 
@@ -65,6 +68,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
             line.headless = true;
         } else if (arg == "--draw-every-frame") {
             line.drawEveryFrame = true;
+        } else if (arg == "--watch") {
+            line.watch = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--script") {
@@ -101,6 +106,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv,
     }
     if (!line.scriptPath.empty() && !line.headless) {
         error = "--script runs only with --headless";
+        return std::nullopt;
+    }
+    if (line.watch && line.headless) {
+        error = "--watch reloads edits in a window run, not in a headless one";
         return std::nullopt;
     }
     // Nobody could see or touch a headless run: without a script it would show nothing and end.

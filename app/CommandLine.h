@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;        // offscreen drawing on the virtual clock
     bool help = false;            // print usage and exit 0
     bool drawEveryFrame = false;  // headless: draw every frame, not only those a screenshot reads
+    bool watch = false;           // window: rebuild edited asset sources and the running screen
     std::string scriptPath;       // runner script (headless)
     int frameWidth = 0;           // a view of this frame size exists before launch when > 0
     int frameHeight = 0;

@@ -23,6 +23,7 @@
 #if defined(__EMSCRIPTEN__)
 #include "engine/video/web/BrowserFrameLoop.h"   // the browser's frame loop; no offscreen runner there
 #else
+#include "app/reload/LiveReload.h"
 #include "engine/video/headless/HeadlessView.h"
 #endif
 #include "framework/AppConfig.h"
@@ -92,6 +93,10 @@ int GameLauncher::run() {
     if (!loadScript()) return 2;
     if (!configureFiles(error)) {
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());
+        return 2;
+    }
+    if (m_line.watch && !startWatching(error)) {
+        std::fprintf(stderr, "boltbrawl: --watch: %s\n", error.c_str());
         return 2;
     }
     if (!m_line.headless && !hasDisplay()) {
@@ -225,8 +230,29 @@ bb::View* GameLauncher::createWindow(const std::string& title, int width, int he
     return m_view.get();
 }
 
+// The sources the build was configured from, rebuilt into the asset tree the game reads, with
+// the build's scratch folder beside that tree (build/Resources, build/assets-work).
+bool GameLauncher::startWatching(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    error = "the browser build does not watch files";
+    return false;
+#else
+    LiveReload::Options options;
+    options.sources = BOLTBRAWL_ASSET_SOURCES;
+    options.resources = bb::FileUtils::getInstance()->getResourceRoot();
+    options.work = std::filesystem::path(options.resources).parent_path().parent_path().string() + "/assets-work";
+    m_reload = std::make_unique<LiveReload>(options);
+    if (m_reload->start(error)) return true;
+    m_reload.reset();
+    return false;
+#endif
+}
+
 int GameLauncher::runWindow() {
     bb::View* view = bb::Director::getInstance()->getView();
+#if !defined(__EMSCRIPTEN__)
+    if (m_reload) m_reload->attach(bb::Director::getInstance());
+#endif
     if (m_recorder) {
         // Every frame the virtual clock's 1/60 s, paced by the wall: the replay's frames.
         m_pacedClock = std::make_unique<bb::PacedClock>();
@@ -290,6 +316,9 @@ void GameLauncher::shutdown() {
     bb::Director* director = bb::Director::getInstance();
     if (m_recorder) m_recorder->finish();
     director->reset();
+#if !defined(__EMSCRIPTEN__)
+    m_reload.reset();
+#endif
     bb::PlatformServices::shutdown();
     bb::releaseCurrentTime();
 }

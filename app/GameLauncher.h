@@ -17,6 +17,8 @@ class HeadlessView;
 
 // Puts the process together from the command line: files, settings, sound, the host, the view;
 // then launches the application object and runs the window loop or the headless script.
+class LiveReload;
+
 class GameLauncher {
 public:
     explicit GameLauncher(CommandLine commandLine);
@@ -34,6 +36,7 @@ private:
     bool makeInitialView(std::string& error);
     int windowFailed();   // says why there is no window; the exit code
     bb::View* createWindow(const std::string& title, int width, int height, const SurfaceAttributes& surface);
+    bool startWatching(std::string& error);   // --watch
     int runWindow();
     int runHeadless();
     void shutdown();
@@ -44,4 +47,7 @@ private:
     RunnerScript m_script;
     std::unique_ptr<TouchRecorder> m_recorder;   // --record
     std::unique_ptr<bb::PacedClock> m_pacedClock;   // a recorded window run's frames
+#if !defined(__EMSCRIPTEN__)
+    std::unique_ptr<LiveReload> m_reload;   // --watch
+#endif
 };

@@ -50,6 +50,7 @@ bool AssembleScene::init() {
 
 bool AssembleScene::initConfig(const char* file) {
     m_model = AssembleConfig::initConfig(file);
+    m_modelFile = file ? file : "";
     return m_model != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "assemble/AssembleDelegator.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -26,6 +28,7 @@ public:
     // What is on screen now: the preview, a step layer, or null before the preview.
     bb::Node* getCurrentLayer() const { return m_currentLayer; }
     AssembleConfig* getModel() const { return m_model; }
+    const std::string& getModelFile() const { return m_modelFile; }   // as given to createScene
 
     ~AssembleScene() override;
 
@@ -38,6 +41,7 @@ private:
     void replaceCurrentLayer(bb::Node* layer);
 
     AssembleConfig* m_model = nullptr;   // owned
+    std::string m_modelFile;
     bb::Node* m_currentLayer = nullptr;  // a child of this layer
     bb::Vec2 m_visibleOrigin;
 };

@@ -1,8 +1,7 @@
 // layout-compile SOURCE.layout.xml OUT.csb
 // Checks a layout source and writes the runtime layout file (docs/layout-format.md).
 // Exits non-zero with "SOURCE:line N: what" when the source is not valid.
-#include "engine/layout/LayoutBinary.h"
-#include "engine/layout/LayoutSourceParser.h"
+#include "engine/layout/LayoutCompiler.h"
 
 #include <cstdio>
 #include <fstream>
@@ -21,13 +20,12 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    bb::LayoutDocument doc;
+    std::vector<uint8_t> bytes;
     std::string error;
-    if (!bb::LayoutSourceParser::parse(text.str(), doc, error)) {
+    if (!bb::LayoutCompiler::compile(text.str(), bytes, error)) {
         std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
         return 1;
     }
-    std::vector<uint8_t> bytes = bb::LayoutBinary::write(doc);
     std::string tmp = std::string(argv[2]) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

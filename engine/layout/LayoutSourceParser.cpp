@@ -16,10 +16,10 @@ namespace {
 struct Ctx {
     const std::string& text;
     std::string error;
-    bool fail(const pugi::xml_node& at, const std::string& what) {
+    bool fail(const pugi::xml_node& at, const std::string& what) { return failAt(at.offset_debug(), what); }
+    bool failAt(ptrdiff_t offset, const std::string& what) {
         if (error.empty()) {
             long line = 1;
-            ptrdiff_t offset = at.offset_debug();
             for (ptrdiff_t i = 0; i < offset && i < ptrdiff_t(text.size()); ++i)
                 if (text[size_t(i)] == '\n') ++line;
             error = "line " + std::to_string(line) + ": " + what;
@@ -335,7 +335,8 @@ bool LayoutSourceParser::parse(const std::string& xmlText, LayoutDocument& out, 
     pugi::xml_parse_result parsed = xml.load_buffer(xmlText.data(), xmlText.size());
     Ctx ctx{xmlText, {}};
     if (!parsed) {
-        error = std::string("not well-formed XML: ") + parsed.description();
+        ctx.failAt(parsed.offset, std::string("not well-formed XML: ") + parsed.description());
+        error = ctx.error;
         return false;
     }
     pugi::xml_node root = xml.document_element();

@@ -157,7 +157,7 @@ KAVODiffuseData* KAVODiffuse::getDiffuseData() {
 }
 
 bool KAVODiffuse::diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int period) {
-    if (!isEnabled()) return false;   // nothing counted, nothing shown
+    if (!isEnabled() || !m_countingVisits) return false;   // nothing counted, nothing shown
     if (!m_firstCallDone) {
         m_firstCallDone = true;
         return m_launchedBefore && showAboutUs(delegator, layer);

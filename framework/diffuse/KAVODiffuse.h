@@ -43,6 +43,9 @@ public:
     // Called at the fixed moments with a null delegator and the period 5; true when a dialog
     // was added to `layer`.
     bool diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int period);
+    // A screen rebuilt in place (a live reload of its files) is no new visit: while this is
+    // false, diffuse counts nothing and shows nothing.
+    void setCountingVisits(bool counting) { m_countingVisits = counting; }
     void showThumb(bb::Layer* layer, KAVODiffuseThumbPosition::Position position);
     bool showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer);
     // Ways out of the game: only with the parental gate's pass (framework/GatePass.h).
@@ -75,6 +78,7 @@ private:
     std::vector<KAVODiffuseData*> m_entries;   // one reference each
     unsigned m_cursor = 0;
     bool m_firstCallDone = false;
+    bool m_countingVisits = true;
     bool m_launchedBefore = false;
     bool m_waitingForCatalogue = false;   // the one catalogue request of the run is out
 };
