@@ -48,6 +48,8 @@ TEST(CommandLine, NoArgumentsMeansAWindowOfTheDefaultSize) {
     ASSERT_TRUE(line);
     EXPECT_FALSE(line->headless);
     EXPECT_FALSE(line->hasFrameSize());
+    EXPECT_FALSE(line->watch);
+    EXPECT_TRUE(parse({"--watch"}, error)->watch);
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
@@ -59,6 +61,7 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--headless"},          {"--headless", "--size", "1024x768"},   // and a headless run a script
         {"--epoch"},             {"--epoch", "-1"},          {"--epoch", "12.5"},
         {"--epoch", "1e9"},      {"--epoch", "123456789012"}, {"--epoch", ""},
+        {"--watch", "--headless", "--script", "s.txt"},   // nobody edits while a script plays
     };
     for (const auto& args : bad) {
         std::string error;
