@@ -65,6 +65,9 @@ ContentPipeline::ContentPipeline(std::string sources, std::string resources, std
 std::vector<std::string> ContentPipeline::sourceFolders() { return {"layouts", "pictures", "sheets", "data"}; }
 
 ContentPipeline::Result ContentPipeline::rebuild(const std::string& source) const {
+    // Gone by now: an editor's probe or scratch file (one editor writes "4913" and deletes it).
+    std::error_code failed;
+    if (!fs::is_regular_file(sources_ + "/" + source, failed)) return {};
     const std::pair<const char*, Result (ContentPipeline::*)(const std::string&, const std::string&) const> rules[] = {
         {"layouts/", &ContentPipeline::buildLayout},
         {"pictures/", &ContentPipeline::buildPicture},

@@ -27,7 +27,8 @@ public:
         std::vector<std::string> outputs;  // relative to the runtime tree
         std::string error;                 // when not built: one line, the file and the reason
     };
-    // `source` is relative to the source tree ("layouts/game/scene_home.layout.xml").
+    // `source` is relative to the source tree ("layouts/game/scene_home.layout.xml"); one that
+    // no longer exists is not handled.
     Result rebuild(const std::string& source) const;
 
     // The folders of the source tree that hold the four rules' sources.

@@ -86,6 +86,13 @@ protected:
         return runUntil([&] { return reload_->screensRebuilt() >= count; }) && (driver().stepFrames(2), true);
     }
 
+    std::vector<std::string> reloadLines() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : log_) {
+            if (line.rfind("reload: ", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    }
     bb::Scene* running() const { return bb::Director::getInstance()->getRunningScene(); }
     bool logged(const std::string& piece) const {
         for (const std::string& line : log_) {
@@ -140,11 +147,23 @@ TEST_F(LiveReloadTest, ABrokenLayoutKeepsTheRunningScreenAndSaysWhy) {
         EXPECT_EQ(running(), before);
         EXPECT_TRUE(logged(std::string("reload: ") + kHomeSource + ": " + edit_.reason)) << log_.back();
         EXPECT_EQ(fs::last_write_time(compiled), builtBefore);
-        EXPECT_EQ(log_.size(), 1u) << "one line per broken save";
+        EXPECT_EQ(reloadLines().size(), 1u) << "one line per broken save";
         save(kHomeSource, good);
         ASSERT_TRUE(runUntilRebuilt(reload_->screensRebuilt() + 1));   // mended: shown again
         before = running();
     }
+}
+
+// An editor's scratch file, written and deleted within the save, is neither copied nor reported.
+TEST_F(LiveReloadTest, AFileGoneBeforeItsTurnIsLeftOut) {
+    save("data/game/4913", "");
+    fs::remove(tree_ / "assets/data/game/4913");
+    edit(kHomeSource, R"(scale="0.55")", R"(scale="0.6")");
+    ASSERT_TRUE(runUntilRebuilt(1));
+    EXPECT_FALSE(fs::exists(tree_ / "Resources/game/4913"));
+    const std::vector<std::string> lines = reloadLines();
+    ASSERT_EQ(lines.size(), 1u) << lines.front();
+    EXPECT_EQ(lines[0].find("reload: layouts/game/scene_home.layout.xml -> "), 0u) << lines[0];
 }
 
 TEST_F(LiveReloadTest, AnEditedSheetPictureIsRepackedAndShown) {
