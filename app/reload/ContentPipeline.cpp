@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <pugixml.hpp>
+
 #include "app/reload/ToolRun.h"
 #include "engine/layout/LayoutCompiler.h"
 #include "engine/resources/FileUtils.h"
@@ -39,13 +41,27 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-// The last line a tool wrote: the one that says what went wrong.
-std::string lastLine(const std::string& output) {
-    std::string text = output;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const size_t newline = text.find_last_of('\n');
-    text = newline == std::string::npos ? text : text.substr(newline + 1);
-    return text.empty() ? "the tool failed without a word" : text;
+// The line of a tool's output that says what went wrong: the first that names an error (the
+// drawing library's own, with the reason), else the last one (the script's summary).
+std::string reasonIn(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line, last;
+    while (std::getline(lines, line)) {
+        if (line.find("rror") != std::string::npos) return line;
+        if (!line.empty()) last = line;
+    }
+    return last.empty() ? "the tool failed without a word" : last;
+}
+
+// A dictionary that is not XML would reach the game as an empty one: it stays out, as a
+// layout that does not compile does. "" when the text is well formed.
+std::string xmlProblem(const std::string& text) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (parsed) return "";
+    const auto end = text.begin() + std::min<std::ptrdiff_t>(parsed.offset, static_cast<std::ptrdiff_t>(text.size()));
+    const long line = 1 + std::count(text.begin(), end, '\n');
+    return "line " + std::to_string(line) + ": not well-formed XML: " + parsed.description();
 }
 
 ContentPipeline::Result failure(const std::string& source, const std::string& why) {
@@ -132,7 +148,7 @@ ContentPipeline::Result ContentPipeline::buildSheet(const std::string& source, c
     pack.push_back((packed / fs::path(plist).filename()).string());
     pack.insert(pack.end(), pictures.begin(), pictures.end());
     std::string output;
-    if (!runTool(pack, output)) return failure(source, lastLine(output));
+    if (!runTool(pack, output)) return failure(source, reasonIn(output));
     // The picture first: the frames read afresh must find the new sheet, not the old one.
     if (!install((packed / fs::path(png).filename()).string(), png, error) ||
         !install((packed / fs::path(plist).filename()).string(), plist, error))
@@ -142,8 +158,10 @@ ContentPipeline::Result ContentPipeline::buildSheet(const std::string& source, c
 }
 
 ContentPipeline::Result ContentPipeline::buildData(const std::string& source, const std::string& rest) const {
-    std::string error;
-    if (!install(sources_ + "/" + source, rest, error)) return failure(source, error);
+    std::string text, error;
+    if (!readFile(sources_ + "/" + source, text)) return failure(source, "cannot be read");
+    if (endsWith(rest, ".xml") || endsWith(rest, ".plist")) error = xmlProblem(text);
+    if (!error.empty() || !writeOutput(text.data(), text.size(), rest, error)) return failure(source, error);
     return {true, true, {rest}, ""};
 }
 
@@ -155,7 +173,7 @@ bool ContentPipeline::renderSvg(const std::string& svg, const std::string& out, 
                  "--pieces", sources_ + "/art/pieces.svg"},
                 output))
         return true;
-    error = lastLine(output);
+    error = reasonIn(output);
     return false;
 }
 

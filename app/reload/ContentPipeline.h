@@ -11,7 +11,7 @@
 //   layouts/<folder>/<name>.layout.xml   -> <folder>/<name>.csb    (compiled in-process)
 //   pictures/<folder>/<name>.svg         -> <folder>/<name>.png    (.jpg.svg -> .jpg)
 //   sheets/<folder>/<sheet>/<name>.svg   -> <folder>/<sheet>.plist and .png (the sheet repacked)
-//   data/<folder>/<file>                 -> <folder>/<file>        (copied)
+//   data/<folder>/<file>                 -> <folder>/<file>        (copied; XML when well formed)
 //
 // Every output is written through FileUtils, atomically, so the caches that listen for
 // writes drop what they held of it; a source that does not build leaves its output untouched.
@@ -39,7 +39,7 @@ private:
     Result buildPicture(const std::string& source, const std::string& rest) const;
     Result buildSheet(const std::string& source, const std::string& rest) const;
     Result buildData(const std::string& source, const std::string& rest) const;
-    // Draws one SVG with the shared palette and pieces; false with the tool's last line.
+    // Draws one SVG with the shared palette and pieces; false with the line that says why.
     bool renderSvg(const std::string& svg, const std::string& out, std::string& error) const;
     bool install(const std::string& from, const std::string& output, std::string& error) const;
     bool writeOutput(const void* data, size_t size, const std::string& output, std::string& error) const;

@@ -125,30 +125,37 @@ TEST_F(LiveReloadTest, AnEditedLayoutRebuildsTheRunningScreenAndKeepsTheProgress
     EXPECT_EQ(bb::SettingsStore::getInstance()->getIntegerForKey(KAVODiffuse::kCallTimesKey, 0), promotionVisits);
 }
 
-TEST_F(LiveReloadTest, ABrokenLayoutKeepsTheRunningScreenAndSaysWhy) {
+// What does not build stays out of the runtime tree, and the screen stays until it is mended.
+TEST_F(LiveReloadTest, ABrokenSourceKeepsTheRunningScreenAndSaysWhy) {
     const struct {
         const char* what;
+        const char* source;
+        const char* output;
         const char* from;
         const char* to;
         const char* reason;
     } broken[] = {
-        {"a misspelt attribute", R"(name="robot" position=)", R"(name="robot" positon=)", "line 9: "},
-        {"half a file", R"(<timeline>[\s\S]*)", "<timeline>", "line "},
+        {"a misspelt attribute", kHomeSource, "game/scene_home.csb", R"(name="robot" position=)",
+         R"(name="robot" positon=)", "line 9: unknown attribute positon on <sprite>"},
+        {"half a layout", kHomeSource, "game/scene_home.csb", R"(<timeline>[\s\S]*)", "<timeline>",
+         "not well-formed XML"},
+        {"half a dictionary", "data/game/game_info.xml", "game/game_info.xml", R"(</plist>)", "", "not well-formed XML"},
     };
-    const std::string good = source(kHomeSource);
-    const std::string compiled = (tree_ / "Resources/game/scene_home.csb").string();
     bb::Scene* before = running();
     for (const auto& edit_ : broken) {
         SCOPED_TRACE(edit_.what);
         log_.clear();
-        const auto builtBefore = fs::last_write_time(compiled);
-        edit(kHomeSource, edit_.from, edit_.to);
+        const std::string good = source(edit_.source);
+        const fs::path output = tree_ / "Resources" / edit_.output;
+        const auto builtBefore = fs::last_write_time(output);
+        edit(edit_.source, edit_.from, edit_.to);
         ASSERT_TRUE(runUntil([&] { return logged("stays as it was"); }));
         EXPECT_EQ(running(), before);
-        EXPECT_TRUE(logged(std::string("reload: ") + kHomeSource + ": " + edit_.reason)) << log_.back();
-        EXPECT_EQ(fs::last_write_time(compiled), builtBefore);
-        EXPECT_EQ(reloadLines().size(), 1u) << "one line per broken save";
-        save(kHomeSource, good);
+        ASSERT_EQ(reloadLines().size(), 1u) << "one line per broken save";
+        EXPECT_EQ(reloadLines()[0].find(std::string("reload: ") + edit_.source + ": line "), 0u) << reloadLines()[0];
+        EXPECT_NE(reloadLines()[0].find(edit_.reason), std::string::npos) << reloadLines()[0];
+        EXPECT_EQ(fs::last_write_time(output), builtBefore);
+        save(edit_.source, good);
         ASSERT_TRUE(runUntilRebuilt(reload_->screensRebuilt() + 1));   // mended: shown again
         before = running();
     }
