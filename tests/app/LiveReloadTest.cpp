@@ -72,9 +72,10 @@ protected:
         save(relative, std::regex_replace(source(relative), std::regex(from), to));
     }
 
-    // Frames on the wall clock, as a window runs them, until `done` or two seconds have gone.
+    // Frames on the wall clock, as a window runs them, until `done`; the limit only ends a
+    // test that failed (a loaded two-core machine draws a sheet in about a second).
     bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             driver().stepFrames(1);
             if (done()) return true;
