@@ -122,32 +122,21 @@ ContentPipeline::Result ContentPipeline::buildPicture(const std::string& source,
 ContentPipeline::Result ContentPipeline::buildSheet(const std::string& source, const std::string& rest) const {
     const fs::path sheet = fs::path(rest).parent_path();   // e.g. game/home
     if (!endsWith(rest, ".svg") || sheet.parent_path().empty()) return {};
-    const fs::path sheetSources = fs::path(sources_) / "sheets" / sheet;
-    const fs::path members = fs::path(work_) / "sheets" / sheet;
-    std::string error;
-    // The edited picture is drawn again; the others come from the build's drawings (drawn
-    // now when the build has not drawn them, as in a fresh copy of the tree).
     std::vector<std::string> pictures;
-    std::error_code failed;
-    for (const fs::directory_entry& entry : fs::directory_iterator(sheetSources, failed)) {
-        if (entry.path().extension() != ".svg") continue;
-        const std::string png = (members / entry.path().stem()).string() + ".png";
-        const bool edited = entry.path().filename() == fs::path(rest).filename();
-        if ((edited || !fs::exists(png)) && !renderSvg(entry.path().string(), png, error)) return failure(source, error);
-        pictures.push_back(png);
-    }
-    std::sort(pictures.begin(), pictures.end());
+    std::string error, output;
+    if (!drawSheetMembers(sheet.string(), fs::path(rest).filename().string(), pictures, error))
+        return failure(source, error);
     const std::string plist = sheet.string() + ".plist", png = sheet.string() + ".png";
     const fs::path packed = fs::path(work_) / "reload" / sheet.filename();
+    std::error_code failed;
     fs::create_directories(packed, failed);
     std::vector<std::string> pack = {kPython, sources_ + "/pipeline/pack_sheet.py"};
     std::string prefix;
-    if (readFile((sheetSources / "frame_prefix.txt").string(), prefix)) {
+    if (readFile(sources_ + "/sheets/" + sheet.string() + "/frame_prefix.txt", prefix)) {
         pack.insert(pack.end(), {"--prefix", prefix.substr(0, prefix.find_first_of("\r\n"))});
     }
     pack.push_back((packed / fs::path(plist).filename()).string());
     pack.insert(pack.end(), pictures.begin(), pictures.end());
-    std::string output;
     if (!runTool(pack, output)) return failure(source, reasonIn(output));
     // The picture first: the frames read afresh must find the new sheet, not the old one.
     if (!install((packed / fs::path(png).filename()).string(), png, error) ||
@@ -155,6 +144,23 @@ ContentPipeline::Result ContentPipeline::buildSheet(const std::string& source, c
         return failure(source, error);
     bb::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(resources_ + "/" + plist);
     return {true, true, {plist, png}, ""};
+}
+
+// The edited picture is drawn again; the others are the build's drawings (drawn now when the
+// build has not drawn them, as in a fresh copy of the tree).
+bool ContentPipeline::drawSheetMembers(const std::string& sheet, const std::string& edited,
+                                       std::vector<std::string>& pictures, std::string& error) const {
+    const fs::path members = fs::path(work_) / "sheets" / sheet;
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(sources_) / "sheets" / sheet, failed)) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string png = (members / entry.path().stem()).string() + ".png";
+        if ((entry.path().filename() == edited || !fs::exists(png)) && !renderSvg(entry.path().string(), png, error))
+            return false;
+        pictures.push_back(png);
+    }
+    std::sort(pictures.begin(), pictures.end());
+    return true;
 }
 
 ContentPipeline::Result ContentPipeline::buildData(const std::string& source, const std::string& rest) const {

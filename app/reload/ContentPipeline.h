@@ -39,6 +39,8 @@ private:
     Result buildPicture(const std::string& source, const std::string& rest) const;
     Result buildSheet(const std::string& source, const std::string& rest) const;
     Result buildData(const std::string& source, const std::string& rest) const;
+    bool drawSheetMembers(const std::string& sheet, const std::string& edited, std::vector<std::string>& pictures,
+                          std::string& error) const;
     // Draws one SVG with the shared palette and pieces; false with the line that says why.
     bool renderSvg(const std::string& svg, const std::string& out, std::string& error) const;
     bool install(const std::string& from, const std::string& output, std::string& error) const;
