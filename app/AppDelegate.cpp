@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "framework/KAVOManager.h"
 #include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/HomeScene.h"

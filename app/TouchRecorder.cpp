@@ -2,7 +2,7 @@
 
 #include <cinttypes>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/runtime/Director.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Size.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "framework/TouchableSprite.h"
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "framework/SwallowingTouchListener.h"
 #include "framework/TouchHit.h"

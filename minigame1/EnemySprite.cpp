@@ -6,7 +6,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/core/Create.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "framework/KAVOManager.h"
 #include "minigame1/EnemyConfig.h"
 #include "minigame1/EnemyDelegator.h"

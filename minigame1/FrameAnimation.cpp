@@ -1,7 +1,7 @@
 #include "minigame1/FrameAnimation.h"
 
 #include "engine/core/ValueMapReads.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 
 namespace battle {
 

@@ -1,7 +1,7 @@
 #include "minigame1/WeaponConfig.h"
 
 #include "engine/core/ValueMapReads.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
 #include "minigame1/BattleScene.h"

@@ -3,7 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "framework/KAVOManager.h"
 #include "minigame1/BulletSprite.h"
 #include "minigame1/WeaponConfig.h"

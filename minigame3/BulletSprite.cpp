@@ -8,7 +8,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "framework/KAVOManager.h"

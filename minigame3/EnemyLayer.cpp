@@ -8,7 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"

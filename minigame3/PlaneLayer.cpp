@@ -2,7 +2,7 @@
 
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/runtime/Director.h"

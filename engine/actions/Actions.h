@@ -1,9 +1,9 @@
 #pragma once
 
 // Every action in one include, for game code.
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/Easing.h"
 #include "engine/actions/FadeActions.h"

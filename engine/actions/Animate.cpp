@@ -2,9 +2,9 @@
 
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/resources/SpriteFrame.h"
 
 #include <algorithm>
 #include <vector>

@@ -12,7 +12,7 @@
 // The last-frame callback fires each time a play reaches its last frame (for a looping play,
 // once per loop) and may start another play. Create it and run it in the same frame, or
 // retain it: like every autoreleased object it is freed at the end of the frame otherwise.
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 #include "engine/layout/LayoutDocument.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/resources/AnimationCache.h"
 
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 
 namespace bb {
 namespace {

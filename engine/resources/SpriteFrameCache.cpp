@@ -5,7 +5,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/resources/SpriteFrame.h"
 
 #include <iterator>
 

@@ -1,16 +1,13 @@
 #include "engine/runtime/Director.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/View.h"
+#include "engine/scene/NodeServices.h"
 #include "engine/scene/Scene.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace bb {
@@ -20,12 +17,9 @@ Director* Director::getInstance() {
     return director;
 }
 
-Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
-      actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()),
-      fallbackView_(std::make_unique<NullView>(1024.0f, 768.0f)),
-      fallbackClock_(std::make_unique<RealClock>()) {}
+Director::Director() : services_(NodeServices::current()), fallbackClock_(std::make_unique<RealClock>()) {
+    services_.eventDispatcher.setSceneRoot([this]() -> Node* { return runningScene_; });
+}
 
 Director::~Director() = default;
 
@@ -118,8 +112,12 @@ Clock* Director::getClock() const { return clock_ ? clock_ : fallbackClock_.get(
 
 // ---------- view ----------
 
-void Director::setView(View* view) { view_ = view; }
-View* Director::getView() const { return view_ ? view_ : fallbackView_.get(); }
+void Director::setView(View* view) { services_.setView(view); }
+View* Director::getView() const { return &services_.view(); }
+bool Director::hasView() const { return services_.hasView(); }
+Scheduler* Director::getScheduler() const { return &services_.scheduler; }
+ActionManager* Director::getActionManager() const { return &services_.actionManager; }
+EventDispatcher* Director::getEventDispatcher() const { return &services_.eventDispatcher; }
 Size Director::getWinSize() const { return getView()->getDesignResolutionSize(); }
 Size Director::getVisibleSize() const { return getView()->getVisibleSize(); }
 Vec2 Director::getVisibleOrigin() const { return getView()->getVisibleOrigin(); }
@@ -154,9 +152,9 @@ void Director::drawRunningScene() {
 
 void Director::stepFrame(float dt) {
     lastDelta_ = dt;
-    scheduler_->drainMainThreadQueue();
-    scheduler_->update(dt);
-    actionManager_->update(dt * scheduler_->getTimeScale());
+    services_.scheduler.drainMainThreadQueue();
+    services_.scheduler.update(dt);
+    services_.actionManager.update(dt * services_.scheduler.getTimeScale());
     switchToPendingScene();
     drawScene();
     SettingsStore::retryKeptWrites();   // a high score the file refused earlier, after its back-off
@@ -184,7 +182,7 @@ void Director::runLoopOnce() {
     } else {
         // Stopped: keep answering the window, but run no frames.
         getClock()->nextFrame(animationInterval_);
-        scheduler_->drainMainThreadQueue();
+        services_.scheduler.drainMainThreadQueue();
         AutoreleasePool::getInstance()->clear();
     }
 }
@@ -201,15 +199,15 @@ void Director::reset() {
         old->cleanup();
         old->release();
     }
-    eventDispatcher_->cancelAllTouches();
+    services_.eventDispatcher.cancelAllTouches();
     AutoreleasePool::getInstance()->clear();
-    actionManager_->removeAllActions();
-    scheduler_->unscheduleAll();
-    scheduler_->discardMainThreadQueue();
-    scheduler_->setTimeScale(1.0f);
-    eventDispatcher_->removeAllListeners();
-    eventDispatcher_->setEnabled(true);
-    view_ = nullptr;
+    services_.actionManager.removeAllActions();
+    services_.scheduler.unscheduleAll();
+    services_.scheduler.discardMainThreadQueue();
+    services_.scheduler.setTimeScale(1.0f);
+    services_.eventDispatcher.removeAllListeners();
+    services_.eventDispatcher.setEnabled(true);
+    services_.setView(nullptr);
     clock_ = nullptr;
     renderer_ = nullptr;
     animationInterval_ = 1.0f / 60.0f;

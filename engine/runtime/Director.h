@@ -12,6 +12,7 @@ namespace bb {
 class ActionManager;
 class Clock;
 class EventDispatcher;
+struct NodeServices;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -36,8 +37,8 @@ class View;
 // asked for wins: until the switch the running scene is being left, and whatever of it still
 // runs cannot replace its successor (isLeavingScene() lets it skip building a scene at all).
 //
-// View, renderer and clock are borrowed, never owned. Without a view the Director uses a
-// 1024 x 768 NullView of its own; without a clock a real clock of its own.
+// View, renderer and clock are borrowed, never owned. Without a view the Director uses the
+// node services' 1024 x 768 NullView; without a clock a real clock of its own.
 class Director {
 public:
     static Director* getInstance();
@@ -55,7 +56,7 @@ public:
 
     void setView(View* view);
     View* getView() const;                 // the fallback view when none was set
-    bool hasView() const { return view_ != nullptr; }
+    bool hasView() const;
     Size getWinSize() const;               // the design size after fitting
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
@@ -65,9 +66,10 @@ public:
     // the next frame is drawn (Node::onVisibleSizeChanged).
     void visibleSizeChanged();
 
-    Scheduler* getScheduler() const { return scheduler_.get(); }
-    ActionManager* getActionManager() const { return actionManager_.get(); }
-    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    // The services every node is wired to (scene/NodeServices), stepped here each frame.
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClock(Clock* clock);
@@ -105,12 +107,8 @@ private:
     void drawScene();
     void drawRunningScene();
 
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<ActionManager> actionManager_;
-    std::unique_ptr<EventDispatcher> eventDispatcher_;
-    std::unique_ptr<View> fallbackView_;
+    NodeServices& services_;
     std::unique_ptr<Clock> fallbackClock_;
-    View* view_ = nullptr;
     Clock* clock_ = nullptr;
     Renderer* renderer_ = nullptr;
     Scene* runningScene_ = nullptr;     // retained

@@ -7,8 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/scene/NodeServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +72,7 @@ void Label::disableEffects() {
 }
 
 float Label::rasterScale() {
-    const View* view = Director::getInstance()->getView();
-    const float scale = view ? view->getScaleY() : 1.f;
+    const float scale = NodeServices::current().view().getScaleY();
     return scale > 1.f ? scale : 1.f;
 }
 

@@ -1,9 +1,8 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/core/Create.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
-#include "engine/runtime/Director.h"
 
 namespace bb {
 

@@ -4,14 +4,10 @@
 #include <cmath>
 #include <regex>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trig.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/runtime/Director.h"
-#include "engine/scheduler/Scheduler.h"
+#include "engine/scene/NodeServices.h"
 
 namespace bb {
 
@@ -67,7 +63,7 @@ Node* Node::create() { return initAndAutorelease(new Node()); }
 void Node::coverVisibleArea() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(NodeServices::current().view().getVisibleSize());
     coversVisibleArea_ = true;
 }
 
@@ -84,7 +80,7 @@ void Node::pinToVisibleArea(const Vec2& fraction, const Vec2& offset) {
     pinned_ = true;
     pinFraction_ = fraction;
     pinOffset_ = offset;
-    const Size visible = Director::getInstance()->getVisibleSize();
+    const Size visible = NodeServices::current().view().getVisibleSize();
     setPosition(fraction.x * visible.width + offset.x, fraction.y * visible.height + offset.y);
 }
 
@@ -92,10 +88,10 @@ long Node::s_liveCount = 0;
 
 Node::Node() : orderOfArrival_(nextOrderOfArrival()) {
     ++s_liveCount;
-    Director* director = Director::getInstance();
-    scheduler_ = director->getScheduler();
-    actionManager_ = director->getActionManager();
-    eventDispatcher_ = director->getEventDispatcher();
+    NodeServices& services = NodeServices::current();
+    scheduler_ = &services.scheduler;
+    actionManager_ = &services.actionManager;
+    eventDispatcher_ = &services.eventDispatcher;
 }
 
 Node::~Node() {

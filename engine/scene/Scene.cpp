@@ -1,7 +1,6 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Create.h"
-#include "engine/runtime/Director.h"
 
 namespace bb {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/resources/SpriteFrame.h"
 
 #include <cstring>
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/AffineTransform.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "engine/scene/Scene.h"
 
 namespace bb {

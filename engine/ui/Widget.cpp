@@ -1,7 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/input/Event.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/runtime/Director.h"

@@ -7,7 +7,7 @@
 
 #include "app/RunnerScript.h"
 #include "engine/core/Backend.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpTransport.h"

@@ -8,7 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scheduler/Scheduler.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/runtime/Director.h"

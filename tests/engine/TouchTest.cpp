@@ -5,7 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/runtime/Director.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 
 using namespace bb;
 

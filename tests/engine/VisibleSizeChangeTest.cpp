@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"

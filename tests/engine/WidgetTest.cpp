@@ -2,7 +2,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/input/Event.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -10,7 +10,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>

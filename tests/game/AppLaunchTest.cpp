@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "engine/scene/Scene.h"
 #include "scenes/HomeScene.h"
 #include "tests/game/GameFixture.h"

@@ -3,7 +3,7 @@
 
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "framework/KAVOManager.h"

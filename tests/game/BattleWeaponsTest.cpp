@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "engine/scene/Scene.h"
 #include "minigame1/BattleScene.h"
 #include "minigame1/BulletSprite.h"

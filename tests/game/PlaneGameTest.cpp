@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Animation.h"
+#include "engine/resources/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"

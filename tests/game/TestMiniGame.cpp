@@ -1,7 +1,7 @@
 #include "tests/game/TestMiniGame.h"
 
 #include "engine/core/Create.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/resources/SpriteFrameCache.h"

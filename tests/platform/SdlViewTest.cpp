@@ -5,7 +5,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/video/SurfaceAttributes.h"
 #include "engine/video/sdl/SdlView.h"

@@ -1,7 +1,7 @@
 #include "engine/video/sdl/SdlView.h"
 
 #include "engine/input/Event.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/runtime/Director.h"
 #include "engine/video/sdl/SdlMediaBackends.h"

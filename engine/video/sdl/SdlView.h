@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "engine/video/sdl/SdlGlWindow.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 
 namespace bb {
 namespace {

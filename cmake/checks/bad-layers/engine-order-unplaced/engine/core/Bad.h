@@ -1,0 +1,2 @@
+#pragma once
+#include "engine/gadgets/Gadget.h"

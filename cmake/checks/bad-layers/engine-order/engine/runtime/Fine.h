@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/scene/Node.h"
+#include "engine/core/Ref.h"

@@ -1,2 +1,0 @@
-#pragma once
-#include "engine/video/headless/HeadlessView.h"

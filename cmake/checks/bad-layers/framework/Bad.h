@@ -1,3 +1,0 @@
-#pragma once
-#include "scenes/Bad.h"
-#include <curl/curl.h>

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/video/sdl/SdlView.h"
+#include "scenes/Home.h"
