@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlatformServices.h"
+#include "app/VideoBackends.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/resources/FileUtils.h"
@@ -24,7 +25,6 @@
 #include "engine/video/web/BrowserFrameLoop.h"   // the browser's frame loop; no offscreen runner there
 #else
 #include "app/reload/LiveReload.h"
-#include "engine/video/headless/HeadlessView.h"
 #endif
 #include "framework/AppConfig.h"
 
@@ -209,23 +209,22 @@ bool GameLauncher::makeInitialView(std::string& error) {
 
 bb::View* GameLauncher::createWindow(const std::string& title, int width, int height,
                                      const SurfaceAttributes& surface) {
-    bb::Director* director = bb::Director::getInstance();
+    std::unique_ptr<bb::SdlView> view;
     if (m_line.headless) {
 #if defined(__EMSCRIPTEN__)
         std::fprintf(stderr, "boltbrawl: the browser build has no headless runner\n");
         return nullptr;
 #else
-        auto view = bb::HeadlessView::create(width, height, surface);
-        if (!view) return nullptr;
-        director->setRenderer(view->getRenderer());
-        m_view = std::move(view);
+        view = bb::SdlView::createOffscreen(width, height, surface);
 #endif
     } else {
-        auto view = bb::SdlView::create(title, width, height, surface);
-        if (!view) return nullptr;
-        director->setRenderer(view->getRenderer());
-        m_view = std::move(view);
+        view = bb::SdlView::create(title, width, height, surface);
     }
+    if (!view) return nullptr;
+    bb::VideoBackends::install(*view);
+    bb::Director* director = bb::Director::getInstance();
+    director->setRenderer(view->getRenderer());
+    m_view = std::move(view);
     director->setView(m_view.get());
     return m_view.get();
 }
@@ -291,7 +290,7 @@ int GameLauncher::runHeadless() {
 #if defined(__EMSCRIPTEN__)
     return 1;   // never reached: createWindow makes no headless view in the browser
 #else
-    auto* view = static_cast<bb::HeadlessView*>(m_view.get());
+    auto* view = static_cast<bb::SdlView*>(m_view.get());
     bb::Director::getInstance()->setDrawEveryFrame(m_line.drawEveryFrame);
     HeadlessRunner runner(bb::Director::getInstance(),
                           [view](const std::string& path) { return view->saveScreenshot(path); });

@@ -11,7 +11,7 @@
 namespace bb {
 class PacedClock;
 class View;
-class HeadlessView;
+class SdlView;
 }  // namespace bb
 
 

@@ -17,7 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "app/VideoBackends.h"
+#include "engine/video/sdl/SdlView.h"
 #include "TimeKeepingReporter.h"
 
 // Steps one frame of the running scene and prints what the rasteriser filled in it, over the
@@ -45,7 +46,8 @@ public:
         bb::PlatformServicesOptions options;
         options.headless = true;
         bb::PlatformServices::install(options);
-        view_ = bb::HeadlessView::create(width, height);
+        view_ = bb::SdlView::createOffscreen(width, height);
+        if (view_) bb::VideoBackends::install(*view_);
         if (!view_) {
             std::fprintf(stderr, "no offscreen view\n");
             return false;
@@ -66,5 +68,5 @@ public:
 
 private:
     std::filesystem::path data_;
-    std::unique_ptr<bb::HeadlessView> view_;
+    std::unique_ptr<bb::SdlView> view_;
 };

@@ -25,7 +25,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlView.h"
 
 namespace {
 

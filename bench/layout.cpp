@@ -5,7 +5,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/Node.h"
-#include "engine/video/sdl/SdlMediaBackends.h"
+#include "app/VideoBackends.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     auto* files = bb::FileUtils::getInstance();
     files->setResourceRoot(resources);
     for (const char* p : kSearchPaths) files->addSearchPath(p);
-    bb::installSdlMediaBackends();   // pictures decode as in the game (no window needed)
+    bb::VideoBackends::installMedia();   // pictures decode as in the game (no window needed)
 
     size_t nodes = 0;
     g_layout = largestLayout(resources, nodes);

@@ -24,7 +24,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "app/VideoBackends.h"
+#include "engine/video/sdl/SdlView.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ namespace fs = std::filesystem;
 // picture's sides are not powers of two, like every picture of the game: the software driver
 // compiles a shader of its own for such textures, a cost of the driver and not of the game.
 int drawOneSprite() {
-    auto view = bb::HeadlessView::create(1024, 768);
+    auto view = bb::SdlView::createOffscreen(1024, 768);
+    if (view) bb::VideoBackends::install(*view);
     if (!view) return 1;
     bb::Director* director = bb::Director::getInstance();
     director->setView(view.get());

@@ -17,7 +17,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/sqlite/SqliteSettingsStore.h"
 #include "engine/testing/TestDriver.h"
-#include "engine/video/sdl/SdlMediaBackends.h"
+#include "app/VideoBackends.h"
 
 // The game as the runner sees it, minus the window: the built asset tree on the search
 // paths, a fresh SQLite store in a temporary data folder, recorded sound and host calls.
@@ -35,7 +35,7 @@ protected:
         files->setWritablePath(dataDir_.string());
         AppDelegate::appendSearchPaths();
 
-        bb::installSdlMediaBackends();
+        bb::VideoBackends::installMedia();
         bb::SettingsStore::destroyInstance();
         settings_ = std::make_unique<bb::SqliteSettingsStore>();
         bb::Backend<bb::SettingsBackend>::install(settings_.get());

@@ -1,3 +1,4 @@
+#include "app/VideoBackends.h"
 #include "tests/game/ScreenshotFixture.h"
 
 #include "app/AppDelegate.h"
@@ -7,7 +8,8 @@
 
 void ScreenshotFixture::SetUp() {
     GameTestFixture::SetUp();
-    m_view = bb::HeadlessView::create(GetParam().width, GetParam().height);
+    m_view = bb::SdlView::createOffscreen(GetParam().width, GetParam().height);
+    if (m_view) bb::VideoBackends::install(*m_view);
     ASSERT_TRUE(m_view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
     bb::Director* director = bb::Director::getInstance();
     director->setView(m_view.get());

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlView.h"
 #include "tests/game/GameTestFixture.h"
 
 struct Screen {
@@ -23,7 +23,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::unique_ptr<bb::HeadlessView> m_view;
+    std::unique_ptr<bb::SdlView> m_view;
     std::filesystem::path m_folder;
 
 private:

@@ -14,7 +14,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "engine/video/sdl/SdlView.h"
 #include "framework/KAVOManager.h"
 #include "scenes/SelectGameScene.h"
 #include "tests/game/ScreenshotFixture.h"

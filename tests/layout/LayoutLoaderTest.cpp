@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "engine/video/sdl/SdlMediaBackends.h"
+#include "app/VideoBackends.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace {
 class LayoutLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bb::installSdlMediaBackends();   // pictures and text decode without a window
+        bb::VideoBackends::installMedia();   // pictures and text decode without a window
         bb::LayoutLoader::purgeCache();
         auto* files = bb::FileUtils::getInstance();
         files->setResourceRoot(BOLTBRAWL_BINARY_DIR "/Resources");

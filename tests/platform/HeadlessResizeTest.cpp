@@ -10,7 +10,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "app/VideoBackends.h"
+#include "engine/video/sdl/SdlView.h"
 
 using namespace bb;
 
@@ -26,7 +27,8 @@ struct Frame {
 };
 
 TEST(HeadlessResize, EveryPixelOfTheNewFrameIsDrawnAndTheContextStays) {
-    std::unique_ptr<HeadlessView> view = HeadlessView::create(128, 96);
+    std::unique_ptr<SdlView> view = SdlView::createOffscreen(128, 96);
+    if (view) VideoBackends::install(*view);
     ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
     Director* director = Director::getInstance();
     director->reset();

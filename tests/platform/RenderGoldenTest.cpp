@@ -15,7 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "app/VideoBackends.h"
+#include "engine/video/sdl/SdlView.h"
 #include "engine/video/sdl/SdlImageDecoder.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,8 @@ std::vector<uint8_t> checkerPicture(int w, int h) {
 class RenderGoldenTest : public ::testing::TestWithParam<GlLevel> {
 protected:
     void SetUp() override {
-        view = HeadlessView::create(kFrameW, kFrameH, {}, GetParam());
+        view = SdlView::createOffscreen(kFrameW, kFrameH, {}, GetParam());
+        if (view) VideoBackends::install(*view);
         ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
         director = Director::getInstance();
         director->reset();
@@ -138,7 +140,7 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<HeadlessView> view;
+    std::unique_ptr<SdlView> view;
     Director* director = nullptr;
     Scene* scene = nullptr;
     int width = 0, height = 0;
@@ -334,7 +336,8 @@ TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
 
     director->reset();
     view.reset();
-    view = HeadlessView::create(kFrameW, kFrameH, {}, GetParam());
+    view = SdlView::createOffscreen(kFrameW, kFrameH, {}, GetParam());
+    if (view) VideoBackends::install(*view);
     ASSERT_TRUE(view);
     director->setView(view.get());
     director->setRenderer(view->getRenderer());

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/sdl/SdlFontRasterizer.h"
 #include "engine/video/sdl/SdlImageDecoder.h"
-#include "engine/video/sdl/SdlMediaBackends.h"
+#include "app/VideoBackends.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -47,7 +47,7 @@ std::string frame(const std::string& name, int x, int y, int w, int h) {
 class SheetAndTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        installSdlMediaBackends();
+        VideoBackends::installMedia();
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setResourceRoot(dir.path());
         FileUtils::getInstance()->addSearchPath("sheets");

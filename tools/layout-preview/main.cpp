@@ -13,7 +13,8 @@
 #include "engine/runtime/StopRequest.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/video/headless/HeadlessView.h"
+#include "app/VideoBackends.h"
+#include "engine/video/sdl/SdlView.h"
 
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ int listAnimations(const PreviewOptions& o) {
 }
 
 // Draws the layout at the asked moment into o.output; the exit code.
-int render(const PreviewOptions& o, bb::HeadlessView& view) {
+int render(const PreviewOptions& o, bb::SdlView& view) {
     // The game's fitting: fixed width for portrait or square frames, fixed height otherwise.
     view.setDesignResolutionSize(1024, 768, float(o.width) / float(o.height) <= 1.0f ? bb::ResolutionPolicy::FixedWidth
                                                                                  : bb::ResolutionPolicy::FixedHeight);
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
     // Ctrl-C and SIGTERM end a long preview at the next frame; SDL's handlers would only queue
     // an event nobody reads here.
     bb::StopRequest::installSignalHandlers();
-    auto view = bb::HeadlessView::create(o.width, o.height);
+    auto view = bb::SdlView::createOffscreen(o.width, o.height);
+    if (view) bb::VideoBackends::install(*view);
     if (!view) {
         std::fprintf(stderr, "layout-preview: no offscreen view\n");
         return 1;

@@ -1,6 +1,5 @@
 #include "engine/video/sdl/SdlGlWindow.h"
 
-#include "engine/core/Backend.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
 #include <GLES2/gl2.h>
@@ -84,7 +83,6 @@ bool SdlGlWindow::open(const std::string& title, int width, int height, bool vis
         close();
         return false;
     }
-    Backend<RenderDevice>::install(device_.get());
     return true;
 }
 

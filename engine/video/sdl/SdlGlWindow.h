@@ -11,12 +11,9 @@ struct SDL_Window;
 namespace bb {
 
 // An SDL window with an OpenGL ES context (3 where the driver has it, else 2) and the drawing
-// device on it. The desktop view
-// shows it; the headless view makes it under SDL's offscreen driver (EGL + Mesa, no display)
-// and never presents it, so the last frame stays readable. Opening it installs its device as
-// Backend<RenderDevice>.
-//
-// Not a backend of its own: the part that sdl/ and headless/ share.
+// device on it. SdlView shows it on the desktop, or makes it hidden under SDL's offscreen
+// driver (EGL + Mesa, no display) and never presents it, so the last frame stays readable.
+// Whoever picks the backends installs device() as Backend<RenderDevice> (app/VideoBackends).
 class SdlGlWindow {
 public:
     SdlGlWindow() = default;

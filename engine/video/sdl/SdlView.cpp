@@ -3,9 +3,11 @@
 #include "engine/input/Event.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/render/gl/GlRenderDevice.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
-#include "engine/video/sdl/SdlMediaBackends.h"
+#include "engine/video/sdl/SdlImageDecoder.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -29,33 +31,100 @@ bool showsNothingUnasked(const char* driver) {
 
 std::unique_ptr<SdlView> SdlView::create(const std::string& title, int width, int height,
                                          const SurfaceAttributes& surface) {
-    std::unique_ptr<SdlView> view(new SdlView(width, height));
-    if (!view->window_.open(title, width, height, true, surface)) return nullptr;
+    std::unique_ptr<SdlView> view(new SdlView(width, height, false));
+    if (!view->open(title, width, height, surface, GlLevel::Best)) return nullptr;
     if (showsNothingUnasked(view->window_.videoDriver())) {
         std::fprintf(stderr, "[bb] SdlView: no display answered; SDL fell back on its \"%s\" driver, which shows nothing\n",
                      view->window_.videoDriver());
         return nullptr;
     }
-    view->renderer_.setDevice(view->window_.device());
-    view->renderer_.setFramebufferSize(view->window_.drawableWidth(), view->window_.drawableHeight());
-    installSdlMediaBackends();
     return view;
 }
 
-SdlView::SdlView(int width, int height) : View(static_cast<float>(width), static_cast<float>(height)) {}
+std::unique_ptr<SdlView> SdlView::createOffscreen(int width, int height, const SurfaceAttributes& surface,
+                                                  GlLevel level) {
+    std::unique_ptr<SdlView> view(new SdlView(width, height, true));
+    if (!view->open("Boltbrawl (offscreen)", width, height, surface, level)) return nullptr;
+    return view;
+}
 
-SdlView::~SdlView() { renderer_.setDevice(nullptr); }
+SdlView::SdlView(int width, int height, bool offscreen)
+    : View(static_cast<float>(width), static_cast<float>(height)), offscreen_(offscreen) {}
+
+SdlView::~SdlView() {
+    renderer_.setDevice(nullptr);
+    releaseOwnSurface();
+}
+
+bool SdlView::open(const std::string& title, int width, int height, const SurfaceAttributes& surface, GlLevel level) {
+    if (!window_.open(title, width, height, !offscreen_, surface, level)) return false;
+    renderer_.setDevice(window_.device());
+    renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+    return true;
+}
 
 void SdlView::setFrameSize(float width, float height) {
     View::setFrameSize(width, height);
-    if (window_.window()) SDL_SetWindowSize(window_.window(), static_cast<int>(width), static_cast<int>(height));
-    renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (!window_.window()) return;
+    SDL_SetWindowSize(window_.window(), w, h);
+    if (offscreen_ && drawOnSurfaceOfSize(w, h)) {
+        renderer_.setFramebufferSize(w, h);
+    } else {
+        renderer_.setFramebufferSize(window_.drawableWidth(), window_.drawableHeight());
+    }
 }
 
 void SdlView::requestClose() {
     View::requestClose();
     // Gone from the screen now, not when the process has finished tidying up.
     if (window_.window()) SDL_HideWindow(window_.window());
+}
+
+// SDL's offscreen driver keeps the EGL surface it made with the window: a new window size
+// changes the size SDL reports, not the pixels there are to draw on, so a bigger frame was
+// cut to the old corner. A pbuffer of the new size, made current with the same context,
+// gives them, and every texture and buffer of the context stays. False (one log line) where
+// the context is not EGL's or the pbuffer cannot be made; the old surface is kept then.
+bool SdlView::drawOnSurfaceOfSize(int width, int height) {
+#if defined(__EMSCRIPTEN__)
+    (void)width;   // no offscreen view in a browser page, and its EGL makes no pbuffers
+    (void)height;
+    return false;
+#else
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLContext context = eglGetCurrentContext();
+    if (display == EGL_NO_DISPLAY || context == EGL_NO_CONTEXT) return false;
+    EGLint configId = 0, count = 0;
+    EGLConfig config = nullptr;
+    eglQueryContext(display, context, EGL_CONFIG_ID, &configId);
+    const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (eglChooseConfig(display, byId, &config, 1, &count) && count == 1)
+        surface = eglCreatePbufferSurface(display, config, size);
+    EGLSurface current = eglGetCurrentSurface(EGL_DRAW);
+    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, context)) {
+        log("SdlView: no %d x %d surface to draw on (EGL error 0x%x)", width, height, eglGetError());
+        if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+        return false;
+    }
+    if (!sdlSurface_) sdlSurface_ = current;               // SDL's, for the end
+    else if (ownSurface_) eglDestroySurface(display, ownSurface_);   // the last resize's
+    ownSurface_ = surface;
+    return true;
+#endif
+}
+
+void SdlView::releaseOwnSurface() {
+    if (!ownSurface_) return;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLContext context = eglGetCurrentContext();
+    if (display != EGL_NO_DISPLAY) {
+        eglMakeCurrent(display, sdlSurface_, sdlSurface_, context);
+        eglDestroySurface(display, ownSurface_);
+    }
+    ownSurface_ = sdlSurface_ = nullptr;
 }
 
 void SdlView::onWindowResized() {
@@ -78,6 +147,11 @@ void SdlView::dispatch(int phase, int x, int y) {
 }
 
 void SdlView::pollEvents() {
+    if (offscreen_) {
+        SDL_PumpEvents();  // keeps SDL's queue from growing; nothing here is input
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -118,6 +192,28 @@ void SdlView::pollEvents() {
     }
 }
 
-void SdlView::present() { window_.swap(); }
+void SdlView::present() {
+    if (offscreen_) {
+        window_.finish();   // nobody sees it: keep the frame for read-back
+    } else {
+        window_.swap();
+    }
+}
+
+bool SdlView::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    GlRenderDevice* device = window_.device();
+    return device && device->readPixels(width, height, rgba);
+}
+
+bool SdlView::saveScreenshot(const std::string& path) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!readPixels(width, height, rgba)) {
+        log("SdlView: no frame to save as %s", path.c_str());
+        return false;
+    }
+    return savePng(path, width, height, rgba.data());
+}
+
 
 }  // namespace bb

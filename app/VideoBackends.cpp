@@ -1,12 +1,18 @@
-#include "engine/video/sdl/SdlMediaBackends.h"
+#include "app/VideoBackends.h"
 
 #include "engine/core/Backend.h"
 #include "engine/video/sdl/SdlFontRasterizer.h"
 #include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/video/sdl/SdlView.h"
 
 namespace bb {
 
-void installSdlMediaBackends() {
+void VideoBackends::install(SdlView& view) {
+    Backend<RenderDevice>::install(view.device());
+    installMedia();
+}
+
+void VideoBackends::installMedia() {
     if (!Backend<ImageDecoder>::get()) Backend<ImageDecoder>::install(SdlImageDecoder::shared());
     if (!Backend<FontRasterizer>::get()) Backend<FontRasterizer>::install(SdlFontRasterizer::shared());
 }
