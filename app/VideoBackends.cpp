@@ -1,8 +1,8 @@
 #include "app/VideoBackends.h"
 
 #include "engine/core/Backend.h"
-#include "engine/video/sdl/SdlFontRasterizer.h"
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/render/sdl/SdlFontRasterizer.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 #include "engine/video/sdl/SdlView.h"
 
 namespace bb {

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The child: one sprite, five frames, on a 1024 x 768 headless view, as the game has. The
+// The child: one sprite, five frames, on a 1024 x 768 offscreen view, as the game has. The
 // picture's sides are not powers of two, like every picture of the game: the software driver
 // compiles a shader of its own for such textures, a cost of the driver and not of the game.
 int drawOneSprite() {

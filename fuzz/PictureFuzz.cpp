@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/PictureHeader.h"
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 
 namespace {
 

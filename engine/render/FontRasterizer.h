@@ -20,7 +20,7 @@ struct TextBitmap {
 // Rasterises UTF-8 text with a TrueType font at a size in pixels; '\n' starts a new line,
 // lines are centred. `outline` > 0 draws the glyphs' outline of that width instead of the
 // glyphs. Installed as Backend<FontRasterizer> (engine/core/Backend.h); SDL_ttf
-// (video/sdl/SdlFontRasterizer) is installed by the views.
+// (render/sdl/SdlFontRasterizer) is installed by app/ (VideoBackends).
 //
 // Limits, so that a label cannot stall a frame or eat memory (SDL_ttf's wrapped drawing grows
 // quadratically with the line count: 8,000 lines took seconds): a label draws at most

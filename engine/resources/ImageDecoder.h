@@ -17,7 +17,7 @@ struct DecodedImage {
 
 // Turns the bytes of a picture file (PNG, JPEG, ...) into pixels; the format is found from the
 // content, not the name. Installed as Backend<ImageDecoder> (engine/core/Backend.h); SDL_image
-// (video/sdl/SdlImageDecoder) is installed by the views. Without one (core tests) the texture
+// (resources/sdl/SdlImageDecoder) is installed by app/ (VideoBackends). Without one (core tests) the texture
 // cache loads nothing.
 // Takes a picture band by band as it is decoded: its size first, then runs of rows top to
 // bottom, straight-alpha RGBA8 (`rows` x width x 4 bytes, valid during the call only).

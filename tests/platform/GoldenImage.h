@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The headless view given a new frame size draws the whole new frame with the same context:
+// The offscreen view given a new frame size draws the whole new frame with the same context:
 // SDL's offscreen driver keeps the surface it made with the window, so without a surface of
 // the new size a bigger frame was cut to the old corner.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Golden screenshots of the drawing path: the real GL device in the headless view (SDL's
+// Golden screenshots of the drawing path: the real GL device in the offscreen view (SDL's
 // offscreen driver), the Director's frame, PNG read-back. Each picture is also probed at a few
 // pixels whose colour follows from the rules (colour multiply, opacity, rotation direction), so
 // a golden written from a wrong frame would not pass by itself. Every test runs on both paths of
@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "app/VideoBackends.h"
 #include "engine/video/sdl/SdlView.h"
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/ui/Text.h"
-#include "engine/video/sdl/SdlFontRasterizer.h"
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/render/sdl/SdlFontRasterizer.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 #include "app/VideoBackends.h"
 
 #include <gtest/gtest.h>

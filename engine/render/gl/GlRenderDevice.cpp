@@ -370,7 +370,7 @@ void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, Shading s
 }
 
 void GlRenderDevice::endFrame() {
-    // Nothing to do: presenting (a swap, or the headless view's finish) flushes the frame, and
+    // Nothing to do: presenting (a swap, or the offscreen view's finish) flushes the frame, and
     // an extra flush here would only hand a software driver's threads the frame twice.
 }
 

@@ -5,7 +5,7 @@
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 
 #include <EGL/egl.h>
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "engine/video/sdl/SdlImageDecoder.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"

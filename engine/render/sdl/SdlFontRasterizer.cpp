@@ -1,4 +1,4 @@
-#include "engine/video/sdl/SdlFontRasterizer.h"
+#include "engine/render/sdl/SdlFontRasterizer.h"
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
