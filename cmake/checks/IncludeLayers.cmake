@@ -18,7 +18,7 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "pass -DSOURCE_DIR=<project root>")
 endif()
 
-set(GAME_DIRS scenes assemble minigame1 minigame2 minigame3 overlays)
+include(${CMAKE_CURRENT_LIST_DIR}/LayerFolders.cmake)
 set(MEDIA_HEADER_REGEX "^(SDL|GL/|GLES|EGL/|KHR/|curl/|sqlite3)")
 # The engine core's subsystems, lowest first; each may include only itself and those before it.
 set(ENGINE_ORDER core render video resources audio settings host scheduler input scene actions ui layout runtime net)
@@ -83,7 +83,7 @@ function(broken_rule out file from target to)
 endfunction()
 
 set(globs)
-foreach(dir IN ITEMS app framework engine ${GAME_DIRS})
+foreach(dir IN LISTS LAYER_DIRS)
   list(APPEND globs "${SOURCE_DIR}/${dir}/*.h" "${SOURCE_DIR}/${dir}/*.cpp")
 endforeach()
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" ${globs})
