@@ -1,11 +1,11 @@
 #include "engine/video/sdl/SdlView.h"
 
-#include "engine/input/Event.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/render/gl/GlRenderDevice.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Director.h"
+#include "engine/input/Event.h"
+#include "engine/render/gl/GlRenderDevice.h"
 #include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/EventDispatcher.h"
 
 #include <EGL/egl.h>
 #include <SDL.h>
