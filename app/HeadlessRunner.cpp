@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <ctime>
+#include <thread>
+#include <variant>
 
 #include "app/GateReader.h"
+#include "app/RunnerVerbs.h"
 #include "app/SceneInspector.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -56,23 +58,11 @@ int framesFor(float seconds) {
     return static_cast<int>(std::lround(seconds / HeadlessRunner::kFrameSeconds));
 }
 
-// Whether the command steps at least one frame (a touch line, a check or a screenshot does not).
-bool stepsFrames(RunnerCommand::Kind kind) {
-    using K = RunnerCommand::Kind;
-    switch (kind) {
-        case K::Touch: case K::Screenshot: case K::Dump: case K::Expect: case K::Quit:
-        case K::ExpectScore: case K::SoakMark:
-            return false;
-        default:
-            return true;
-    }
-}
-
 // Whether a screenshot reads the frame in front of commands[from] before any later frame is
 // stepped: that frame must be drawn before the touch at `from` changes the scene.
 bool screenshotBeforeNextFrame(const std::vector<RunnerCommand>& commands, size_t from) {
-    for (size_t i = from; i < commands.size() && !stepsFrames(commands[i].kind); ++i) {
-        if (commands[i].kind == RunnerCommand::Kind::Screenshot) return true;
+    for (size_t i = from; i < commands.size() && !commands[i].verb->stepsFrames; ++i) {
+        if (std::holds_alternative<runner::Screenshot>(commands[i].action)) return true;
     }
     return false;
 }
@@ -83,17 +73,6 @@ HeadlessRunner::HeadlessRunner(bb::Director* director, ScreenshotFn screenshot)
     : m_director(director), m_driver(*director), m_screenshot(std::move(screenshot)) {}
 
 HeadlessRunner::~HeadlessRunner() = default;
-
-bool HeadlessRunner::touch(const RunnerCommand& cmd) {
-    // Added in double: the recorded difference gives back the very float that was touched.
-    const bb::Vec2 origin = m_director->getVisibleOrigin();
-    const bb::Vec2 world(static_cast<float>(origin.x + cmd.px), static_cast<float>(origin.y + cmd.py));
-    if (cmd.phase == "began") m_driver.touchBegan(world, cmd.touchId);
-    else if (cmd.phase == "moved") m_driver.touchMoved(world, cmd.touchId);
-    else if (cmd.phase == "ended") m_driver.touchEnded(world, cmd.touchId);
-    else m_driver.touchCancelled(world, cmd.touchId);
-    return true;
-}
 
 void HeadlessRunner::autoplayFrame() {
     const auto start = std::chrono::steady_clock::now();
@@ -118,7 +97,9 @@ void HeadlessRunner::autoplayFrame() {
     m_soak.rssKbAtRestarts.push_back(residentKilobytes());
 }
 
-bool HeadlessRunner::autoplay(float seconds, bool once, std::string& problem) {
+bool HeadlessRunner::play(const runner::Autoplay& cmd, std::string& problem) {
+    const float seconds = cmd.seconds;
+    const bool once = cmd.once;
     if (!m_autoPlayer) m_autoPlayer = std::make_unique<AutoPlayer>(m_driver);
     if (m_autoPlayer->detect() == AutoPlayer::Game::None) {
         problem = "autoplay: no mini-game on screen (no battle weapon, gallery target or plane game)";
@@ -138,7 +119,8 @@ bool HeadlessRunner::autoplay(float seconds, bool once, std::string& problem) {
     return false;
 }
 
-bool HeadlessRunner::expectScore(int least, std::string& problem) {
+bool HeadlessRunner::play(const runner::ExpectScore& cmd, std::string& problem) {
+    const int least = cmd.least;
     int score = m_autoPlayer ? m_autoPlayer->bestScore() : -1;
     AutoPlayer reader(m_driver);
     score = std::max(score, reader.scoreOnScreen());
@@ -151,7 +133,8 @@ bool HeadlessRunner::expectScore(int least, std::string& problem) {
 // Plays on to the game's next restart, so the two moments compared are alike; when no game
 // has ended since the mark (a short soak), on until one has and the mark is taken, and then to
 // the restart after that.
-bool HeadlessRunner::soakReport(const std::string& name, std::string& problem) {
+bool HeadlessRunner::play(const runner::SoakReport& cmd, std::string& problem) {
+    const std::string& name = cmd.name;
     if (!m_autoPlayer || (!m_soak.marked && !m_soak.markPending)) {
         problem = "soak-report: no soak-mark before";
         return false;
@@ -203,10 +186,10 @@ bool HeadlessRunner::playCommands(const RunnerScript& script, const std::string&
     for (size_t i = 0; i < script.commands.size(); ++i) {
         const RunnerCommand& cmd = script.commands[i];
         // Frames are drawn only when looked at; a touch line changes the scene between frames.
-        if (cmd.kind == RunnerCommand::Kind::Touch && screenshotBeforeNextFrame(script.commands, i))
+        if (std::holds_alternative<runner::Touch>(cmd.action) && screenshotBeforeNextFrame(script.commands, i))
             m_director->drawLastFrame();
         std::string problem;
-        const bool done = execute(cmd, problem);
+        const bool done = cmd.verb->run(*this, cmd.action, problem);
         if (bb::StopRequest::requested()) {
             error = "line " + std::to_string(cmd.line) + " (" + cmd.text + "): stopped by signal " +
                     std::to_string(bb::StopRequest::signalNumber());
@@ -237,12 +220,14 @@ bool HeadlessRunner::waitForNetwork(float realSeconds) {
     return true;
 }
 
-bb::Vec2 HeadlessRunner::toWorld(const bb::Vec2& point) const { return m_director->getVisibleOrigin() + point; }
-
-bool HeadlessRunner::resolve(const std::string& name, bb::Vec2& world, std::string& problem) {
-    bb::Node* node = m_driver.findNode(name);
+bool HeadlessRunner::locate(const runner::Target& target, bb::Vec2& world, std::string& problem) {
+    if (!target.byName()) {
+        world = m_director->getVisibleOrigin() + target.point;
+        return true;
+    }
+    bb::Node* node = m_driver.findNode(target.name);
     if (!node) {
-        problem = "no visible node named '" + name + "'";
+        problem = "no visible node named '" + target.name + "'";
         return false;
     }
     world = bb::TestDriver::worldCenter(node);
@@ -255,90 +240,112 @@ bool HeadlessRunner::writeFile(const std::string& path, const std::string& text,
     return false;
 }
 
-bool HeadlessRunner::execute(const RunnerCommand& cmd, std::string& problem) {
-    using K = RunnerCommand::Kind;
-    bb::Vec2 a = toWorld(bb::Vec2(cmd.x1, cmd.y1));
-    bb::Vec2 b = toWorld(bb::Vec2(cmd.x2, cmd.y2));
-    switch (cmd.kind) {
-        case K::Wait:
-            // Frame by frame, so that a signal ends an hour-long wait at the next frame.
-            for (int frame = framesFor(cmd.seconds); frame > 0 && !bb::StopRequest::requested(); --frame)
-                m_driver.stepFrames(1);
-            return true;
-        case K::WaitNetwork:
-            if (waitForNetwork(cmd.seconds)) return true;
-            problem = "HTTP requests still unanswered after " + std::to_string(cmd.seconds) + " s";
-            return false;
-        // Every touch command ends with one frame, so a screenshot taken next shows what it did.
-        case K::Tap:
-            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
-            m_driver.tap(a);
-            m_driver.stepFrames(1);
-            return true;
-        case K::Press:
-            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
-            m_driver.touchBegan(a);
-            m_driver.stepFrames(1);
-            return true;
-        case K::Move:
-            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
-            m_driver.touchMoved(a);
-            m_driver.stepFrames(1);
-            return true;
-        case K::Release:
-            if (cmd.byName() && !resolve(cmd.name, a, problem)) return false;
-            m_driver.touchEnded(a);
-            m_driver.stepFrames(1);
-            return true;
-        case K::Drag:
-            if (cmd.byName() && (!resolve(cmd.name, a, problem) || !resolve(cmd.name2, b, problem))) return false;
-            m_driver.drag(a, b, std::max(1, framesFor(cmd.seconds)));
-            m_driver.stepFrames(1);
-            return true;
-        case K::Screenshot:
-            m_director->drawLastFrame();
-            if (m_screenshot && m_screenshot(cmd.file)) return true;
-            problem = "cannot save the screenshot " + cmd.file;
-            return false;
-        case K::Dump:
-            return writeFile(cmd.file, SceneInspector::dumpJson(m_director->getRunningScene()), problem);
-        case K::Expect:
-            if (m_driver.isOnScreen(m_driver.findNode(cmd.name))) return true;
-            problem = "no visible node named '" + cmd.name + "' on screen";
-            return false;
-        case K::Quit:
-            m_quit = true;
-            return true;
-        case K::Resize:
-            if (!m_resize) {
-                problem = "resize: this run has no view to resize";
-                return false;
-            }
-            m_resize(cmd.frameWidth, cmd.frameHeight);
-            m_driver.stepFrames(1);   // the frame in which the screen shows its new fit
-            return true;
-        case K::Touch:
-            return touch(cmd);
-        case K::Autoplay:
-            return autoplay(cmd.seconds, cmd.name2 == "once", problem);
-        case K::ExpectScore:
-            return expectScore(cmd.score, problem);
-        case K::SoakMark:
-            if (!m_autoPlayer) {
-                problem = "soak-mark: no autoplay before";
-                return false;
-            }
-            m_soak.markPending = true;
-            return true;
-        case K::SoakReport:
-            return soakReport(cmd.name2, problem);
-        case K::Gate: {
-            GateReader::Answer answer = GateReader::Answer::Close;
-            GateReader::parseAnswer(cmd.phase, answer);
-            if (!GateReader::answer(m_driver, answer, problem)) return false;
-            m_driver.stepFrames(1);
-            return true;
-        }
+bool HeadlessRunner::play(const runner::Wait& cmd, std::string&) {
+    // Frame by frame, so that a signal ends an hour-long wait at the next frame.
+    for (int frame = framesFor(cmd.seconds); frame > 0 && !bb::StopRequest::requested(); --frame) m_driver.stepFrames(1);
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::WaitNetwork& cmd, std::string& problem) {
+    if (waitForNetwork(cmd.seconds)) return true;
+    problem = "HTTP requests still unanswered after " + std::to_string(cmd.seconds) + " s";
+    return false;
+}
+
+// Every touch command ends with one frame, so a screenshot taken next shows what it did.
+bool HeadlessRunner::touchAt(const runner::Target& target, void (bb::TestDriver::*touch)(const bb::Vec2&, int),
+                             std::string& problem) {
+    bb::Vec2 at;
+    if (!locate(target, at, problem)) return false;
+    (m_driver.*touch)(at, 0);
+    m_driver.stepFrames(1);
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::Tap& cmd, std::string& problem) {
+    bb::Vec2 at;
+    if (!locate(cmd.at, at, problem)) return false;
+    m_driver.tap(at);
+    m_driver.stepFrames(1);
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::Press& cmd, std::string& problem) {
+    return touchAt(cmd.at, &bb::TestDriver::touchBegan, problem);
+}
+
+bool HeadlessRunner::play(const runner::Move& cmd, std::string& problem) {
+    return touchAt(cmd.at, &bb::TestDriver::touchMoved, problem);
+}
+
+bool HeadlessRunner::play(const runner::Release& cmd, std::string& problem) {
+    return touchAt(cmd.at, &bb::TestDriver::touchEnded, problem);
+}
+
+bool HeadlessRunner::play(const runner::Drag& cmd, std::string& problem) {
+    bb::Vec2 from, to;
+    if (!locate(cmd.from, from, problem) || !locate(cmd.to, to, problem)) return false;
+    m_driver.drag(from, to, std::max(1, framesFor(cmd.seconds)));
+    m_driver.stepFrames(1);
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::Touch& cmd, std::string&) {
+    // Added in double: the recorded difference gives back the very float that was touched.
+    const bb::Vec2 origin = m_director->getVisibleOrigin();
+    const bb::Vec2 world(static_cast<float>(origin.x + cmd.x), static_cast<float>(origin.y + cmd.y));
+    switch (cmd.phase) {
+        case runner::TouchPhase::Began: m_driver.touchBegan(world, cmd.id); break;
+        case runner::TouchPhase::Moved: m_driver.touchMoved(world, cmd.id); break;
+        case runner::TouchPhase::Ended: m_driver.touchEnded(world, cmd.id); break;
+        case runner::TouchPhase::Cancelled: m_driver.touchCancelled(world, cmd.id); break;
     }
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::Screenshot& cmd, std::string& problem) {
+    m_director->drawLastFrame();
+    if (m_screenshot && m_screenshot(cmd.file)) return true;
+    problem = "cannot save the screenshot " + cmd.file;
+    return false;
+}
+
+bool HeadlessRunner::play(const runner::Dump& cmd, std::string& problem) {
+    return writeFile(cmd.file, SceneInspector::dumpJson(m_director->getRunningScene()), problem);
+}
+
+bool HeadlessRunner::play(const runner::Expect& cmd, std::string& problem) {
+    if (m_driver.isOnScreen(m_driver.findNode(cmd.name))) return true;
+    problem = "no visible node named '" + cmd.name + "' on screen";
+    return false;
+}
+
+bool HeadlessRunner::play(const runner::Quit&, std::string&) {
+    m_quit = true;
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::Resize& cmd, std::string& problem) {
+    if (!m_resize) {
+        problem = "resize: this run has no view to resize";
+        return false;
+    }
+    m_resize(cmd.width, cmd.height);
+    m_driver.stepFrames(1);   // the frame in which the screen shows its new fit
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::SoakMark&, std::string& problem) {
+    if (!m_autoPlayer) {
+        problem = "soak-mark: no autoplay before";
+        return false;
+    }
+    m_soak.markPending = true;
+    return true;
+}
+
+bool HeadlessRunner::play(const runner::Gate& cmd, std::string& problem) {
+    if (!GateReader::answer(m_driver, cmd.answer, problem)) return false;
+    m_driver.stepFrames(1);
     return true;
 }

@@ -41,21 +41,38 @@ public:
     // Called once after the first frame has been drawn (start-up measurements).
     void setFirstFrameHook(std::function<void()> hook) { m_firstFrameHook = std::move(hook); }
 
+    // One command each, as the verb table (app/RunnerVerbs.h) plays them; false with `problem`.
+    bool play(const runner::Wait& cmd, std::string& problem);
+    bool play(const runner::WaitNetwork& cmd, std::string& problem);
+    bool play(const runner::Tap& cmd, std::string& problem);
+    bool play(const runner::Press& cmd, std::string& problem);
+    bool play(const runner::Move& cmd, std::string& problem);
+    bool play(const runner::Release& cmd, std::string& problem);
+    bool play(const runner::Drag& cmd, std::string& problem);
+    bool play(const runner::Touch& cmd, std::string& problem);
+    bool play(const runner::Screenshot& cmd, std::string& problem);
+    bool play(const runner::Dump& cmd, std::string& problem);
+    bool play(const runner::Expect& cmd, std::string& problem);
+    bool play(const runner::Quit& cmd, std::string& problem);
+    bool play(const runner::Resize& cmd, std::string& problem);
+    bool play(const runner::Autoplay& cmd, std::string& problem);
+    bool play(const runner::Gate& cmd, std::string& problem);
+    bool play(const runner::ExpectScore& cmd, std::string& problem);
+    bool play(const runner::SoakMark& cmd, std::string& problem);
+    bool play(const runner::SoakReport& cmd, std::string& problem);
+
 private:
     bool playCommands(const RunnerScript& script, const std::string& mistake, std::string& error);
-    bool execute(const RunnerCommand& cmd, std::string& problem);
-    bb::Vec2 toWorld(const bb::Vec2& point) const;   // script points are visible-area points
-    bool resolve(const std::string& name, bb::Vec2& world, std::string& problem);
+    // The target's world point: a script point is a visible-area point, a name its node's centre.
+    bool locate(const runner::Target& target, bb::Vec2& world, std::string& problem);
+    // One touch event of the first finger at the target, then one frame.
+    bool touchAt(const runner::Target& target, void (bb::TestDriver::*touch)(const bb::Vec2&, int), std::string& problem);
     // Steps frames until no HTTP request is unanswered for kQuietFrames frames in a row;
     // false when that takes more than `realSeconds` of wall-clock time.
     bool waitForNetwork(float realSeconds);
     static constexpr int kQuietFrames = 3;
     bool writeFile(const std::string& path, const std::string& text, std::string& problem);
-    bool touch(const RunnerCommand& cmd);
-    bool autoplay(float seconds, bool once, std::string& problem);
     void autoplayFrame();
-    bool expectScore(int least, std::string& problem);
-    bool soakReport(const std::string& name, std::string& problem);
 
     // A long autoplay run compares the process at restarts of its game (the same moment of
     // two games; the first game, opened from the selection screen, is not like the others):

@@ -3,28 +3,16 @@
 #include <string>
 #include <vector>
 
-// One line of a headless runner script. Points are in visible-area units, origin bottom-left.
+#include "app/RunnerCommands.h"
+
+struct RunnerVerb;
+
+// One line of a headless runner script: what it asks for and, for messages, where it stands.
 struct RunnerCommand {
-    enum class Kind { Wait, WaitNetwork, Tap, Press, Move, Release, Drag, Touch, Screenshot, Dump, Expect, Quit, Autoplay, ExpectScore,
-                      SoakMark, SoakReport, Gate, Resize };
-
-    Kind kind = Kind::Wait;
-    int line = 0;                 // 1-based line in the script, for messages
-    std::string text;             // the line as written
-    float seconds = 0.0f;         // wait, drag; wait-network: real seconds at most
-    float x1 = 0, y1 = 0;         // tap, press, move, release, drag start
-    float x2 = 0, y2 = 0;         // drag end
-    std::string name;             // tap/press/move/release NAME, drag NAME1 NAME2 (first), expect NAME
-    std::string name2;            // drag NAME1 NAME2 (second)
-    std::string file;             // screenshot, dump
-    std::string phase;            // touch: began, moved, ended or cancelled; gate: right, wrong or close
-    double px = 0, py = 0;        // touch: the point exactly as recorded
-    int touchId = 0;              // touch
-    int score = 0;                // expect-score >= N
-    int frameWidth = 0;           // resize WxH, pixels
-    int frameHeight = 0;
-
-    bool byName() const { return !name.empty(); }
+    int line = 0;                        // 1-based line in the script
+    std::string text;                    // the line as written
+    const RunnerVerb* verb = nullptr;    // the row of its first word
+    runner::Command action;
 };
 
 // A parsed script. `#` starts a comment; blank lines are skipped.

@@ -1,5 +1,7 @@
 #include "app/RunnerScript.h"
 
+#include "app/RunnerVerbs.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,13 @@
 
 namespace {
 
-using K = RunnerCommand::Kind;
+template <class C>
+const C& as(const RunnerCommand& command) {
+    const C* c = std::get_if<C>(&command.action);
+    EXPECT_TRUE(c) << "line " << command.line << " (" << command.text << ") is another verb";
+    static const C kNone{};
+    return c ? *c : kNone;
+}
 
 TEST(RunnerScript, ParsesEveryCommandAndSkipsComments) {
     RunnerScript script;
@@ -26,29 +34,37 @@ TEST(RunnerScript, ParsesEveryCommandAndSkipsComments) {
                                     "screenshot home.png\n"
                                     "dump tree.json\n"
                                     "expect menu\n"
-                                    "quit\n",
+                                    "quit\n"
+                                    "touch cancelled 1.5 -2 3\n"
+                                    "autoplay 5 once\n"
+                                    "soak-report battle\n",
                                     script, error))
         << error;
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 15u);
     const auto& c = script.commands;
-    EXPECT_EQ(c[0].kind, K::Wait);
-    EXPECT_FLOAT_EQ(c[0].seconds, 3.0f);
+    EXPECT_FLOAT_EQ(as<runner::Wait>(c[0]).seconds, 3.0f);
     EXPECT_EQ(c[0].line, 2);
-    EXPECT_EQ(c[1].kind, K::Tap);
-    EXPECT_FALSE(c[1].byName());
-    EXPECT_FLOAT_EQ(c[1].y1, 200.0f);
-    EXPECT_EQ(c[2].name, "menu_start");
-    EXPECT_EQ(c[3].kind, K::Press);
-    EXPECT_EQ(c[4].kind, K::Move);
-    EXPECT_EQ(c[5].kind, K::Release);
-    EXPECT_FLOAT_EQ(c[6].x2, 30.0f);
-    EXPECT_FLOAT_EQ(c[6].seconds, 0.5f);
-    EXPECT_EQ(c[7].name, "part_a");
-    EXPECT_EQ(c[7].name2, "part_a_dest");
-    EXPECT_EQ(c[8].file, "home.png");
-    EXPECT_EQ(c[9].kind, K::Dump);
-    EXPECT_EQ(c[10].kind, K::Expect);
-    EXPECT_EQ(c[11].kind, K::Quit);
+    EXPECT_EQ(c[0].text, "wait 3");
+    EXPECT_FALSE(as<runner::Tap>(c[1]).at.byName());
+    EXPECT_FLOAT_EQ(as<runner::Tap>(c[1]).at.point.y, 200.0f);
+    EXPECT_EQ(as<runner::Tap>(c[2]).at.name, "menu_start");
+    EXPECT_FLOAT_EQ(as<runner::Press>(c[3]).at.point.x, 1.0f);
+    EXPECT_FLOAT_EQ(as<runner::Move>(c[4]).at.point.y, 4.0f);
+    EXPECT_FLOAT_EQ(as<runner::Release>(c[5]).at.point.x, 5.0f);
+    EXPECT_FLOAT_EQ(as<runner::Drag>(c[6]).to.point.x, 30.0f);
+    EXPECT_FLOAT_EQ(as<runner::Drag>(c[6]).seconds, 0.5f);
+    EXPECT_EQ(as<runner::Drag>(c[7]).from.name, "part_a");
+    EXPECT_EQ(as<runner::Drag>(c[7]).to.name, "part_a_dest");
+    EXPECT_EQ(as<runner::Screenshot>(c[8]).file, "home.png");
+    EXPECT_EQ(as<runner::Dump>(c[9]).file, "tree.json");
+    EXPECT_EQ(as<runner::Expect>(c[10]).name, "menu");
+    as<runner::Quit>(c[11]);
+    EXPECT_EQ(as<runner::Touch>(c[12]).phase, runner::TouchPhase::Cancelled);
+    EXPECT_DOUBLE_EQ(as<runner::Touch>(c[12]).y, -2.0);
+    EXPECT_EQ(as<runner::Touch>(c[12]).id, 3);
+    EXPECT_TRUE(as<runner::Autoplay>(c[13]).once);
+    EXPECT_EQ(as<runner::SoakReport>(c[14]).name, "battle");
+    for (const RunnerCommand& command : c) EXPECT_EQ(command.text.substr(0, command.text.find(' ')), command.verb->verb);
 }
 
 TEST(RunnerScript, PressMoveAndReleaseTakeANodeName) {
@@ -56,10 +72,9 @@ TEST(RunnerScript, PressMoveAndReleaseTakeANodeName) {
     std::string error;
     ASSERT_TRUE(RunnerScript::parse("press weapon_1\nmove weapon_2\nrelease weapon_2\n", script, error)) << error;
     ASSERT_EQ(script.commands.size(), 3u);
-    EXPECT_EQ(script.commands[0].kind, K::Press);
-    EXPECT_EQ(script.commands[0].name, "weapon_1");
-    EXPECT_EQ(script.commands[1].kind, K::Move);
-    EXPECT_EQ(script.commands[2].name, "weapon_2");
+    EXPECT_EQ(as<runner::Press>(script.commands[0]).at.name, "weapon_1");
+    EXPECT_EQ(as<runner::Move>(script.commands[1]).at.name, "weapon_2");
+    EXPECT_EQ(as<runner::Release>(script.commands[2]).at.name, "weapon_2");
     for (const char* bad : {"press\n", "press 1\n", "release a b\n", "move 1 2 3\n"}) {
         EXPECT_FALSE(RunnerScript::parse(bad, script, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
@@ -72,10 +87,9 @@ TEST(RunnerScript, TheGateTakesRightWrongOrClose) {
     std::string error;
     ASSERT_TRUE(RunnerScript::parse("gate right\ngate wrong\ngate close\n", script, error)) << error;
     ASSERT_EQ(script.commands.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(script.commands[i].kind, K::Gate);
-    EXPECT_EQ(script.commands[0].phase, "right");
-    EXPECT_EQ(script.commands[1].phase, "wrong");
-    EXPECT_EQ(script.commands[2].phase, "close");
+    EXPECT_EQ(as<runner::Gate>(script.commands[0]).answer, GateReader::Answer::Right);
+    EXPECT_EQ(as<runner::Gate>(script.commands[1]).answer, GateReader::Answer::Wrong);
+    EXPECT_EQ(as<runner::Gate>(script.commands[2]).answer, GateReader::Answer::Close);
 }
 
 // A frame size as --size writes it; the sides are pixels from 1 to 16384.
@@ -84,11 +98,10 @@ TEST(RunnerScript, ResizeTakesAFrameSize) {
     std::string error;
     ASSERT_TRUE(RunnerScript::parse("resize 2400x1080\nresize 1x16384\n", script, error)) << error;
     ASSERT_EQ(script.commands.size(), 2u);
-    EXPECT_EQ(script.commands[0].kind, K::Resize);
-    EXPECT_EQ(script.commands[0].frameWidth, 2400);
-    EXPECT_EQ(script.commands[0].frameHeight, 1080);
-    EXPECT_EQ(script.commands[1].frameWidth, 1);
-    EXPECT_EQ(script.commands[1].frameHeight, 16384);
+    EXPECT_EQ(as<runner::Resize>(script.commands[0]).width, 2400);
+    EXPECT_EQ(as<runner::Resize>(script.commands[0]).height, 1080);
+    EXPECT_EQ(as<runner::Resize>(script.commands[1]).width, 1);
+    EXPECT_EQ(as<runner::Resize>(script.commands[1]).height, 16384);
     for (const char* bad : {"resize\n", "resize 1024\n", "resize 0x768\n", "resize 1024x16385\n",
                             "resize 1024 768\n", "resize -1x5\n", "resize 1024x768 now\n", "resize 1.5x2\n"}) {
         EXPECT_FALSE(RunnerScript::parse(bad, script, error)) << bad;
