@@ -237,7 +237,7 @@ void BattleScene::flyInWeapon(int index, int count) {
     weapon->setName("weapon_" + std::to_string(index + 1));
     weapon->setPosition(start);
     std::vector<bb::FiniteTimeAction*> steps = {
-        bb::DelayTime::create(kWeaponStagger * index),
+        bb::DelayTime::create(kWeaponStagger * static_cast<float>(index)),
         bb::EaseSineIn::create(bb::MoveTo::create(kWeaponFlyIn, end)),
         bb::CallFunc::create([this] { onWeaponInPosition(); }),
     };
@@ -252,8 +252,10 @@ void BattleScene::flyInWeapon(int index, int count) {
 bb::Vec2 BattleScene::weaponPlace(int index, int count, const bb::Size& weapon) const {
     const float W = m_visibleSize.width;
     const float H = m_visibleSize.height;
-    if (isVertical()) return bb::Vec2(W / (2 * count) + (W / count) * index, weapon.height / 2 + kWeaponEdgeGap);
-    return bb::Vec2(W - weapon.width / 2 - kWeaponEdgeGap, H / (2 * count) + (H / count) * index);
+    const float n = static_cast<float>(count);
+    const float i = static_cast<float>(index);
+    if (isVertical()) return bb::Vec2(W / (2 * n) + (W / n) * i, weapon.height / 2 + kWeaponEdgeGap);
+    return bb::Vec2(W - weapon.width / 2 - kWeaponEdgeGap, H / (2 * n) + (H / n) * i);
 }
 
 void BattleScene::onWeaponInPosition() { KAVOManager::getInstance()->playEffect(sound::kPressed); }

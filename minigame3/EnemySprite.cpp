@@ -1,5 +1,6 @@
 #include "minigame3/EnemySprite.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Create.h"
@@ -30,7 +31,7 @@ float randomPlaceAcross(float span, float itemSize) {
     // A picture at least as wide as the window leaves no room to choose from (and the
     // remainder by zero or a negative number is undefined): it goes in the middle.
     if (room <= 0) return static_cast<float>(static_cast<int>(span / 2));
-    return static_cast<float>(static_cast<int>(lrand48() % room + itemSize / 2));
+    return std::trunc(static_cast<float>(lrand48() % room) + itemSize / 2);
 }
 
 void EnemySprite::setEnemyByType(EnemyType kind) {

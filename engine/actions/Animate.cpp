@@ -21,7 +21,7 @@ bool Animate::initWithAnimation(Animation* animation) {
         return false;
     }
     assignRetained(animation_, animation);
-    return initWithDuration(animation->getDuration() * animation->getLoops());
+    return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
 }
 
 Animate::~Animate() {
@@ -48,10 +48,10 @@ void Animate::update(float t) {
     const int count = static_cast<int>(frames.size());
     const unsigned loops = animation_->getLoops();
     // Position within the current loop, in frames; t = 1 lands on the last frame of the last loop.
-    float progress = std::clamp(t, 0.f, 1.f) * loops;
+    float progress = std::clamp(t, 0.f, 1.f) * static_cast<float>(loops);
     const unsigned loop = std::min(static_cast<unsigned>(progress), loops - 1);
-    progress -= loop;
-    const int index = std::min(static_cast<int>(progress * count), count - 1);
+    progress -= static_cast<float>(loop);
+    const int index = std::min(static_cast<int>(progress * static_cast<float>(count)), count - 1);
     if (index == shownIndex_) return;
     shownIndex_ = index;
     sprite_->setSpriteFrame(frames.at(index));

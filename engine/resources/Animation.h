@@ -39,7 +39,7 @@ public:
     void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }
     bool getRestoreOriginalFrame() const { return restoreOriginalFrame_; }
 
-    float getDuration() const { return delayPerUnit_ * frames_.size(); }  // one loop, seconds
+    float getDuration() const { return delayPerUnit_ * static_cast<float>(frames_.size()); }  // one loop, seconds
 
     Animation* clone() const;
 

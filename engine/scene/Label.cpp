@@ -94,6 +94,11 @@ std::string drawableText(const std::string& text, bool& cut) {
     return text.substr(0, end);
 }
 
+// A bitmap drawn at `scale` pixels per point, measured in points.
+Size sizeInPoints(const TextBitmap& bitmap, float scale) {
+    return Size(static_cast<float>(bitmap.width) / scale, static_cast<float>(bitmap.height) / scale);
+}
+
 }  // namespace
 
 void Label::rasterize() {
@@ -124,10 +129,10 @@ void Label::rasterize() {
     else
         assignRetained(texture_, Texture2D::createWithRGBA(glyphs.rgba.data(), glyphs.width, glyphs.height,
                                                            Texture2D::Alpha::Premultiplied));
-    setContentSize(Size(glyphs.width / scale, glyphs.height / scale));
+    setContentSize(sizeInPoints(glyphs, scale));
 
     if (outlineWidth_ > 0) {
-        TextBitmap outline = rasterizer->rasterize(drawn, path, pixels, static_cast<int>(std::lround(outlineWidth_ * scale)));
+        TextBitmap outline = rasterizer->rasterize(drawn, path, pixels, static_cast<int>(std::lround(static_cast<float>(outlineWidth_) * scale)));
         if (!outline.empty()) {
             if (outlineTexture_)
                 outlineTexture_->updateWithRGBA(outline.rgba.data(), outline.width, outline.height,
@@ -135,7 +140,7 @@ void Label::rasterize() {
             else
                 assignRetained(outlineTexture_, Texture2D::createWithRGBA(outline.rgba.data(), outline.width,
                                                                           outline.height, Texture2D::Alpha::Premultiplied));
-            outlineSize_ = Size(outline.width / scale, outline.height / scale);
+            outlineSize_ = sizeInPoints(outline, scale);
         }
     }
 }
