@@ -1,7 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <cstdlib>
-#include <cstring>
+
+#include "app/OptionTable.h"
 
 // "1920x1080" -> 1920, 1080; both sides must be whole numbers from 1 to 16384.
 bool parseFrameSize(const std::string& text, int& width, int& height) {
@@ -19,91 +20,70 @@ bool parseFrameSize(const std::string& text, int& width, int& height) {
 
 namespace {
 
+using Row = OptionRow<CommandLine>;
+
 // Whole seconds since 1970, 0 to 99999999999 (beyond the year 5000 is not a time).
-bool parseEpoch(const std::string& text, long& seconds) {
-    if (text.empty() || text.size() > 11 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    seconds = std::atol(text.c_str());
-    return true;
+std::string setEpoch(CommandLine& line, const std::string& text) {
+    if (text.empty() || text.size() > 11 || text.find_first_not_of("0123456789") != std::string::npos)
+        return "--epoch wants whole seconds since 1970, e.g. 1767225600, not '" + text + "'";
+    line.epoch = std::atol(text.c_str());
+    return "";
+}
+
+std::string setSize(CommandLine& line, const std::string& text) {
+    if (parseFrameSize(text, line.frameWidth, line.frameHeight)) return "";
+    return "--size wants WxH in pixels, e.g. 1024x768, not '" + text + "'";
+}
+
+// Every option of the game, in the order --help lists them.
+const std::vector<Row>& options() {
+    static const std::vector<Row> kRows = {
+        {"--headless", nullptr, nullptr, "draw offscreen on the virtual clock (1/60 s steps), no window",
+         setFlag<CommandLine, &CommandLine::headless>},
+        {"--script", nullptr, "FILE", "play a runner script (one command a line) in a headless run",
+         storeText<CommandLine, &CommandLine::scriptPath>},
+        {"--size", nullptr, "WxH", "give the view this frame size in pixels before launch", setSize},
+        {"--data-dir", nullptr, "DIR", "writable directory (settings store, host.log, downloads)",
+         storeText<CommandLine, &CommandLine::dataDir>},
+        {"--lang", nullptr, "CODE", "override the device language (zh = Chinese)",
+         storeText<CommandLine, &CommandLine::language>},
+        {"--config", nullptr, "FILE", "settings file: server base URLs, the maker's pages, store page",
+         storeText<CommandLine, &CommandLine::configPath>},
+        {"--assets", nullptr, "DIR", "runtime asset tree (default: Resources beside the program)",
+         storeText<CommandLine, &CommandLine::assetRoot>},
+        {"--epoch", nullptr, "SECONDS",
+         "the clock the random seeds read starts at SECONDS (since 1970)\n"
+         "and runs with the frames, so a scripted run repeats exactly",
+         setEpoch},
+        {"--record", nullptr, "FILE",
+         "write every touch and the frames between them as a runner script\n"
+         "(with the --epoch it ran under: the current time when none)",
+         storeText<CommandLine, &CommandLine::recordPath>},
+        {"--draw-every-frame", nullptr, nullptr,
+         "headless: draw every frame through the renderer, not only\n"
+         "the frames a screenshot reads (the same pictures, far slower)",
+         setFlag<CommandLine, &CommandLine::drawEveryFrame>},
+        {"--watch", nullptr, nullptr,
+         "window: a layout source, picture or dictionary saved under the\n"
+         "asset sources is rebuilt and the running screen made again\n"
+         "from it (docs/assets.md)",
+         setFlag<CommandLine, &CommandLine::watch>},
+        {"--help", "-h", nullptr, "show this text", setFlag<CommandLine, &CommandLine::help>},
+    };
+    return kRows;
 }
 
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: boltbrawl [--headless --script FILE] [--size WxH] [--data-dir DIR]\n"
-           "                 [--lang CODE] [--config FILE] [--assets DIR] [--epoch SECONDS]\n"
-           "                 [--record FILE] [--draw-every-frame] [--watch] [--help]\n"
-           "  --headless       draw offscreen on the virtual clock (1/60 s steps), no window\n"
-           "  --script FILE    play a runner script (one command a line) in a headless run\n"
-           "  --size WxH       give the view this frame size in pixels before launch\n"
-           "  --data-dir DIR   writable directory (settings store, host.log, downloads)\n"
-           "  --lang CODE      override the device language (zh = Chinese)\n"
-           "  --config FILE    settings file: server base URLs, the maker's pages, store page\n"
-           "  --assets DIR     runtime asset tree (default: Resources beside the program)\n"
-           "  --epoch SECONDS  the clock the random seeds read starts at SECONDS (since 1970)\n"
-           "                   and runs with the frames, so a scripted run repeats exactly\n"
-           "  --record FILE    write every touch and the frames between them as a runner script\n"
-           "                   (with the --epoch it ran under: the current time when none)\n"
-           "  --draw-every-frame  headless: draw every frame through the renderer, not only\n"
-           "                   the frames a screenshot reads (the same pictures, far slower)\n"
-           "  --watch          window: a layout source, picture or dictionary saved under the\n"
-           "                   asset sources is rebuilt and the running screen made again\n"
-           "                   from it (docs/assets.md)\n"
-           "  --help           show this text\n";
+    static const std::string text = describeOptions(options(), "boltbrawl");
+    return text.c_str();
 }
 
 std::optional<CommandLine> CommandLine::parse(int argc, const char* const* argv, std::string& error) {
     CommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string size;
-        if (arg == "--headless") {
-            line.headless = true;
-        } else if (arg == "--draw-every-frame") {
-            line.drawEveryFrame = true;
-        } else if (arg == "--watch") {
-            line.watch = true;
-        } else if (arg == "--help" || arg == "-h") {
-            line.help = true;
-        } else if (arg == "--script") {
-            if (!value(line.scriptPath)) return std::nullopt;
-        } else if (arg == "--size") {
-            if (!value(size)) return std::nullopt;
-            if (!parseFrameSize(size, line.frameWidth, line.frameHeight)) {
-                error = "--size wants WxH in pixels, e.g. 1024x768, not '" + size + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--data-dir") {
-            if (!value(line.dataDir)) return std::nullopt;
-        } else if (arg == "--lang") {
-            if (!value(line.language)) return std::nullopt;
-        } else if (arg == "--config") {
-            if (!value(line.configPath)) return std::nullopt;
-        } else if (arg == "--assets") {
-            if (!value(line.assetRoot)) return std::nullopt;
-        } else if (arg == "--record") {
-            if (!value(line.recordPath)) return std::nullopt;
-        } else if (arg == "--epoch") {
-            std::string text;
-            if (!value(text)) return std::nullopt;
-            long seconds = 0;
-            if (!parseEpoch(text, seconds)) {
-                error = "--epoch wants whole seconds since 1970, e.g. 1767225600, not '" + text + "'";
-                return std::nullopt;
-            }
-            line.epoch = seconds;
-        } else {
-            error = "unknown argument '" + arg + "' (see --help)";
-            return std::nullopt;
-        }
-    }
+    error = parseOptions(options(), argc, argv, line);
+    if (!error.empty()) return std::nullopt;
     if (!line.scriptPath.empty() && !line.headless) {
         error = "--script runs only with --headless";
         return std::nullopt;

@@ -14,7 +14,8 @@ std::optional<CommandLine> parse(std::vector<const char*> args, std::string& err
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto line = parse({"--headless", "--script", "s.txt", "--size", "1920x1080", "--data-dir", "/tmp/d",
-                       "--lang", "zh", "--config", "c.plist", "--assets", "/res"},
+                       "--lang", "zh", "--config", "c.plist", "--assets", "/res", "--record", "r.txt",
+                       "--draw-every-frame", "-h"},
                       error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
@@ -26,6 +27,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(line->language, "zh");
     EXPECT_EQ(line->configPath, "c.plist");
     EXPECT_EQ(line->assetRoot, "/res");
+    EXPECT_EQ(line->recordPath, "r.txt");
+    EXPECT_TRUE(line->drawEveryFrame);
+    EXPECT_TRUE(line->help);
 }
 
 TEST(CommandLine, EpochIsWholeSecondsSince1970) {

@@ -3,87 +3,67 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "app/OptionTable.h"
 
 namespace {
 
-bool parseSize(const char* text, int& w, int& h) {
+using Row = OptionRow<PreviewOptions>;
+
+std::string setSize(PreviewOptions& o, const std::string& text) {
     int a = 0, b = 0;
     char x = 0;
-    if (std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 16 || b < 16 || a > 8192 ||
-        b > 8192)
-        return false;
-    w = a;
-    h = b;
-    return true;
+    if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 16 || b < 16 ||
+        a > 8192 || b > 8192)
+        return "bad size " + text + " (WxH)";
+    o.width = a;
+    o.height = b;
+    return "";
+}
+
+std::string setTime(PreviewOptions& o, const std::string& text) {
+    char* end = nullptr;
+    o.time = std::strtof(text.c_str(), &end);
+    if (*end || !std::isfinite(o.time) || o.time < 0 || o.time > 3600) return "bad time " + text;   // "nan" passes both comparisons
+    return "";
+}
+
+std::string setLayout(PreviewOptions& o, const std::string& word) {
+    if (!o.layout.empty()) return "a second layout " + word;
+    o.layout = word;
+    return "";
+}
+
+const std::vector<Row>& options() {
+    static const std::vector<Row> kRows = {
+        {"--animation", nullptr, "NAME", "the animation to show (default: the layout as built)",
+         storeText<PreviewOptions, &PreviewOptions::animation>},
+        {"--time", nullptr, "SECONDS", "seconds into the animation (0 to 3600)", setTime},
+        {"--loop", nullptr, nullptr, "play the animation looping: times past its end wrap",
+         setFlag<PreviewOptions, &PreviewOptions::loop>},
+        {"--output", "-o", "OUT.png", "the picture written (default preview.png)",
+         storeText<PreviewOptions, &PreviewOptions::output>},
+        {"--size", nullptr, "WxH", "the picture's size in pixels, 16 to 8192 a side (default 1024x768)", setSize},
+        {"--background", nullptr, "PICTURE", "a picture drawn behind the layout, centred",
+         storeText<PreviewOptions, &PreviewOptions::background>},
+        {"--resources", nullptr, "DIR", "the runtime tree (default: ../Resources next to the program)",
+         storeText<PreviewOptions, &PreviewOptions::resources>},
+        {"--list", nullptr, nullptr, "print the animations and their lengths instead",
+         setFlag<PreviewOptions, &PreviewOptions::list>},
+        {"--help", "-h", nullptr, "show this text", setFlag<PreviewOptions, &PreviewOptions::help>},
+    };
+    return kRows;
 }
 
 }  // namespace
 
 const char* PreviewOptions::usage() {
-    return "usage: layout-preview LAYOUT.csb [--animation NAME] [--time SECONDS] [--loop]\n"
-           "                      [-o OUT.png] [--size WxH] [--background PICTURE] [--resources DIR] [--list]\n";
+    static const std::string text = describeOptions(options(), "layout-preview", "LAYOUT.csb");
+    return text.c_str();
 }
 
 bool PreviewOptions::parse(int argc, char** argv, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (!std::strcmp(a, "--animation")) {
-            const char* v = value(a);
-            if (!v) return false;
-            animation = v;
-        } else if (!std::strcmp(a, "--time")) {
-            const char* v = value(a);
-            if (!v) return false;
-            char* end = nullptr;
-            time = std::strtof(v, &end);
-            if (*end || !std::isfinite(time) || time < 0 || time > 3600) {   // "nan" passes both comparisons
-                error = std::string("bad time ") + v;
-                return false;
-            }
-        } else if (!std::strcmp(a, "-o") || !std::strcmp(a, "--output")) {
-            const char* v = value(a);
-            if (!v) return false;
-            output = v;
-        } else if (!std::strcmp(a, "--size")) {
-            const char* v = value(a);
-            if (!v) return false;
-            if (!parseSize(v, width, height)) {
-                error = std::string("bad size ") + v + " (WxH)";
-                return false;
-            }
-        } else if (!std::strcmp(a, "--background")) {
-            const char* v = value(a);
-            if (!v) return false;
-            background = v;
-        } else if (!std::strcmp(a, "--resources")) {
-            const char* v = value(a);
-            if (!v) return false;
-            resources = v;
-        } else if (!std::strcmp(a, "--loop")) {
-            loop = true;
-        } else if (!std::strcmp(a, "--list")) {
-            list = true;
-        } else if (a[0] == '-') {
-            error = std::string("unknown option ") + a;
-            return false;
-        } else if (layout.empty()) {
-            layout = a;
-        } else {
-            error = std::string("a second layout ") + a;
-            return false;
-        }
-    }
-    if (layout.empty()) {
-        error = "no layout named";
-        return false;
-    }
-    return true;
+    error = parseOptions(options(), argc, argv, *this, setLayout);
+    if (error.empty() && layout.empty() && !help) error = "no layout named";
+    return error.empty();
 }

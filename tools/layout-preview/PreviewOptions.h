@@ -12,6 +12,7 @@ struct PreviewOptions {
     std::string resources;       // the runtime tree; empty: ../Resources next to the program
     std::string background;      // a picture drawn behind the layout, centred
     bool list = false;           // print the animations and their lengths instead
+    bool help = false;           // print the usage and end
 
     // False with `error` set when the command line is not understood.
     bool parse(int argc, char** argv, std::string& error);

@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "layout-preview: %s\n%s", error.c_str(), PreviewOptions::usage());
         return 2;
     }
+    if (o.help) {
+        std::fputs(PreviewOptions::usage(), stdout);
+        return 0;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);   // no display needed unless one is chosen
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setUpFiles(o);
