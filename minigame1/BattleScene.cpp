@@ -16,7 +16,6 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
@@ -28,7 +27,6 @@
 #include "minigame1/WeaponSprite.h"
 #include "overlays/FirstPlayHint.h"
 #include "overlays/GameInfo.h"
-#include "overlays/MiniGameOverlays.h"
 
 namespace {
 
@@ -59,14 +57,19 @@ bb::Scene* BattleScene::createScene() { return bb::Scene::createWith(BattleScene
 
 BattleScene* BattleScene::create() { return bb::initAndAutorelease(new BattleScene()); }
 
-BattleScene::BattleScene() = default;
+// A restart keeps the weapons, the background and the scene: only the game starts again.
+BattleScene::BattleScene()
+    : m_shell(this, this, {[this] { holdStill(); }, [this] { gameResume(); }, [this] { gameStart(); }}) {
+    m_shell.setPausable(false);   // until the last weapon is in place
+}
+
 BattleScene::~BattleScene() = default;
 
 bool BattleScene::init() {
     if (!bb::Layer::init() || !initConfig()) return false;
     m_visibleSize = bb::Director::getInstance()->getVisibleSize();
     addBackgrounds();
-    addPauseButton();
+    m_shell.addPauseButton(MiniGameShell::PauseCorner::kFixedInset);
     addScoreLabel();
     bb::Layer::listenToTouches(true);
     return true;
@@ -149,15 +152,6 @@ void BattleScene::placeBackgrounds() {
 float BattleScene::coverScale(const bb::Size& picture) const {
     if (picture.width <= 0 || picture.height <= 0) return 1.0f;
     return std::max({1.0f, m_visibleSize.width / picture.width, m_visibleSize.height / picture.height});
-}
-
-void BattleScene::addPauseButton() {
-    bb::Button* button = bb::Button::create(kPauseButtonImage);
-    if (!button) return;
-    button->setName("battle_pause_btn");
-    button->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(80, -80));   // the top-left corner
-    button->addClickEventListener([this](bb::Ref*) { gamePause(); });
-    addChild(button);
 }
 
 void BattleScene::addScoreLabel() {
@@ -274,6 +268,7 @@ void BattleScene::gameStart() {
     m_scoreLabel->setString("0");
     bb::seedRandom(bb::currentTimeSeconds());
     m_state = State::Playing;
+    m_shell.setPausable(true);
     startPlaying();
     showHoldHint();
 }
@@ -298,15 +293,13 @@ void BattleScene::stopPlaying() {
     unschedule(kFireSchedule);
 }
 
-void BattleScene::gamePause() {
-    // One dialog at a time, and none before the game has begun: a second pause dialog over
-    // the first (or over the game-over dialog) would let the game run on beneath a dialog.
-    if (m_state == State::Entering || MiniGameOverlays::isShowing(this)) return;
+void BattleScene::gamePause() { m_shell.pause(); }
+
+void BattleScene::holdStill() {
     stopPlaying();
     EnemySprite::enemyPause();
     BulletSprite::bulletPause();
     if (m_state == State::Playing) m_state = State::Paused;
-    MiniGameOverlays::showPause(this, this, [this] { gameResume(); });
 }
 
 void BattleScene::gameResume() {
@@ -319,9 +312,7 @@ void BattleScene::gameResume() {
 void BattleScene::gameOver() {
     if (m_state != State::Playing) return;   // two monsters arriving in one frame end one game
     m_state = State::Over;
-    stopPlaying();
-    EnemySprite::enemyPause();
-    BulletSprite::bulletPause();
+    holdStill();
     MiniGameOverlays::showGameOver(this, this, m_score, GameInfo::getInstance()->getMini1GCName());
 }
 
@@ -374,14 +365,7 @@ void BattleScene::onEnemyAction(int action) {
     if (action == kEnemyAttacks) gameOver();
 }
 
-void BattleScene::callback(int tag, int action) {
-    // A restart keeps the weapons, the background and the scene: only the game starts again.
-    MiniGameMoves moves;
-    moves.pause = [this] { gamePause(); };
-    moves.resume = [this] { gameResume(); };
-    moves.restart = [this] { gameStart(); };
-    MiniGameOverlays::answer(this, this, tag, action, moves);
-}
+void BattleScene::callback(int tag, int action) { m_shell.answer(tag, action); }
 
 // ---------- every frame ----------
 

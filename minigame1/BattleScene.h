@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "minigame1/EnemyDelegator.h"
 #include "framework/KAVODelegator.h"
+#include "overlays/MiniGameShell.h"
 
 class BulletSprite;
 class EnemyConfig;
@@ -36,7 +37,6 @@ class BattleScene : public bb::Layer, public EnemyDelegator, public KAVODelegato
 public:
     static constexpr const char* kBattleFile = "minigame1/minigame1.xml";
     static constexpr const char* kBackground = "minigame1_bg.jpg";
-    static constexpr const char* kPauseButtonImage = "button_pause.png";
     static constexpr float kFireCooldown = 0.2f;      // seconds between two shots
     static constexpr float kFireGrid = 0.05f;         // a held weapon is tested this often
     static constexpr float kBulletFlight = 1.0f;      // seconds, whatever the distance
@@ -63,7 +63,7 @@ public:
     void onEnteringAnimationEnded();
 
     void gameStart();                     // also the restart
-    void gamePause();
+    void gamePause();                     // the shell's pause: held still, the pause dialog
     void gameResume();
     void gameOver();
 
@@ -120,7 +120,7 @@ private:
     bb::Vec2 weaponPlace(int index, int count, const bb::Size& weapon) const;
     void refitWeapons();
     float coverScale(const bb::Size& picture) const;
-    void addPauseButton();
+    void holdStill();                     // no update, no shot, enemies and bullets stand
     void addScoreLabel();
     void startBackgroundScroll();
     void flyInWeapon(int index, int count);
@@ -151,4 +151,5 @@ private:
     bb::Text* m_scoreLabel = nullptr;         // child
     int m_score = 0;
     State m_state = State::Entering;
+    MiniGameShell m_shell;
 };

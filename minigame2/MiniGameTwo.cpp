@@ -15,13 +15,11 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
 #include "overlays/GameInfo.h"
 #include "overlays/FirstPlayHint.h"
-#include "overlays/MiniGameOverlays.h"
 
 namespace MiniGame2 {
 
@@ -60,7 +58,7 @@ bb::Scene* MiniGameTwo::createScene() { return bb::Scene::createWith(MiniGameTwo
 
 MiniGameTwo* MiniGameTwo::create() { return bb::initAndAutorelease(new MiniGameTwo()); }
 
-MiniGameTwo::MiniGameTwo() {
+MiniGameTwo::MiniGameTwo() : m_shell(this, this, {[this] { mPause(); }, [this] { mResume(); }, [this] { restartGame(); }}) {
     bb::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheetFile);
     m_timeLeft = kGameSeconds;
 }
@@ -76,7 +74,7 @@ bool MiniGameTwo::init() {
 
     if (!loadLayout()) return false;
     placePanels();
-    addPauseButton();
+    m_shell.addPauseButton(MiniGameShell::PauseCorner::kQuarterBeyondSize);
     return true;
 }
 
@@ -132,16 +130,6 @@ void MiniGameTwo::placePanels() {
     }
 }
 
-void MiniGameTwo::addPauseButton() {
-    bb::Button* pause = bb::Button::create("button_pause.png");
-    if (!pause) return;
-    pause->setName("button_pause");
-    const bb::Size size = pause->getBoundingBox().size;
-    pause->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(size.width * 5 / 4, -size.height * 5 / 4));
-    pause->addClickEventListener([this](bb::Ref*) { onPausePressed(); });   // silent, unlike other buttons
-    addChild(pause);
-}
-
 // A new screen size: the sky stretches over it, the panels keep to their edges, the reload hand
 // follows its button, and a round in play pauses.
 void MiniGameTwo::onVisibleSizeChanged(const bb::Size& visible) {
@@ -151,21 +139,10 @@ void MiniGameTwo::onVisibleSizeChanged(const bb::Size& visible) {
     m_visibleSize = visible;
     if (m_background) fitBackground();
     if (FirstPlayHint::withdraw(this, FirstPlayHint::kTapReloadKey)) showReloadHand();
-    if (isRunning() && !m_gameOver && !MiniGameOverlays::isShowing(this)) onPausePressed();
+    if (isRunning() && !m_gameOver) m_shell.pause();
 }
 
-void MiniGameTwo::onPausePressed() {
-    mPause();
-    MiniGameOverlays::showPause(this, this, [this] { mResume(); });
-}
-
-void MiniGameTwo::callback(int tag, int action) {
-    MiniGameMoves moves;
-    moves.pause = [this] { mPause(); };
-    moves.resume = [this] { mResume(); };
-    moves.restart = [this] { restartGame(); };
-    MiniGameOverlays::answer(this, this, tag, action, moves);
-}
+void MiniGameTwo::callback(int tag, int action) { m_shell.answer(tag, action); }
 
 void MiniGameTwo::onEnter() {
     bb::Layer::onEnter();
@@ -403,19 +380,12 @@ void MiniGameTwo::setBulletText() {
 
 // --- pausing ---------------------------------------------------------------------------
 
-void MiniGameTwo::mPause() { operateAllSchedulerAndActions(this, PAUSE); }
-
-void MiniGameTwo::mResume() { operateAllSchedulerAndActions(this, RESUME); }
-
 // The whole tree at once: the timer, the "move" timeline, recoil, pop-ups, bursts and the
 // touch listener all stop and go together.
-void MiniGameTwo::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
-    if (!node) return;
-    if (flag == PAUSE) {
-        node->pauseRecursively();
-    } else {
-        node->resumeRecursively();
-    }
-}
+void MiniGameTwo::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
+
+void MiniGameTwo::mResume() { operateAllSchedulerAndActions(this, kOperateResume); }
+
+void MiniGameTwo::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) { MiniGameShell::operate(node, flag); }
 
 }  // namespace MiniGame2

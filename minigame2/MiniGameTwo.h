@@ -8,6 +8,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
 #include "framework/KAVODelegator.h"
+#include "overlays/MiniGameShell.h"
 
 namespace bb {
 class Event;
@@ -21,8 +22,7 @@ class Touch;
 
 namespace MiniGame2 {
 
-// What operateAllSchedulerAndActions does to a node tree.
-enum OperateFlag { PAUSE = 0, RESUME = 1 };
+using ::OperateFlag;
 
 // The 60-second shooting gallery. Six targets stand at fixed places on the background; a few
 // are shown at a time, more as time runs out. A tap on a shown target scores 1 to 100 by how
@@ -92,8 +92,6 @@ private:
     bool loadLayout();
     void placePanels();
     void fitBackground();
-    void addPauseButton();
-    void onPausePressed();
     void refill();
     void showReloadHint();
     void showReloadHand();
@@ -119,6 +117,7 @@ private:
     bb::Text* m_bulletText = nullptr;
     bb::Sprite* m_hand = nullptr;
     bb::Sprite* m_reload = nullptr;
+    MiniGameShell m_shell;
 };
 
 }  // namespace MiniGame2

@@ -13,7 +13,6 @@
 #include "engine/resources/Animation.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
@@ -23,7 +22,6 @@
 #include "minigame3/PlaneLayer.h"
 #include "overlays/FirstPlayHint.h"
 #include "overlays/GameInfo.h"
-#include "overlays/MiniGameOverlays.h"
 
 namespace PG {
 
@@ -37,12 +35,14 @@ bb::Scene* GameLayer::createScene() { return bb::Scene::createWith(GameLayer::cr
 
 GameLayer* GameLayer::create() { return bb::initAndAutorelease(new GameLayer()); }
 
+GameLayer::GameLayer() : m_shell(this, this, {[this] { mPause(); }, [this] { mResume(); }, [this] { restartGame(); }}) {}
+
 bool GameLayer::init() {
     if (!bb::Layer::init()) return false;
     if (!hasARoundToPlay()) return false;
     s_direction_landscape = PlaneGameInfo::getInstance()->getGameDirection() == 1;
     addBackground();
-    addPauseButton();
+    m_shell.addPauseButton(MiniGameShell::PauseCorner::kQuarterBeyondSize);
     return true;
 }
 
@@ -89,28 +89,7 @@ void GameLayer::fitBackground(const bb::Size& visible) {
     m_background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
 }
 
-void GameLayer::addPauseButton() {
-    bb::Button* pause = bb::Button::create("button_pause.png");
-    if (!pause) return;
-    pause->setName("button_pause");
-    const bb::Size own = pause->getBoundingBox().size;
-    pause->pinToVisibleArea(bb::Vec2(0, 1), bb::Vec2(own.width * 5 / 4, -own.height * 5 / 4));
-    pause->addClickEventListener([this](bb::Ref*) { onPausePressed(); });
-    addChild(pause);
-}
-
-void GameLayer::onPausePressed() {
-    mPause();
-    MiniGameOverlays::showPause(this, this, [this] { mResume(); });
-}
-
-void GameLayer::callback(int tag, int action) {
-    MiniGameMoves moves;
-    moves.pause = [this] { mPause(); };
-    moves.resume = [this] { mResume(); };
-    moves.restart = [this] { restartGame(); };
-    MiniGameOverlays::answer(this, this, tag, action, moves);
-}
+void GameLayer::callback(int tag, int action) { m_shell.answer(tag, action); }
 
 void GameLayer::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
@@ -138,7 +117,7 @@ void GameLayer::onVisibleSizeChanged(const bb::Size& visible) {
     if (m_background) fitBackground(visible);
     if (!m_planeLayer) return;   // not entered yet: it is built at the new size
     if (FirstPlayHint::withdraw(this, FirstPlayHint::kSlidePlaneKey)) showSlideHint();
-    if (!MiniGameOverlays::isShowing(this)) onPausePressed();
+    m_shell.pause();
 }
 
 bb::Vec2 GameLayer::sameShare(const bb::Vec2& point, const bb::Size& from, const bb::Size& to) {
@@ -231,11 +210,7 @@ void GameLayer::mPause() { operateAllSchedulerAndActions(this, kOperatePause); }
 void GameLayer::mResume() { operateAllSchedulerAndActions(this, kOperateResume); }
 
 // The whole running tree at once (the engine walks a copy of each child list).
-void GameLayer::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) {
-    if (!node) return;
-    if (flag == kOperatePause) node->pauseRecursively();
-    else node->resumeRecursively();
-}
+void GameLayer::operateAllSchedulerAndActions(bb::Node* node, OperateFlag flag) { MiniGameShell::operate(node, flag); }
 
 void GameLayer::restartGame() { bb::Director::getInstance()->replaceScene(createScene()); }
 

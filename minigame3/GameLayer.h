@@ -5,6 +5,7 @@
 #include "engine/core/Rect.h"
 #include "engine/scene/Layer.h"
 #include "framework/KAVODelegator.h"
+#include "overlays/MiniGameShell.h"
 
 namespace bb {
 class ImageView;
@@ -18,7 +19,7 @@ class BulletSprite;
 class EnemyLayer;
 class PlaneLayer;
 
-enum OperateFlag { kOperatePause = 0, kOperateResume = 1 };
+using ::OperateFlag;
 
 // Mini-game 3, the endless plane shooter: a random background and the pause button; once
 // the scene is on screen the plane, its bullets and the enemy waves, and a per-frame loop
@@ -54,15 +55,13 @@ public:
     int getBackgroundIndex() const { return m_backgroundIndex; }   // -1: none shown
 
 protected:
-    GameLayer() = default;
+    GameLayer();
 
 private:
     static bool hasARoundToPlay();
     void addBackground();
     void fitBackground(const bb::Size& visible);
-    void addPauseButton();
     void showSlideHint();
-    void onPausePressed();
     void measureEnemies();               // fills m_enemyBoxes, in spawn order
     bool bulletHitsEnemy(bb::Sprite* bullet);
     bool planeHitsEnemy();
@@ -75,6 +74,7 @@ private:
     int m_backgroundIndex = -1;
     bb::ImageView* m_background = nullptr;  // child; null without a picture
     std::vector<bb::Rect> m_enemyBoxes;     // this frame's enemy boxes, as EnemySprite::getBoundingBox
+    MiniGameShell m_shell;
 };
 
 }  // namespace PG

@@ -266,7 +266,7 @@ TEST_F(BattleSceneTest, WhilePausedATouchFiresAtMostOneShotAndThePauseButtonOpen
     useCannons(1);
     ASSERT_TRUE(openAndStart());
     advance(0.5f);
-    tapNode(find("battle_pause_btn"));
+    tapNode(find("button_pause"));
     EXPECT_FALSE(battle->isPlaying());
     EXPECT_NE(battle->getChildByTag(101), nullptr);
     const int before = soundCalls("playEffect", "sound/fire.mp3");
@@ -276,7 +276,7 @@ TEST_F(BattleSceneTest, WhilePausedATouchFiresAtMostOneShotAndThePauseButtonOpen
         touchUp(weaponCentre(0));
     }
     EXPECT_EQ(soundCalls("playEffect", "sound/fire.mp3") - before, 1) << "the cooldown stands still";
-    tapNode(find("battle_pause_btn"));
+    tapNode(find("button_pause"));
     int dialogs = 0;
     for (bb::Node* child : battle->getChildren()) dialogs += child->getTag() == 101;
     EXPECT_EQ(dialogs, 1);

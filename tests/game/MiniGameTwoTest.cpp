@@ -598,8 +598,8 @@ TEST_F(MiniGameTwoTest, OverlayReportsThatOpenNothing) {
     game->mResume();
     advance(1);
     EXPECT_EQ(text("text_timer"), "00:59");
-    game->callback(100, 0);   // "pause yourself": frozen, no dialog
-    EXPECT_EQ(game->getChildByTag(101), nullptr);
+    game->callback(100, 0);   // "pause yourself": frozen, under the pause dialog
+    EXPECT_NE(game->getChildByTag(101), nullptr) << "frozen with no dialog, the pause button too, there is no way on";
     advance(2);
     EXPECT_EQ(text("text_timer"), "00:59");
 }

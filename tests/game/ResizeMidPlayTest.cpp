@@ -201,7 +201,7 @@ TEST_F(ResizeMidPlayTest, EveryScreenReFitsWithinAFrameOnEachShape) {
          nullptr, expectBackgroundCovers},
         {"workshop with its first promotion prompt", [] { return AssembleScene::createScene("equipments/sjl.xml"); },
          6.5f, {"back_btn", "button_five2one"}, nullptr, expectBackgroundCovers},
-        {"battle in play", [] { return BattleScene::createScene(); }, 4.0f, {"battle_pause_btn", "battle_score"},
+        {"battle in play", [] { return BattleScene::createScene(); }, 4.0f, {"button_pause", "battle_score"},
          resume, expectWeaponsOnTheNewEdge},
         {"gallery in play", [] { return MiniGame2::MiniGameTwo::createScene(); }, 2.0f, {"button_pause"}, resume,
          expectGalleryFitted},

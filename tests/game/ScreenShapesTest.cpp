@@ -112,7 +112,7 @@ TEST_F(ScreenShapesTest, TheBattleAndThePlaneGameCoverEveryScreenShape) {
                 << "meadow at " << sample * 6 << " s";
             advance(6.0f);
         }
-        EXPECT_TRUE(covers(visible, worldBox(find("battle_pause_btn"))));
+        EXPECT_TRUE(covers(visible, worldBox(find("button_pause"))));
         EnemySprite::clear();
         BulletSprite::clear();
 
