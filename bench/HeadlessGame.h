@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -19,6 +20,7 @@
 #include "engine/runtime/Director.h"
 #include "app/VideoBackends.h"
 #include "engine/video/sdl/SdlView.h"
+#include "tests/support/TempDir.h"
 #include "TimeKeepingReporter.h"
 
 // Steps one frame of the running scene and prints what the rasteriser filled in it, over the
@@ -40,9 +42,8 @@ public:
     bool start(const std::string& name, int width = 1024, int height = 768) {
         bb::FileUtils* files = bb::FileUtils::getInstance();
         files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
-        data_ = std::filesystem::temp_directory_path() / ("boltbrawl-bench-" + name + "-" + std::to_string(getpid()));
-        std::filesystem::create_directories(data_);
-        files->setWritablePath(data_.string());
+        data_.emplace("bench-" + name);
+        files->setWritablePath(data_->path());
         bb::PlatformServicesOptions options;
         options.headless = true;
         bb::PlatformServices::install(options);
@@ -63,10 +64,9 @@ public:
     ~HeadlessGame() {
         bb::Director::getInstance()->reset();
         bb::PlatformServices::shutdown();
-        if (!data_.empty()) std::filesystem::remove_all(data_);
     }
 
 private:
-    std::filesystem::path data_;
+    std::optional<TempDir> data_;   // removed after the services have shut down
     std::unique_ptr<bb::SdlView> view_;
 };

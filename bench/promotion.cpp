@@ -18,6 +18,7 @@
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseData.h"
 #include "TimeKeepingReporter.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ BENCHMARK(BM_CatalogueParse)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/bb-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) return 1;
-    g_dir = std::string(pattern) + "/";
+    TempDir dir("bench");
+    if (dir.path().empty()) return 1;
+    g_dir = dir.path();
     bb::setLogSink([](const std::string&) {});
     bb::FileUtils* files = bb::FileUtils::getInstance();
     files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
@@ -91,8 +92,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::error_code ignored;
-    std::filesystem::remove_all(g_dir, ignored);
     const double parse = reporter.of("BM_CatalogueParse");
     if (parse >= 0) std::printf("figure catalogue_parse_us %.3f us\n", parse);
     return 0;

@@ -36,6 +36,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/settings/sqlite/SqliteSettingsStore.h"
 #include "TimeKeepingReporter.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -159,9 +160,9 @@ BENCHMARK(BM_HttpShutdownInFlight)->Iterations(8)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/bb-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) return 1;
-    g_dir = std::string(pattern) + "/";
+    TempDir dir("bench");
+    if (dir.path().empty()) return 1;
+    g_dir = dir.path();
     bb::setLogSink([](const std::string&) {});
     setUpFiles();
     bb::SqliteSettingsStore sqlite;
@@ -175,8 +176,6 @@ int main(int argc, char** argv) {
 
     bb::SettingsStore::destroyInstance();
     bb::Backend<bb::SettingsBackend>::install(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_dir, ignored);
     auto figure = [&](const char* name, const char* run, double scale, const char* unit) {
         const double nanoseconds = reporter.nanosecondsOf(run);
         if (nanoseconds >= 0) std::printf("figure %s %.3f %s\n", name, nanoseconds * scale, unit);

@@ -8,7 +8,7 @@
 
 #include "assemble/AssembleConfig.h"
 #include "engine/core/Log.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string plist(const std::string& body) {
 
 std::string step(const std::string& name) { return "<dict><key>name</key><string>" + name + "</string></dict>"; }
 
-class AssembleConfigTest : public GameTestFixture {
+class AssembleConfigTest : public GameFixture {
 protected:
     std::string writeModel(const std::string& text) {
         std::string path = tempDir() + "/model_" + std::to_string(counter_++) + ".xml";

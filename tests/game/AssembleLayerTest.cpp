@@ -5,7 +5,7 @@
 #include "assemble/AssembleLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ const char* const kOverlapStep = R"(<layout size="1024,768">
   </timeline>
 </layout>)";
 
-class AssembleLayerTest : public GameTestFixture {
+class AssembleLayerTest : public GameFixture {
 protected:
     AssembleLayer* show(const std::string& file) {
         AssembleLayer* layer = AssembleLayer::create(file.c_str(), &delegator);

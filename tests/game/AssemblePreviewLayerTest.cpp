@@ -5,7 +5,7 @@
 #include "assemble/AssemblePreviewLayer.h"
 #include "engine/core/WallClock.h"
 #include "engine/scene/Scene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const char* const kTwoPieces = R"(<layout size="1024,768">
   <sprite name="part_head_dest" image="sjl_head.png" source="frame" position="300,500"/>
 </layout>)";
 
-class AssemblePreviewLayerTest : public GameTestFixture {
+class AssemblePreviewLayerTest : public GameFixture {
 protected:
     AssemblePreviewLayer* show(const std::string& file) {
         AssemblePreviewLayer* layer = AssemblePreviewLayer::create(file.c_str(), &delegator);

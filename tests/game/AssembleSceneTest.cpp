@@ -17,7 +17,7 @@
 #include "framework/diffuse/KAVODiffuse.h"
 #include "framework/diffuse/KAVODiffuseInterstitial.h"
 #include "framework/diffuse/KAVODiffuseLikeConfirm.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ std::string model(int steps) {
            "<key>assemble_layer</key><array>" + list + "</array></dict></plist>";
 }
 
-class AssembleSceneTest : public GameTestFixture {
+class AssembleSceneTest : public GameFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         writeLayout("tiny_preview.csb", kPreview);
         writeLayout("tiny_step.csb", kStep);
         writeFile("one_step.xml", model(1));

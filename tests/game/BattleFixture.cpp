@@ -22,7 +22,7 @@ void BattleFixture::TearDown() {
     if (loaded_) loaded_->release();
     EnemySprite::clear();
     BulletSprite::clear();
-    GameTestFixture::TearDown();
+    GameFixture::TearDown();
     if (!root_.empty()) fs::remove_all(root_);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Vec2.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 class BattleScene;
 class BulletSprite;
@@ -13,7 +13,7 @@ class EnemySprite;
 
 // The battle against a battle file of the test's own: the built asset tree, except that
 // "minigame1/minigame1.xml" is the text given (or absent), in a resource root of its own.
-class BattleFixture : public GameTestFixture {
+class BattleFixture : public GameFixture {
 protected:
     void TearDown() override;
 

@@ -8,11 +8,11 @@
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/PromptLayer.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
-class ChoosingSceneTest : public GameTestFixture {
+class ChoosingSceneTest : public GameFixture {
 protected:
     ChoosingScene* open(int progress) {
         KAVOManager::getInstance()->setIntegerForKey("assemble_completed_index", progress);

@@ -8,11 +8,11 @@
 #include "scenes/ConfirmLayer.h"
 #include "scenes/HomeScene.h"
 #include "scenes/PromptLayer.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
-class DialogsTest : public GameTestFixture {
+class DialogsTest : public GameFixture {
 protected:
     template <typename Dialog>
     Dialog* show() {

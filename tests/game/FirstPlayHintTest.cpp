@@ -13,16 +13,16 @@
 #include "minigame3/GameLayer.h"
 #include "minigame3/PlaneLayer.h"
 #include "overlays/FirstPlayHint.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
-class FirstPlayHintTest : public GameTestFixture {
+class FirstPlayHintTest : public GameFixture {
 protected:
     void TearDown() override {
         EnemySprite::clear();
         BulletSprite::clear();
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
     // The hand on screen (named, so not one already fading out), or null.
     FirstPlayHint* hand() const {

@@ -6,11 +6,11 @@
 #include "framework/KAVOManager.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/Five2OneButton.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
-class Five2OneButtonTest : public GameTestFixture {};
+class Five2OneButtonTest : public GameFixture {};
 
 TEST_F(Five2OneButtonTest, PressedDuringARegularAssemblyStartsTheCombinedModel) {
     ChoosingScene::s_AssembleIndex = 2;

@@ -1,6 +1,6 @@
 #include "scenes/HomeScene.h"
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/KAVOManager.h"
@@ -10,7 +10,6 @@ namespace {
 
 class HomeSceneTest : public GameFixture {
 protected:
-    bb::Node* find(const std::string& name) { return driver().findNode(name); }
     bool showsBuildChoosing() {
         bb::Scene* scene = bb::Director::getInstance()->getRunningScene();
         return scene && !scene->getChildren().empty() &&
@@ -22,15 +21,15 @@ protected:
 TEST_F(HomeSceneTest, FreshInstallHidesTheMiniGameButtonUntilAModelIsCompleted) {
     driver().runScene(HomeScene::createScene());
     driver().stepSeconds(2.0f);
-    EXPECT_NE(find("menu_start"), nullptr);
-    EXPECT_NE(find("button_rate"), nullptr);
-    EXPECT_NE(find("button_more_game"), nullptr);
-    EXPECT_EQ(find("menu_battle"), nullptr);
+    EXPECT_NE(findShown("menu_start"), nullptr);
+    EXPECT_NE(findShown("button_rate"), nullptr);
+    EXPECT_NE(findShown("button_more_game"), nullptr);
+    EXPECT_EQ(findShown("menu_battle"), nullptr);
 
     KAVOManager::getInstance()->setBoolForKey("is_assemble_completed", true);
     driver().runScene(HomeScene::createScene());
     driver().stepSeconds(2.0f);
-    EXPECT_NE(find("menu_battle"), nullptr);
+    EXPECT_NE(findShown("menu_battle"), nullptr);
 }
 
 TEST_F(HomeSceneTest, EveryBuildHidesTheLoadingImage) {
@@ -80,7 +79,7 @@ TEST_F(HomeSceneTest, MenuSitsAtTwoThirdsOfTheWidthAndHalfTheHeight) {
 TEST_F(HomeSceneTest, StartPressedAgainDuringLeavingRestartsItAndTheSceneChangesAtItsEnd) {
     driver().runScene(HomeScene::createScene());
     driver().stepSeconds(3.5f);  // "entering" is over, "looping" runs
-    bb::Node* start = find("menu_start");
+    bb::Node* start = findShown("menu_start");
     ASSERT_NE(start, nullptr);
     const bb::Vec2 at = bb::TestDriver::worldCenter(start);
 
@@ -97,7 +96,7 @@ TEST_F(HomeSceneTest, StartPressedAgainDuringLeavingRestartsItAndTheSceneChanges
 TEST_F(HomeSceneTest, StartPressedDuringEnteringGoesStraightToLeaving) {
     driver().runScene(HomeScene::createScene());
     driver().stepSeconds(0.5f);  // "entering" lasts about a second
-    bb::Node* start = find("menu_start");
+    bb::Node* start = findShown("menu_start");
     ASSERT_NE(start, nullptr);
     driver().tap(bb::TestDriver::worldCenter(start));
     driver().stepSeconds(0.7f);

@@ -17,14 +17,14 @@
 #include "minigame3/PlaneLayer.h"
 #include "overlays/GameInfo.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
-class LeaderboardIdsTest : public GameTestFixture {
+class LeaderboardIdsTest : public GameFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         bb::setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override {
@@ -32,7 +32,7 @@ protected:
         EnemySprite::clear();
         BulletSprite::clear();
         SelectGameScene::s_selectGameIndex = 0;
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
     // The ids of the leaderboard lines so far ("leaderboard 'ID': score N").
     std::vector<std::string> reportedIds() const {

@@ -22,7 +22,7 @@
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 using MiniGame2::MiniGameTwo;
 
@@ -65,7 +65,7 @@ std::string galleryLayout(const std::vector<std::string>& without = {}, bool ove
     return s + "</layout>\n";
 }
 
-class MiniGameTwoTest : public GameTestFixture {
+class MiniGameTwoTest : public GameFixture {
 protected:
     // The gallery layer of a gallery scene (its first child), or null when it is not one.
     static MiniGameTwo* galleryOf(bb::Scene* scene) { return dynamic_cast<MiniGameTwo*>(scene->getChildren().at(0)); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 #include "scenes/SelectGameScene.h"
 
 void OverlayFixture::SetUp() {
-    GameTestFixture::SetUp();
+    GameFixture::SetUp();
     SelectGameScene::s_selectGameIndex = 1;
     GameInfo::destroyInstance();
     bb::setLogSink([this](const std::string& line) { m_log.push_back(line); });
@@ -15,7 +15,7 @@ void OverlayFixture::TearDown() {
     bb::setLogSink(nullptr);
     GameInfo::destroyInstance();
     SelectGameScene::s_selectGameIndex = 0;
-    GameTestFixture::TearDown();
+    GameFixture::TearDown();
 }
 
 int OverlayFixture::logLinesWith(const std::string& part) const {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 // What the overlay tests share: the first mini-game chosen, the game info made afresh for
 // each test, and every log line kept so a test can look for what was reported.
-class OverlayFixture : public GameTestFixture {
+class OverlayFixture : public GameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -14,12 +14,12 @@
 #include "overlays/GameOverLayer.h"
 #include "overlays/PauseLayer.h"
 #include "scenes/HomeScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/TestMiniGame.h"
 
 namespace {
 
-class OverlayProtocolTest : public GameTestFixture {
+class OverlayProtocolTest : public GameFixture {
 protected:
     TestMiniGame* startGame() {
         TestMiniGame* game = nullptr;

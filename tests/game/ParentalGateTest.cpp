@@ -11,21 +11,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/ParentalGate.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/GateHelpers.h"
 
 namespace {
 
 using Answer = GateReader::Answer;
 
-class ParentalGateTest : public GameTestFixture {
+class ParentalGateTest : public GameFixture {
 protected:
     bb::Layer* layer = nullptr;
     std::optional<GatePass> pass;
     int refusals = 0;
 
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         layer = bb::Layer::create();
         driver().runNode(layer);
         advanceFrames(1);

@@ -10,12 +10,12 @@
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "overlays/PauseLayer.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/TestMiniGame.h"
 
 namespace {
 
-class PauseLayerTest : public GameTestFixture {
+class PauseLayerTest : public GameFixture {
 protected:
     PauseLayer* openPause() {
         TestMiniGame* game = nullptr;

@@ -35,7 +35,7 @@
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ using PG::PlaneLayer;
 
 const char* const kShoot = "sound/sound_plane_shoot.wav";
 
-class PlaneGameTest : public GameTestFixture {
+class PlaneGameTest : public GameFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         // Animations and frames are process-wide; each test builds them from its own file.
         bb::AnimationCache::destroyInstance();
         bb::SpriteFrameCache::destroyInstance();
@@ -63,7 +63,7 @@ protected:
         bb::setLogSink(nullptr);
         bb::AnimationCache::destroyInstance();
         bb::SpriteFrameCache::destroyInstance();
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     GameLayer* start() {

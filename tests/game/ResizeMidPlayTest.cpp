@@ -30,7 +30,7 @@
 #include "scenes/Five2OneButton.h"
 #include "scenes/HomeScene.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/ScreenGeometry.h"
 
 namespace {
@@ -41,19 +41,19 @@ struct Shape {
 // From the 4:3 start through wide phones and a tablet to portrait.
 const Shape kShapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2048, 1536}, {768, 1024}, {1024, 768}};
 
-class ResizeMidPlayTest : public GameTestFixture {
+class ResizeMidPlayTest : public GameFixture {
 protected:
     // The games seed their draws from the clock: fixed, every run plays the same monsters, so
     // no game ends (and opens its dialog) in one run and not in another.
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         bb::fixCurrentTime(kEpoch);
     }
     void TearDown() override {
         EnemySprite::clear();   // the battle's sprite lists outlive its scene
         BulletSprite::clear();
         bb::releaseCurrentTime();
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
     // A battle at 1024 x 768, `seconds` after it was opened.
     BattleScene* battleAfter(float seconds) {

@@ -18,7 +18,7 @@
 #include "engine/ui/ImageView.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/ScreenGeometry.h"
 
 namespace {
@@ -40,7 +40,7 @@ struct Screenful {
     std::vector<std::string> buttons;    // placed buttons that must be wholly on the screen
 };
 
-class ScreenShapesTest : public GameTestFixture {};
+class ScreenShapesTest : public GameFixture {};
 
 TEST_F(ScreenShapesTest, BackgroundsCoverAndButtonsStayOnEveryScreenShape) {
     const Screenful screens[] = {

@@ -7,7 +7,7 @@
 #include "engine/runtime/Director.h"
 
 void ScreenshotFixture::SetUp() {
-    GameTestFixture::SetUp();
+    GameFixture::SetUp();
     m_view = bb::SdlView::createOffscreen(GetParam().width, GetParam().height);
     if (m_view) bb::VideoBackends::install(*m_view);
     ASSERT_TRUE(m_view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
@@ -25,5 +25,5 @@ void ScreenshotFixture::TearDown() {
     bb::SpriteFrameCache::getInstance()->removeSpriteFrames();
     bb::TextureCache::destroyInstance();
     m_view.reset();
-    GameTestFixture::TearDown();
+    GameFixture::TearDown();
 }

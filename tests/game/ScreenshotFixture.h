@@ -10,14 +10,14 @@
 #include <string>
 
 #include "engine/video/sdl/SdlView.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 struct Screen {
     int width, height;
 };
 inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
 
-class ScreenshotFixture : public GameTestFixture, public ::testing::WithParamInterface<Screen> {
+class ScreenshotFixture : public GameFixture, public ::testing::WithParamInterface<Screen> {
 protected:
     explicit ScreenshotFixture(std::string folderName) : m_folderName(std::move(folderName)) {}
     void SetUp() override;

@@ -12,19 +12,19 @@
 #include "scenes/HomeScene.h"
 #include "scenes/PromptLayer.h"
 #include "scenes/SelectGameScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
-class SelectGameSceneTest : public GameTestFixture {
+class SelectGameSceneTest : public GameFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         SelectGameScene::s_selectGameIndex = 0;
     }
     void TearDown() override {
         SelectGameScene::s_selectGameIndex = 0;
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
     SelectGameScene* open(int progress) {
         KAVOManager::getInstance()->setIntegerForKey("assemble_completed_index", progress);

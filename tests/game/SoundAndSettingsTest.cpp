@@ -1,6 +1,6 @@
 #include "framework/KAVOManager.h"
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/net/HttpResponse.h"
 #include "tests/CallerMistakes.h"
 #include "tests/game/GateHelpers.h"

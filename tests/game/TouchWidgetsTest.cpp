@@ -20,7 +20,7 @@
 #include "framework/KAVODelegator.h"
 #include "framework/KAVOPortal.h"
 #include "framework/KAVOText.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/GateHelpers.h"
 
 namespace {
@@ -34,10 +34,10 @@ struct RecordingDelegator : KAVODelegator {
     }
 };
 
-class TouchWidgetsTest : public GameTestFixture {
+class TouchWidgetsTest : public GameFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         ASSERT_TRUE(bb::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui.plist"));
     }
     // A layer with a listener of its own beneath the widget, to see what passes through.

@@ -24,7 +24,7 @@
 #include "framework/diffuse/KAVODiffuseThumb.h"
 #include "scenes/CommentLayer.h"
 #include "scenes/HomeScene.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/GateHelpers.h"
 #include "tests/game/TestMiniGame.h"
 
@@ -45,17 +45,17 @@ struct Way {
     const char* flag;
 };
 
-class WaysOut : public GameTestFixture, public ::testing::WithParamInterface<std::tuple<Way, Answer>> {
+class WaysOut : public GameFixture, public ::testing::WithParamInterface<std::tuple<Way, Answer>> {
 public:
     // For the table's steps.
-    using GameTestFixture::advance;
-    using GameTestFixture::advanceFrames;
-    using GameTestFixture::driver;
-    using GameTestFixture::runScene;
-    using GameTestFixture::tapNode;
+    using GameFixture::advance;
+    using GameFixture::advanceFrames;
+    using GameFixture::driver;
+    using GameFixture::runScene;
+    using GameFixture::tapNode;
 
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         saved_ = AppConfig::current();
         AppConfig::current().makerWebUrl = "https://maker.example.invalid/";
         AppConfig::current().makerSocialUrl = "https://social.example.invalid/us";
@@ -63,7 +63,7 @@ public:
     }
     void TearDown() override {
         AppConfig::current() = saved_;
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     void home() {

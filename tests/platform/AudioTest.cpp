@@ -13,7 +13,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using bb::AudioEngine;
 

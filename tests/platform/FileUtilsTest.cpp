@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using bb::FileUtils;
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/Language.h"
 #include "engine/host/desktop/DesktopHost.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using bb::DesktopHost;
 using bb::HostBridge;

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using bb::FileUtils;
 using bb::Value;

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "tests/platform/GoldenImage.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace bb;
 

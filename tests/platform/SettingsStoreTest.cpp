@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/settings/sqlite/SqliteSettingsStore.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using bb::SettingsStore;
 

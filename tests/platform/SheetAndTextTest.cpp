@@ -26,7 +26,7 @@
 #include <csignal>
 #include <random>
 
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using namespace bb;
 

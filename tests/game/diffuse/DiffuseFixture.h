@@ -23,7 +23,7 @@
 #include "framework/diffuse/KAVODiffuseDelegator.h"
 #include "framework/diffuse/KAVOImageLoader.h"
 #include "tests/Loopback.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/game/GameFixture.h"
 
 // A real HTTP server on 127.0.0.1 in this process: each path answers with a status and a body
 // (optionally failing its first n requests, or answering late), and every request is logged
@@ -114,10 +114,10 @@ struct RecordingDelegator : KAVODiffuseDelegator {
 
 // The game fixture with the real HTTP client (curl on its worker thread), short time-outs,
 // and the promotion manager and image queue started afresh for every test.
-class DiffuseFixture : public GameTestFixture {
+class DiffuseFixture : public GameFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        GameFixture::SetUp();
         bb::HttpClient::destroyInstance();
         bb::HttpClient* client = bb::HttpClient::getInstance();
         static bb::CurlHttpTransport curl;   // outlives every client made in this process
@@ -136,7 +136,7 @@ protected:
         settle(10.0);   // every answer still on its way arrives within this test
         bb::HttpClient::destroyInstance();
         AppConfig::current() = savedConfig_;
-        GameTestFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     // Steps frames (and lets real time pass for the network) until `done` or `seconds`.

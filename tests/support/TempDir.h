@@ -5,13 +5,16 @@
 #include <fstream>
 #include <string>
 
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder under /tmp for one test or one benchmark run, removed with everything in it
+// afterwards.
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/bb-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        path_ = made ? std::string(made) + "/" : std::string();
+    // "/tmp/bb-<label>-XXXXXX/": the label tells whose folder a leftover was. An empty path
+    // when no folder can be made.
+    explicit TempDir(const std::string& label = "test") {
+        std::string pattern = "/tmp/bb-" + label + "-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
+        path_ = made ? pattern + "/" : std::string();
     }
     ~TempDir() {
         std::error_code ignored;
