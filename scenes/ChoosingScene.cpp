@@ -8,7 +8,6 @@
 #include "engine/layout/Timeline.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/BackButton.h"
 #include "framework/KAVOManager.h"
@@ -16,6 +15,7 @@
 #include "scenes/Five2OneButton.h"
 #include "scenes/HomeScene.h"
 #include "scenes/PromptLayer.h"
+#include "scenes/ScreenBackground.h"
 
 int ChoosingScene::s_AssembleIndex = 0;
 bool isFive2OneStart = false;
@@ -65,13 +65,6 @@ void lockButton(bb::Button* button, bb::Node* lock, bool locked) {
     const uint8_t shade = ChoosingScene::kLockedShade;
     if (button) button->setColor(bb::Color3B(shade, shade, shade));
     if (lock) lock->setVisible(true);
-}
-
-void addBackground(bb::Node* screen) {
-    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
-        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9
-        screen->addChild(background);
-    }
 }
 
 bb::Button* wireModelButton(bb::Node* screen, bb::Node* layout, const ModelEntry& model, int progress) {
@@ -135,7 +128,7 @@ ChoosingScene::~ChoosingScene() = default;
 
 bool ChoosingScene::init() {
     if (!bb::Layer::init()) return false;
-    addBackground(this);
+    ScreenBackground::addTo(this);
     addModelCards(this);
     addCornerButtons(this);
     return true;

@@ -5,7 +5,6 @@
 #include "engine/layout/Timeline.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
@@ -14,6 +13,7 @@
 #include "scenes/CommentLayer.h"
 #include "scenes/Five2OneButton.h"
 #include "scenes/MoreGameLayer.h"
+#include "scenes/ScreenBackground.h"
 #include "scenes/SelectGameScene.h"
 
 const char* const HomeScene::kLayoutFile = "scene_home.csb";
@@ -40,11 +40,7 @@ bool HomeScene::init() {
     KAVOManager::getInstance()->hideLoadingImage();
     m_visibleSize = bb::Director::getInstance()->getVisibleSize();
 
-    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
-        background->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9 either way up
-        addChild(background);
-    }
+    ScreenBackground::addTo(this);
 
     m_timeline = bb::LayoutLoader::createTimeline(kLayoutFile);
     if (m_timeline) m_timeline->retain();

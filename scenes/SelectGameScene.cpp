@@ -10,7 +10,6 @@
 #include "engine/layout/Timeline.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/BackButton.h"
 #include "framework/KAVOManager.h"
@@ -19,6 +18,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/MiniGameScenes.h"
 #include "scenes/PromptLayer.h"
+#include "scenes/ScreenBackground.h"
 
 int SelectGameScene::s_selectGameIndex = 0;
 
@@ -113,13 +113,6 @@ void playEntering(bb::Node* layout, bb::Button* const buttons[MiniGameScenes::kC
     });
 }
 
-void addBackground(bb::Node* screen) {
-    if (bb::Sprite* background = bb::Sprite::create("background.jpg")) {
-        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9
-        screen->addChild(background);
-    }
-}
-
 void addGameCards(bb::Node* screen) {
     bb::Node* layout = bb::LayoutLoader::createNode(kLayout);
     if (!layout) return;
@@ -152,7 +145,7 @@ SelectGameScene::~SelectGameScene() = default;
 
 bool SelectGameScene::init() {
     if (!bb::Layer::init()) return false;
-    addBackground(this);
+    ScreenBackground::addTo(this);
     addGameCards(this);
     addCornerButtons(this);
     return true;
