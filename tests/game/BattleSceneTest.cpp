@@ -262,7 +262,7 @@ TEST_F(BattleSceneTest, ACancelledTouchEndsTheHold) {
     EXPECT_FALSE(battle->isHolding());
 }
 
-TEST_F(BattleSceneTest, WhilePausedATouchFiresAtMostOneShotAndThePauseButtonOpensNoSecondDialog) {
+TEST_F(BattleSceneTest, WhilePausedATouchFiresAtMostOneShot) {
     useCannons(1);
     ASSERT_TRUE(openAndStart());
     advance(0.5f);
@@ -276,10 +276,6 @@ TEST_F(BattleSceneTest, WhilePausedATouchFiresAtMostOneShotAndThePauseButtonOpen
         touchUp(weaponCentre(0));
     }
     EXPECT_EQ(soundCalls("playEffect", "sound/fire.mp3") - before, 1) << "the cooldown stands still";
-    tapNode(find("button_pause"));
-    int dialogs = 0;
-    for (bb::Node* child : battle->getChildren()) dialogs += child->getTag() == 101;
-    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(BattleSceneTest, TheOverlaysCallbacksPauseCountResumeAndRestart) {

@@ -14,11 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
-#include "framework/KAVOManager.h"
 #include "minigame2/MiniGameTwo.h"
 #include "overlays/CountingLayer.h"
-#include "overlays/GameOverLayer.h"
-#include "overlays/PauseLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
 #include "scenes/SelectGameScene.h"
@@ -534,51 +531,22 @@ TEST_F(MiniGameTwoTest, AMissingOrBrokenLayoutFileGivesNoScene) {
     EXPECT_EQ(MiniGameTwo::createScene(), nullptr);
 }
 
-TEST_F(MiniGameTwoTest, PauseButtonFreezesAndResumeCountsDownFirst) {
+// The rest of pausing is the shell's (MiniGameShellTest): here, what it means for the darts.
+TEST_F(MiniGameTwoTest, NeitherThePauseTapNorATouchDuringTheCountDownIsAShot) {
     MiniGameTwo* game = start();
     ASSERT_NE(game, nullptr);
-    advance(1.5f);
-    audio().clear();
     tapNode(find("button_pause"));
-    EXPECT_TRUE(audio().callsNamed("playEffect").empty()) << "the pause button is silent";
-    EXPECT_EQ(game->getBullets(), 10) << "and its tap is no shot";
-    auto* pause = dynamic_cast<PauseLayer*>(game->getChildByTag(101));
-    ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->getLocalZOrder(), 100);
-    advance(2);
-    EXPECT_EQ(text("text_timer"), "00:59") << "frozen under the dialog";
-
+    EXPECT_EQ(game->getBullets(), 10) << "the pause tap is no shot";
     advance(0.35f);   // the dialog has flown in
     tapNode(find("resume_btn"));
     advance(0.35f);   // and out again
-    EXPECT_EQ(game->getChildByTag(101), nullptr);
     ASSERT_NE(dynamic_cast<CountingLayer*>(game->getChildByTag(102)), nullptr);
     shootAt(emptySpot());
     EXPECT_EQ(game->getBullets(), 10) << "the count-down swallows touches";
-    advance(2.9f);
-    EXPECT_EQ(text("text_timer"), "00:59") << "still frozen during 3, 2, 1";
-    advance(0.2f);
-    EXPECT_EQ(game->getChildByTag(102), nullptr);
-    advance(1.0f);
-    EXPECT_EQ(text("text_timer"), "00:58") << "the clock runs again";
+    advance(3.1f);
+    ASSERT_EQ(game->getChildByTag(102), nullptr);
     shootAt(emptySpot());
     EXPECT_EQ(game->getBullets(), 9);
-}
-
-TEST_F(MiniGameTwoTest, RestartFromThePauseDialogBuildsAFreshScene) {
-    MiniGameTwo* game = start();
-    ASSERT_NE(game, nullptr);
-    shootAt(emptySpot());
-    tapNode(find("button_pause"));
-    advance(0.35f);
-    bb::Scene* old = runningScene();
-    tapNode(find("restart_btn"));
-    advance(0.4f);
-    ASSERT_NE(runningScene(), old);
-    auto* fresh = galleryOf(runningScene());
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->getBullets(), 10);
-    EXPECT_EQ(text("text_bullet"), "10/10");
 }
 
 TEST_F(MiniGameTwoTest, OverlayReportsThatOpenNothing) {
@@ -602,34 +570,6 @@ TEST_F(MiniGameTwoTest, OverlayReportsThatOpenNothing) {
     EXPECT_NE(game->getChildByTag(101), nullptr) << "frozen with no dialog, the pause button too, there is no way on";
     advance(2);
     EXPECT_EQ(text("text_timer"), "00:59");
-}
-
-TEST_F(MiniGameTwoTest, GameOverShowsTheScoreAndKeepsTheBestUnderTheGallerysKey) {
-    SelectGameScene::s_selectGameIndex = 2;
-    MiniGameTwo* game = start();
-    ASSERT_NE(game, nullptr);
-    bb::Rect rect = MiniGameTwo::hitRectOf(game->getActiveTargets().at(0));
-    shootAt(rect.origin + bb::Vec2(rect.size.width / 2, rect.size.height / 2));
-    ASSERT_EQ(game->getTotal(), 100);
-    advance(61);
-    ASSERT_TRUE(game->isGameOver());
-    auto* over = dynamic_cast<GameOverLayer*>(game->getChildByTag(103));
-    ASSERT_NE(over, nullptr);
-    EXPECT_EQ(over->getLocalZOrder(), 100);
-    EXPECT_EQ(text("text_score"), "100");
-    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_2"), 100);
-    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_1"), 0);
-
-    // Restart from the dialog: a fresh round.
-    advance(0.35f);
-    bb::Scene* old = runningScene();
-    tapNode(find("restart_btn"));
-    advance(0.4f);
-    ASSERT_NE(runningScene(), old);
-    auto* fresh = galleryOf(runningScene());
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->isGameOver());
-    EXPECT_EQ(fresh->getTotal(), 0);
 }
 
 TEST_F(MiniGameTwoTest, TheRobotsCompletionDialogOpensTheGallery) {

@@ -29,9 +29,6 @@
 #include "minigame3/GameLayer.h"
 #include "minigame3/PlaneGameInfo.h"
 #include "minigame3/PlaneLayer.h"
-#include "overlays/CountingLayer.h"
-#include "overlays/GameOverLayer.h"
-#include "overlays/PauseLayer.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/ConfirmLayer.h"
 #include "scenes/SelectGameScene.h"
@@ -570,35 +567,7 @@ TEST_F(PlaneGameTest, PauseFreezesEverythingAndResumeContinuesWhereItWas) {
     EXPECT_EQ(soundCalls("playEffect", kShoot), shots + 1);
 }
 
-// --- the overlays ----------------------------------------------------------------------------
-
-TEST_F(PlaneGameTest, ThePauseButtonFreezesTheGameUntilTheCountDownEnds) {
-    GameLayer* game = start();
-    advance(1.5f);
-    EnemySprite* enemy = game->getEnemyLayer()->getEnemies().at(0);
-    ASSERT_NE(find("button_pause"), nullptr);
-    tapNode(find("button_pause"));
-    auto* pause = dynamic_cast<PauseLayer*>(game->getChildByTag(101));
-    ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->getLocalZOrder(), 100);
-    bb::Vec2 at = enemy->getPosition();
-    int shots = soundCalls("playEffect", kShoot);
-    advance(1.0f);
-    EXPECT_EQ(enemy->getPosition(), at) << "frozen under the dialog";
-
-    tapNode(find("resume_btn"));
-    advance(0.3f + 2 * kFrame);
-    EXPECT_EQ(game->getChildByTag(101), nullptr);
-    ASSERT_NE(dynamic_cast<CountingLayer*>(game->getChildByTag(102)), nullptr) << "3, 2, 1";
-    advance(2.9f);
-    EXPECT_EQ(enemy->getPosition(), at) << "still frozen while counting";
-    EXPECT_EQ(soundCalls("playEffect", kShoot), shots);
-    advance(0.2f);
-    EXPECT_EQ(game->getChildByTag(102), nullptr);
-    advance(0.3f);
-    EXPECT_NE(enemy->getPosition(), at) << "moving again";
-    EXPECT_GT(soundCalls("playEffect", kShoot), shots);
-}
+// --- the overlays (the pause, the count-down and the best score: MiniGameShellTest) ----------
 
 TEST_F(PlaneGameTest, RestartFromThePauseDialogBuildsAFreshGame) {
     bb::seedRandom(5);
@@ -623,45 +592,6 @@ TEST_F(PlaneGameTest, RestartFromThePauseDialogBuildsAFreshGame) {
         game = fresh;
     }
     EXPECT_GT(backgrounds.size(), 1u) << "a new background drawn each time";
-}
-
-TEST_F(PlaneGameTest, TheGameOverDialogShowsTheScoreAndKeepsTheBest) {
-    SelectGameScene::s_selectGameIndex = 3;
-    KAVOManager::getInstance()->setIntegerForKey("GAME_HIGH_SCORE_3", 3);
-    GameLayer* game = startQuiet();
-    EnemySprite* target = enemyAt(game, 2, bb::Vec2(300, 500));
-    for (int hit = 0; hit < 8; ++hit) {
-        bulletAt(game, target->getPosition());
-        advanceFrames(1);
-    }
-    ASSERT_EQ(EnemyLayer::m_score, 3);
-    EnemySprite* big = enemyAt(game, 3, bb::Vec2(700, 500));
-    for (int hit = 0; hit < 8; ++hit) {
-        bulletAt(game, big->getPosition());
-        advanceFrames(1);
-    }
-    ASSERT_EQ(EnemyLayer::m_score, 8);
-    enemyAt(game, 1, plane(game)->getPosition());
-    advanceFrames(1);
-    EXPECT_EQ(game->getChildByTag(103), nullptr) << "not before the explosion";
-    advance(0.8f + 2 * kFrame);
-    auto* over = dynamic_cast<GameOverLayer*>(game->getChildByTag(103));
-    ASSERT_NE(over, nullptr);
-    EXPECT_EQ(over->getLocalZOrder(), 100);
-    EXPECT_EQ(plane(game), nullptr);
-    advance(0.4f);
-    EXPECT_EQ(find<bb::Text>("text_score")->getString(), "8");
-    EXPECT_EQ(find<bb::Text>("text_best")->getString(), "8");
-    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_3"), 8);
-    EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_1"), 0);
-
-    tapNode(find("restart_btn"));
-    advance(0.3f + 3 * kFrame);
-    auto* fresh = dynamic_cast<GameLayer*>(runningScene()->getChildren().at(0));
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, game);
-    EXPECT_EQ(EnemyLayer::m_score, 0);
-    EXPECT_NE(plane(fresh), nullptr);
 }
 
 TEST_F(PlaneGameTest, TheCompletionDialogOfTheFighterOpensThePlaneGame) {
