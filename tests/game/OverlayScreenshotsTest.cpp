@@ -152,9 +152,6 @@ TEST_P(OverlayScreenshotsTest, CountDownDigits) {
     EXPECT_EQ(game->resumes(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OverlayScreenshotsTest, ::testing::Values(Screen{1024, 768}, Screen{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, OverlayScreenshotsTest, ::testing::Values(Screen{1024, 768}, Screen{1920, 1080}), screenName);
 
 }  // namespace

@@ -16,6 +16,10 @@ struct Screen {
     int width, height;
 };
 inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
+// "1024x768": the part of each test's name that says its screen.
+inline std::string screenName(const ::testing::TestParamInfo<Screen>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class ScreenshotFixture : public GameFixture, public ::testing::WithParamInterface<Screen> {
 protected:

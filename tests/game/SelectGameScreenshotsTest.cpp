@@ -72,9 +72,6 @@ TEST_P(SelectGameScreenshotsTest, CardsByProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SelectGameScreenshotsTest,
-                         ::testing::Values(Screen{1024, 768}, Screen{1920, 1080}, Screen{768, 1024}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::Values(Screen{1024, 768}, Screen{1920, 1080}, Screen{768, 1024}), screenName);
 
 }  // namespace
