@@ -170,7 +170,7 @@ TEST_F(SdlMixerTest, FormatComesFromTheContentNotTheName) {
     root.write("sound/sound03.wav", tinyWave(2205));
     root.write("sound/tone.msp3", tinyWave(2205));  // WAVE data behind an odd extension
     const std::string mp3 = [] {
-        std::ifstream in(std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/platform/data/beep.msp3", std::ios::binary);
+        std::ifstream in(std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/backends/data/beep.msp3", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     ASSERT_FALSE(mp3.empty());

@@ -226,7 +226,7 @@ TEST_F(HttpClientTest, ShutdownAnswersEverythingStillInFlight) {
 
 // A server whose certificate nobody vouches for: the transfer must fail, not carry on.
 TEST_F(HttpClientTest, UntrustedCertificateFails) {
-    const std::string tls = std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/platform/data/tls/";
+    const std::string tls = std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/backends/data/tls/";
     httplib::SSLServer server((tls + "loopback.crt").c_str(), (tls + "loopback.key").c_str());
     ASSERT_TRUE(server.is_valid());
     server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });

@@ -25,7 +25,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/platform/GoldenImage.h"
+#include "tests/backends/GoldenImage.h"
 #include "tests/support/TempDir.h"
 
 using namespace bb;

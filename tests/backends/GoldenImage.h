@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Compares a frame with a committed PNG under tests/platform/golden/. Run the test with
+// Compares a frame with a committed PNG under tests/backends/golden/. Run the test with
 // BB_UPDATE_GOLDEN=1 to write the PNGs anew (then look at them before committing).
 //
 // A pixel differs when a channel is off by more than `channelTolerance`; the frame matches
@@ -19,7 +19,7 @@ struct GoldenResult {
 };
 
 inline std::string goldenPath(const std::string& name) {
-    return std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/platform/golden/" + name + ".png";
+    return std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/backends/golden/" + name + ".png";
 }
 
 inline GoldenResult compareWithGolden(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba,

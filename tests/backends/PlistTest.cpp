@@ -22,7 +22,7 @@ class PlistTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils::destroyInstance();
-        FileUtils::getInstance()->setResourceRoot(std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/platform/data");
+        FileUtils::getInstance()->setResourceRoot(std::string(BOLTBRAWL_SOURCE_DIR) + "/tests/backends/data");
         FileUtils::getInstance()->addSearchPath("plist");
         bb::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
