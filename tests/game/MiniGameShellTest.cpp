@@ -158,6 +158,20 @@ protected:
         step(1.2f);
         return inPlay(game) > before;
     }
+    // A tap on the restart button of the dialog that is up: the round that follows, seen to
+    // start afresh, or null.
+    Layer* restartFromTheDialog() {
+        tapNode(find("restart_btn"));
+        step(0.4f);   // the dialog's flight out
+        Layer* fresh = current();
+        if (!fresh) {
+            ADD_FAILURE() << "no game after the restart";
+            return nullptr;
+        }
+        EXPECT_EQ(Game::score(fresh), 0);
+        Game::expectFreshRound(fresh);
+        return fresh;
+    }
     static int dialogsTagged(Layer* game, int tag) {
         int n = 0;
         for (bb::Node* child : game->getChildren()) n += child->getTag() == tag;
@@ -213,12 +227,8 @@ TYPED_TEST(MiniGameShellTest, RestartFromThePauseDialogPlaysAFreshRoundAtOnce) {
     ASSERT_GT(TypeParam::score(game), 0);
     this->tapNode(this->find("button_pause"));
     this->step(0.35f);   // the dialog has flown in
-    this->tapNode(this->find("restart_btn"));
-    this->step(0.4f);
-    auto* fresh = this->current();
+    auto* fresh = this->restartFromTheDialog();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(TypeParam::score(fresh), 0);
-    TypeParam::expectFreshRound(fresh);
     EXPECT_FALSE(MiniGameOverlays::isShowing(fresh)) << "no dialog and no count-down";
     EXPECT_TRUE(this->movesOn(fresh));
 }
@@ -243,12 +253,8 @@ TYPED_TEST(MiniGameShellTest, GameOverShowsTheScoreAndKeepsTheBestUnderTheGamesO
     }
 
     // A worse round after a restart from the dialog keeps the best.
-    this->tapNode(this->find("restart_btn"));
-    this->step(0.4f);
-    auto* fresh = this->current();
+    auto* fresh = this->restartFromTheDialog();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(TypeParam::score(fresh), 0);
-    TypeParam::expectFreshRound(fresh);
     TypeParam::endRound(fresh, *this);
     ASSERT_NE(fresh->getChildByTag(kTagGameOverLayer), nullptr);
     this->step(0.4f);
