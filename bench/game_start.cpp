@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/video/sdl/SdlView.h"
 #include "scenes/HomeScene.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -75,8 +76,8 @@ double timeToFirstFrame(const std::string& exe, const fs::path& dataDir, const f
 
 double coldStartMedian() {
     const std::string exe = std::string(BOLTBRAWL_BINARY_DIR) + "/boltbrawl";
-    const fs::path dir = fs::temp_directory_path() / ("boltbrawl-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir tmp("bench");
+    const fs::path dir = tmp.path();
     const fs::path script = dir / "quit.txt";
     std::FILE* f = std::fopen(script.c_str(), "w");
     if (!f) return -1;
@@ -88,7 +89,6 @@ double coldStartMedian() {
         const double ms = timeToFirstFrame(exe, dir / "data", script);
         if (ms >= 0) runs.push_back(ms);
     }
-    fs::remove_all(dir);
     if (runs.empty()) return -1;
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];

@@ -26,6 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "app/VideoBackends.h"
 #include "engine/video/sdl/SdlView.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -107,12 +108,12 @@ fs::path homeScript(const fs::path& work) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--draw-one-sprite") == 0) return drawOneSprite();
 
-    const fs::path work = fs::temp_directory_path() / ("boltbrawl-bench-memory-" + std::to_string(getpid()));
+    const TempDir tmp("bench-memory");
+    const fs::path work = tmp.path();
     const double floor = peakMegabytes({self(), "--draw-one-sprite"}, work / "floor");
     const double home = playScript(work, homeScript(work));
     const double models =
         playScript(work, fs::path(BOLTBRAWL_SOURCE_DIR) / "tests" / "scripts" / "build_all_models.txt");
-    fs::remove_all(work);
     if (floor < 0 || home < 0 || models < 0) return 1;
     std::printf("figure floor_rss_mb %.1f MB\n", floor);
     std::printf("figure home_rss_mb %.1f MB\n", home);

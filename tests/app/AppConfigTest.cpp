@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(AppConfig, FileOverridesOnlyTheKeysItNamesAndBadFilesAreRefused) {
-    const fs::path path = fs::temp_directory_path() / ("boltbrawl-config-" + std::to_string(::getpid()) + ".plist");
+    TempDir dir;
+    const fs::path path = dir / "config.plist";
     std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>config_server_url</key><string>http://127.0.0.1:8080/</string>
@@ -32,7 +35,8 @@ TEST(AppConfig, FileOverridesOnlyTheKeysItNamesAndBadFilesAreRefused) {
 // "promotion": a build without promotion says <false/> (or the string "false"); a missing key
 // keeps promotion on.
 TEST(AppConfig, PromotionCanBeSwitchedOffForTheBuild) {
-    const fs::path path = fs::temp_directory_path() / ("boltbrawl-config-promo-" + std::to_string(::getpid()) + ".plist");
+    TempDir dir;
+    const fs::path path = dir / "config.plist";
     const std::pair<const char*, bool> cases[] = {
         {"<key>promotion</key><false/>", false},
         {"<key>promotion</key><string>false</string>", false},
@@ -48,7 +52,6 @@ TEST(AppConfig, PromotionCanBeSwitchedOffForTheBuild) {
         ASSERT_TRUE(config.loadFromFile(path.string()));
         EXPECT_EQ(config.promotion, expected);
     }
-    fs::remove(path);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 extern char** environ;
 
 namespace {
@@ -153,13 +155,9 @@ Finished runWith(std::vector<std::string> argv, const std::vector<std::pair<std:
 
 class ProcessExitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/bb-stop-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dir;
+    void SetUp() override { ASSERT_FALSE(tmp.path().empty()); }
+    TempDir tmp{"stop"};
+    const std::string dir = tmp.path().substr(0, tmp.path().size() - 1);
 };
 
 TEST_F(ProcessExitTest, AHeadlessRunEndsOnTheSignalAndClosesTheStore) {

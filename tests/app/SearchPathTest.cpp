@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/resources/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -14,15 +15,10 @@ namespace fs = std::filesystem;
 class SearchPaths : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("boltbrawl-paths-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         bb::FileUtils::destroyInstance();
         bb::FileUtils::getInstance()->setResourceRoot(root_.string());
     }
-    void TearDown() override {
-        bb::FileUtils::destroyInstance();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { bb::FileUtils::destroyInstance(); }
     void put(const std::string& relative, const std::string& text) {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << text;
@@ -30,7 +26,8 @@ protected:
     std::string resolve(const std::string& name) {
         return bb::FileUtils::getInstance()->fullPathForFilename(name);
     }
-    fs::path root_;
+    TempDir dir_;
+    fs::path root_ = dir_ / "root";   // absent until a test puts a file there
 };
 
 TEST_F(SearchPaths, SevenFoldersAreAppendedInOrder) {
