@@ -10,6 +10,9 @@
 
 TestMiniGame* TestMiniGame::create() { return bb::initAndAutorelease(new TestMiniGame()); }
 
+TestMiniGame::TestMiniGame()
+    : m_shell(this, this, {[this] { holdStill(); }, [this] { resumeGame(); }, [this] { restartGame(); }}) {}
+
 bb::Scene* TestMiniGame::createScene(TestMiniGame** game) {
     bb::Scene* scene = bb::Scene::create();
     TestMiniGame* layer = create();
@@ -37,17 +40,14 @@ bool TestMiniGame::init() {
 
 void TestMiniGame::callback(int tag, int action) {
     m_reports.push_back({tag, action, bb::Director::getInstance()->getTotalFrames() / 60.0});
-    MiniGameMoves moves;
-    moves.pause = [this] { openPause(); };
-    moves.resume = [this] { resumeGame(); };
-    moves.restart = [this] { restartGame(); };
-    MiniGameOverlays::answer(this, this, tag, action, moves);
+    m_shell.answer(tag, action);
 }
 
-void TestMiniGame::openPause() {
+void TestMiniGame::openPause() { m_shell.pause(); }
+
+void TestMiniGame::holdStill() {
     ++m_pauses;
     m_paused = true;
-    MiniGameOverlays::showPause(this, this, [this] { resumeGame(); });
 }
 
 void TestMiniGame::endGame(int score, const std::string& leaderboardId) {

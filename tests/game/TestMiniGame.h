@@ -5,13 +5,14 @@
 
 #include "engine/scene/Layer.h"
 #include "framework/KAVODelegator.h"
+#include "overlays/MiniGameShell.h"
 
 namespace bb {
 class Scene;
 }
 
 // The smallest mini-game the overlays can serve: it opens them the way the real games do,
-// answers their reports through the shared table and counts what it was asked to do. It
+// answers their reports through the shared shell and counts what it was asked to do. It
 // pauses like the battle, stopping only its own clock, so its touch listener stays live and
 // shows whether an overlay swallows touches.
 class TestMiniGame : public bb::Layer, public KAVODelegator {
@@ -40,7 +41,8 @@ public:
     const std::vector<Report>& reports() const { return m_reports; }
 
 private:
-    TestMiniGame() = default;
+    TestMiniGame();
+    void holdStill();
     void resumeGame();
     void restartGame();
 
@@ -51,4 +53,5 @@ private:
     int m_touches = 0;
     int m_ticks = 0;
     std::vector<Report> m_reports;
+    MiniGameShell m_shell;
 };
