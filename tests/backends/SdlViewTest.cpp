@@ -1,6 +1,7 @@
 // The desktop view under SDL's offscreen driver: the same window and GL code as on a desktop,
 // with the mouse events pushed into SDL's queue as a person's clicks would arrive.
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
@@ -134,6 +135,71 @@ TEST(SdlViewTest, AWindowResizedFromOutsideTakesTheNewFrame) {
     EXPECT_EQ(view->getWindow().drawableHeight(), 540);
     view->pollEvents();   // nothing new: nothing heard
     EXPECT_EQ(heard.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+struct HeardTouch {
+    TouchPhase phase;
+    int id;
+    Vec2 pixel;
+};
+
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = device;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
+// What a touch screen sends: each finger as finger events, the first one echoed as a mouse
+// event from SDL_TOUCH_MOUSEID. Two fingers are two touches with their own ids, held at once;
+// the echo is not a third; a freed id is given to the next finger.
+TEST(SdlViewTest, EachFingerIsATouchOfItsOwnAndTheMouseEchoIsNotCounted) {
+    auto view = SdlView::create("Boltbrawl", 512, 384);
+    ASSERT_TRUE(view) << "no SDL window (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setView(view.get());
+    std::vector<HeardTouch> heard;
+    director->getEventDispatcher()->setTouchObserver(
+        [&](TouchPhase phase, int id, const Vec2& world) { heard.push_back({phase, id, view->worldToPixel(world)}); });
+
+    pushFinger(SDL_FINGERDOWN, 101, 0.25f, 0.5f);
+    SDL_Event echo{};
+    echo.type = SDL_MOUSEBUTTONDOWN;
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    echo.button.button = SDL_BUTTON_LEFT;
+    echo.button.x = 128;
+    echo.button.y = 192;
+    SDL_PushEvent(&echo);
+    pushFinger(SDL_FINGERDOWN, 202, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 202, 0.75f, 0.25f);
+    pushFinger(SDL_FINGERUP, 101, 0.25f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 303, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERUP, 404, 0.5f, 0.5f);                         // never went down
+    pushFinger(SDL_FINGERDOWN, 505, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);     // the mouse echoed as a finger
+    view->pollEvents();
+
+    const std::vector<HeardTouch> expected = {
+        {TouchPhase::Began, 1, Vec2(128, 192)}, {TouchPhase::Began, 2, Vec2(384, 192)},
+        {TouchPhase::Moved, 2, Vec2(384, 96)},  {TouchPhase::Ended, 1, Vec2(128, 192)},
+        {TouchPhase::Began, 1, Vec2(256, 192)},
+    };
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(heard[i].phase, expected[i].phase) << "touch " << i;
+        EXPECT_EQ(heard[i].id, expected[i].id) << "touch " << i;
+        EXPECT_NEAR(heard[i].pixel.x, expected[i].pixel.x, 0.5f) << "touch " << i;
+        EXPECT_NEAR(heard[i].pixel.y, expected[i].pixel.y, 0.5f) << "touch " << i;
+    }
+    director->getEventDispatcher()->setTouchObserver(nullptr);
+    director->reset();
 }
 
 }  // namespace

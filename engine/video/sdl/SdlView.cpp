@@ -49,7 +49,9 @@ std::unique_ptr<SdlView> SdlView::createOffscreen(int width, int height, const S
 }
 
 SdlView::SdlView(int width, int height, bool offscreen)
-    : View(static_cast<float>(width), static_cast<float>(height)), offscreen_(offscreen) {}
+    : View(static_cast<float>(width), static_cast<float>(height)),
+      offscreen_(offscreen),
+      touches_([this](TouchPhase phase, int touchId, const Vec2& pixel) { dispatch(phase, touchId, pixel); }) {}
 
 SdlView::~SdlView() {
     renderer_.setDevice(nullptr);
@@ -138,12 +140,11 @@ void SdlView::onWindowResized() {
     notifyResized();
 }
 
-void SdlView::dispatch(int phase, int x, int y) {
+void SdlView::dispatch(TouchPhase phase, int touchId, const Vec2& pixel) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!dispatcher) return;
-    // Window coordinates (top-left, y down) equal frame pixels: the window is not high-DPI.
-    dispatcher->dispatchTouch(static_cast<TouchPhase>(phase), 0,
-                              pixelToWorld(Vec2(static_cast<float>(x), static_cast<float>(y))));
+    // Window coordinates (top-left, y down) equal frame pixels: the frame is the window's size.
+    dispatcher->dispatchTouch(phase, touchId, pixelToWorld(pixel));
 }
 
 void SdlView::pollEvents() {
@@ -171,22 +172,8 @@ void SdlView::pollEvents() {
             case SDL_APP_WILLENTERFOREGROUND:
                 notifyLifecycle(true);
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                    mouseDown_ = true;
-                    dispatch(static_cast<int>(TouchPhase::Began), event.button.x, event.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) dispatch(static_cast<int>(TouchPhase::Moved), event.motion.x, event.motion.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    dispatch(static_cast<int>(TouchPhase::Ended), event.button.x, event.button.y);
-                }
-                break;
             default:
+                touches_.handle(event, getFrameSize().width, getFrameSize().height);
                 break;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/video/View.h"
 #include "engine/video/sdl/SdlGlWindow.h"
+#include "engine/video/sdl/SdlTouchInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,18 +16,18 @@ namespace bb {
 // shown on the desktop or, offscreen, hidden under SDL's offscreen driver (EGL + Mesa; set
 // SDL_VIDEODRIVER=offscreen) for tests, CI and the runner. Both draw the same way.
 //
-// On the desktop the mouse is the finger: left button down, motion while held and up become
-// touch began / moved / ended (touch id 0) at the world point under the cursor, dispatched
+// In a window the mouse is one finger (touch id 0) and each finger of a touch screen (or of a
+// browser page) a touch of its own (SdlTouchInput), at the world point under it, dispatched
 // through the Director's EventDispatcher. Closing the window hides it at once and makes
 // shouldClose() true. A window resized from outside changes the frame size and tells the
 // resize handler, which refits the design resolution. Offscreen it produces no events (tests
 // inject touches through the EventDispatcher), and present() waits for the frame and keeps it,
 // so it can be read back or saved as PNG.
 //
-// Implements: View for the desktop and offscreen: window, GL ES context, mouse as finger,
-// close, minimise and restore (and SDL's background/foreground events) as lifecycle changes,
+// Implements: View for the desktop, the browser page and offscreen: window, GL ES context,
+// mouse as a finger, several fingers at once, close, minimise and restore (and SDL's background/foreground events) as lifecycle changes,
 // frame read-back, PNG screenshots.
-// Does not implement: high-DPI scaling, multi-touch, keyboard input; installs no backend (the
+// Does not implement: high-DPI scaling on the desktop, keyboard input; installs no backend (the
 // caller installs device() as Backend<RenderDevice>: app/VideoBackends).
 //
 //   auto view = SdlView::create("Boltbrawl", 512, 384);   // or SdlView::createOffscreen(1024, 768)
@@ -61,7 +62,7 @@ public:
 private:
     SdlView(int width, int height, bool offscreen);
     bool open(const std::string& title, int width, int height, const SurfaceAttributes& surface, GlLevel level);
-    void dispatch(int phase, int x, int y);
+    void dispatch(TouchPhase phase, int touchId, const Vec2& pixel);
     void onWindowResized();   // the frame and the drawing buffer follow the window
     bool drawOnSurfaceOfSize(int width, int height);
     void releaseOwnSurface();
@@ -69,7 +70,7 @@ private:
     SdlGlWindow window_;
     Renderer renderer_;
     bool offscreen_ = false;
-    bool mouseDown_ = false;
+    SdlTouchInput touches_;
     // Offscreen, after a resize: our EGL pbuffer of the new size (SDL's own stays as it was
     // made), and SDL's surface, made current again before SDL tears the context down. Opaque
     // here so that no EGL header reaches the view's users.
