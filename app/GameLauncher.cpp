@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/HeadlessRunner.h"
+#include "app/PageInspector.h"
 #include "app/PlatformServices.h"
 #include "app/VideoBackends.h"
 #include "engine/core/Log.h"
@@ -268,6 +269,7 @@ int GameLauncher::runWindow() {
         }
     });
 #if defined(__EMSCRIPTEN__)
+    PageInspector::publish();
     bb::BrowserFrameLoop::run();
 #else
     bb::Director::getInstance()->mainLoop();

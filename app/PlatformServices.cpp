@@ -10,13 +10,17 @@
 #include "engine/net/HttpClient.h"
 #if defined(__EMSCRIPTEN__)
 #include "engine/host/web/WebHost.h"
+#include "engine/net/fetch/FetchHttpTransport.h"
+#include "engine/settings/idbfs/IndexedDbSettingsStore.h"
 #else
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/net/curl/CurlHttpTransport.h"
 #endif
 #include "engine/resources/FileUtils.h"
 #include "engine/settings/SettingsStore.h"
+#if !defined(__EMSCRIPTEN__)
 #include "engine/settings/sqlite/SqliteSettingsStore.h"
+#endif
 
 namespace bb {
 namespace {
@@ -24,9 +28,9 @@ namespace {
 // The backends in use; each is installed into its subsystem's Backend<> slot and lives until
 // shutdown() takes it out again.
 struct Installed {
-    std::unique_ptr<SqliteSettingsStore> settings;
+    std::unique_ptr<SettingsBackend> settings;
 #if defined(__EMSCRIPTEN__)
-    // No HTTP transport in the browser yet (docs/web.md): requests fail once, with an error text.
+    std::unique_ptr<FetchHttpTransport> http;
     std::unique_ptr<WebHost> host;
 #else
     std::unique_ptr<CurlHttpTransport> http;
@@ -60,7 +64,11 @@ void PlatformServices::install(const PlatformServicesOptions& options) {
     Installed& state = installed();
     if (state.settings) shutdown();   // a second install must not free backends still in use
 
+#if defined(__EMSCRIPTEN__)
+    state.settings = std::make_unique<IndexedDbSettingsStore>();   // the SQLite file, kept in IndexedDB
+#else
     state.settings = std::make_unique<SqliteSettingsStore>();
+#endif
     Backend<SettingsBackend>::install(state.settings.get());
 
     Backend<AudioBackend>::install(openAudio(options.headless));
@@ -69,6 +77,9 @@ void PlatformServices::install(const PlatformServicesOptions& options) {
 
 #if defined(__EMSCRIPTEN__)
 void PlatformServices::installHttpAndHost(const PlatformServicesOptions& options) {
+    installed().http = std::make_unique<FetchHttpTransport>();
+    Backend<AsyncHttpTransport>::install(installed().http.get());
+
     WebHostOptions host;
     host.storePageUrl = options.storePageUrl;
     host.makerPageUrl = options.makerPageUrl;
@@ -94,9 +105,8 @@ void PlatformServices::shutdown() {
     Installed& state = installed();
     HttpClient::destroyInstance();   // joins the worker before its transport goes
     Backend<HttpTransport>::install(nullptr);
-#if !defined(__EMSCRIPTEN__)
+    Backend<AsyncHttpTransport>::install(nullptr);
     state.http.reset();
-#endif
 
     Backend<AudioBackend>::install(nullptr);
     if (state.mixer) state.mixer->close();

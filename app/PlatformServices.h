@@ -16,7 +16,7 @@ struct PlatformServicesOptions {
 // Installs the desktop backends into the engine's Backend<> slots in one call, after the writable
 // folder and the resource root are known (FileUtils): settings in SQLite, sound through
 // SDL_mixer (or the recording backend when headless or when no audio device opens), HTTP
-// through libcurl, and the desktop host for HostBridge.
+// through libcurl (the browser's fetch in a page), and the desktop host (the web host) for HostBridge.
 class PlatformServices {
 public:
     static void install(const PlatformServicesOptions& options);

@@ -35,7 +35,7 @@ HttpClient::~HttpClient() {
     for (Job& job : unsent) {
         HttpResult result;
         result.error = "cancelled";
-        deliver(std::move(job), std::move(result));
+        deliver(liveness_, std::move(job), std::move(result));
     }
     liveness_->client = nullptr;  // callbacks still queued get a null client
 }
@@ -58,6 +58,10 @@ void HttpClient::send(HttpRequest* request) {
     const size_t own = request->getMaxBodySize();
     job.transfer.maxBodySize = own > 0 && own < maxBodySize_ ? own : maxBodySize_;
     ++liveness_->pending;
+    if (AsyncHttpTransport* async = Backend<AsyncHttpTransport>::get()) {
+        startAsync(async, std::move(job));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(job));
@@ -80,15 +84,20 @@ void HttpClient::workerLoop() {
         HttpResult result;
         if (transport) result = transport->perform(job.transfer, cancel_);
         else result.error = "no HTTP transport installed";
-        deliver(std::move(job), std::move(result));
+        deliver(liveness_, std::move(job), std::move(result));
     }
 }
 
-void HttpClient::deliver(Job job, HttpResult result) {
+void HttpClient::startAsync(AsyncHttpTransport* transport, Job job) {
+    const HttpTransfer transfer = std::move(job.transfer);   // the transport keeps its own copy
+    std::shared_ptr<Liveness> liveness = liveness_;
+    transport->start(transfer, [liveness, job](HttpResult result) { deliver(liveness, job, std::move(result)); });
+}
+
+void HttpClient::deliver(const std::shared_ptr<Liveness>& liveness, Job job, HttpResult result) {
     // std::function needs a copyable callable: the result travels in a shared_ptr.
     auto payload = std::make_shared<HttpResult>(std::move(result));
     HttpRequest* request = job.request;
-    std::shared_ptr<Liveness> liveness = liveness_;
     auto handOver = [request, payload, liveness] {
         auto* response = new HttpResponse(request);
         response->setSucceed(payload->completed && payload->statusCode >= 200 && payload->statusCode < 300);

@@ -20,7 +20,8 @@ class Scheduler;
 //
 // send() is called on the main thread; one worker thread performs the transfers in the order
 // they were sent, through the HttpTransport installed as Backend<HttpTransport> (libcurl on
-// the desktop; engine/core/Backend.h). Every sent
+// the desktop; engine/core/Backend.h), or, where an AsyncHttpTransport is installed (the
+// browser page, which has no threads), through it without a worker. Every sent
 // request ends in exactly one call of its callback, on the main thread, through
 // Scheduler::runOnMainThread (the Director drains that queue once per frame): after success,
 // an HTTP error status, a network failure, a time-out, a body over the size limit, or
@@ -60,7 +61,9 @@ private:
     ~HttpClient();
     void startWorker();
     void workerLoop();
-    void deliver(Job job, HttpResult result);   // from either thread: queues the callback
+    void startAsync(AsyncHttpTransport* transport, Job job);
+    // From any thread: queues the callback. Static, since an answer may come after the client is gone.
+    static void deliver(const std::shared_ptr<Liveness>& liveness, Job job, HttpResult result);
 
     Scheduler* scheduler_ = nullptr;
     long connectTimeoutMs_ = 10000;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
     virtual HttpResult perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) = 0;
+};
+
+// Performs transfers for HttpClient in a build without threads (the browser page, whose own
+// requests never block): start() returns at once and calls `done` exactly once, later, on the
+// main thread, with the same caps and failures as a HttpTransport. When one is installed,
+// HttpClient uses it and starts no worker thread. Backend: FetchHttpTransport (net/fetch).
+class AsyncHttpTransport {
+public:
+    using Done = std::function<void(HttpResult result)>;
+    virtual ~AsyncHttpTransport() = default;
+    virtual void start(const HttpTransfer& transfer, Done done) = 0;
 };
 
 }  // namespace bb
