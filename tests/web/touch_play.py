@@ -7,8 +7,8 @@ home scene, tap the start button and the dinosaur's card, build the dinosaur by 
 part onto its mark with a finger, press the battle button, play the battle by holding weapons,
 hold two weapons with two fingers at once, lose, and reach the game-over dialog; then reload the
 page and find the finished model and the best score still there (the settings file in the
-browser's IndexedDB). Also: the first touch unlocks the page's sound, and a hidden page stops
-its frames. Where to touch comes from the page itself (Module.boltbrawlScene(): the running
+browser's IndexedDB). Also: the first touch unlocks the page's sound, a hidden page stops
+its frames, and a browser that refuses storage still plays, on memory, saying so once. Where to touch comes from the page itself (Module.boltbrawlScene(): the running
 scene as the runner's dump), since parts and weapons land where the wall clock's seeds put them.
 
   tests/web/touch_play.py --site build-web/site --out build-web/shots
@@ -122,14 +122,32 @@ class Page:
                 if text.startswith("exception") or "boltbrawl: stopped" in text]
 
 
-def open_page(page, url):
+def open_page(page, url, storage="indexeddb"):
     page.session.events.clear()
     page.session.call("Page.navigate", url=url)
     wait_for_home(page.session, HOME_TIMEOUT_S)
     page.session.poll(4.0)   # the home scene's entering animation
-    storage = page.evaluate("Module.boltbrawlStorage")
-    if storage != "indexeddb":
-        raise RuntimeError(f"the page's data folder is not in IndexedDB but in '{storage}'")
+    found = page.evaluate("Module.boltbrawlStorage")
+    if found != storage:
+        raise RuntimeError(f"the page's data folder is in '{found}', not in '{storage}'")
+
+
+# A browser that refuses storage (private mode, a blocked site) throws on any use of IndexedDB.
+REFUSE_STORAGE = """Object.defineProperty(window, 'indexedDB', {configurable: true,
+  get() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); }});"""
+
+
+def check_storage_refused(page, url):
+    """Refused storage: one console line, and the game plays on with its data in memory."""
+    page.session.call("Page.addScriptToEvaluateOnNewDocument", source=REFUSE_STORAGE)
+    open_page(page, url, storage="memory")
+    page.tap("menu_start")
+    page.session.poll(2.0)
+    page.find("button_dino")
+    said = [text for _, text in console_lines(page.session) if "storage refused" in text]
+    print(f"touch_play: storage refused: {said}")
+    if len(said) != 1:
+        raise RuntimeError(f"refused storage said {len(said)} times on the console, not once")
 
 
 def check_sound_unlocked(page):
@@ -325,6 +343,7 @@ def play(page, url):
     errors = page.errors()
     if errors:
         raise RuntimeError("; ".join(errors))
+    check_storage_refused(page, url)
 
 
 if __name__ == "__main__":
