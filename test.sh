@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = "--web" ]; then
   ./scripts/build-web.sh
   # Debian's Python: the test reads its screenshots with python3-pil.
-  exec /usr/bin/python3 tests/web/page_smoke.py --site build-web/site --out build-web/shots
+  /usr/bin/python3 tests/web/page_smoke.py --site build-web/site --out build-web/shots
+  exec /usr/bin/python3 tests/web/touch_play.py --site build-web/site --out build-web/shots
 fi
 ./scripts/install-deps.sh
 preset=debug
