@@ -280,4 +280,51 @@ TEST_F(HttpClientTest, WithoutTransportRequestsFailOnce) {
     EXPECT_NE(d.error.find("no HTTP transport"), std::string::npos);
 }
 
+// A build without threads (the browser page) installs an asynchronous transport: the client
+// starts each transfer on it at once, without a worker, with the caps it would give the worker,
+// and each answer, however late, reaches its callback once, through the main-thread queue.
+// This transport answers when the test says, with a real transfer (curl, on the main thread).
+class AnswerLaterTransport : public bb::AsyncHttpTransport {
+public:
+    void start(const bb::HttpTransfer& transfer, Done done) override { started.push_back({transfer, std::move(done)}); }
+    void answerAll() {
+        bb::CurlHttpTransport curl;
+        const std::atomic<bool> keepGoing{false};
+        for (auto& [transfer, done] : started) done(curl.perform(transfer, keepGoing));
+        started.clear();
+    }
+    std::vector<std::pair<bb::HttpTransfer, Done>> started;
+};
+
+TEST_F(HttpClientTest, AnAsynchronousTransportCarriesTheTransfersWithoutAWorker) {
+    LoopbackServer server;
+    AnswerLaterTransport later;
+    bb::ScopedBackend<bb::AsyncHttpTransport> installed(&later);
+    client->setMaxBodySize(1 << 20);
+    Delivery& ok = send(server.url("/ok"));
+    Delivery& big = send(server.url("/big"));   // 2 MiB over the client's 1 MiB
+    Delivery& echo = send(server.url("/echo"), HttpRequest::Type::POST, "moves=3");
+    ASSERT_EQ(later.started.size(), 3u) << "each transfer starts at once";
+    EXPECT_EQ(later.started[0].first.maxBodySize, 1u << 20);
+    EXPECT_EQ(later.started[0].first.totalTimeoutMs, 10000);
+    EXPECT_EQ(later.started[2].first.headers, std::vector<std::string>{"X-Game: boltbrawl"});
+    EXPECT_EQ(client->pendingCount(), 3u);
+
+    scheduler.drainMainThreadQueue();
+    EXPECT_EQ(ok.calls, 0) << "nothing is answered before the transport answers";
+    later.answerAll();
+    EXPECT_EQ(ok.calls, 0) << "answers go through the main-thread queue, not from inside the transport";
+    pumpUntilAnswered();
+    EXPECT_EQ(client->pendingCount(), 0u);
+    for (const Delivery* d : {&ok, &big, &echo}) {
+        EXPECT_EQ(d->calls, 1) << d->requestUrl;
+        EXPECT_TRUE(d->onMainThread) << d->requestUrl;
+    }
+    EXPECT_TRUE(ok.succeed);
+    EXPECT_EQ(ok.body, "hello");
+    EXPECT_FALSE(big.succeed);
+    EXPECT_NE(big.error.find("larger than"), std::string::npos) << big.error;
+    EXPECT_EQ(echo.body, "POST|moves=3|boltbrawl");
+}
+
 }  // namespace
