@@ -9,6 +9,9 @@ if [ "${1:-}" = "--web" ]; then
   ./scripts/build-web.sh
   # Debian's Python: the test reads its screenshots with python3-pil.
   /usr/bin/python3 tests/web/page_smoke.py --site build-web/site --out build-web/shots
+  # The page's runner is compared with the native one.
+  cmake --build --preset debug -j "$(nproc)" --target boltbrawl >/dev/null
+  /usr/bin/python3 tests/web/page_runner.py --site build-web/site --game build/boltbrawl --out build-web/shots
   exec /usr/bin/python3 tests/web/touch_play.py --site build-web/site --out build-web/shots
 fi
 ./scripts/install-deps.sh

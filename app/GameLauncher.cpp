@@ -211,13 +211,13 @@ bool GameLauncher::makeInitialView(std::string& error) {
 bb::View* GameLauncher::createWindow(const std::string& title, int width, int height,
                                      const SurfaceAttributes& surface) {
     std::unique_ptr<bb::SdlView> view;
-    if (m_line.headless) {
 #if defined(__EMSCRIPTEN__)
-        std::fprintf(stderr, "boltbrawl: the browser build has no headless runner\n");
-        return nullptr;
+    const bool offscreen = false;   // a script in a browser page plays on the page's canvas
 #else
-        view = bb::SdlView::createOffscreen(width, height, surface);
+    const bool offscreen = m_line.headless;
 #endif
+    if (offscreen) {
+        view = bb::SdlView::createOffscreen(width, height, surface);
     } else {
         view = bb::SdlView::create(title, width, height, surface);
     }
@@ -289,11 +289,8 @@ bool GameLauncher::loadScript() {
 }
 
 int GameLauncher::runHeadless() {
-#if defined(__EMSCRIPTEN__)
-    return 1;   // never reached: createWindow makes no headless view in the browser
-#else
-    auto* view = static_cast<bb::SdlView*>(m_view.get());
     bb::Director::getInstance()->setDrawEveryFrame(m_line.drawEveryFrame);
+    auto* view = static_cast<bb::SdlView*>(m_view.get());
     HeadlessRunner runner(bb::Director::getInstance(),
                           [view](const std::string& path) { return view->saveScreenshot(path); });
     runner.setResizer([this](int width, int height) { m_app->applicationScreenSizeChanged(width, height); });
@@ -304,12 +301,16 @@ int GameLauncher::runHeadless() {
         });
     }
     std::string error;
-    if (!runner.run(m_script, error)) {
+    const bool ok = runner.run(m_script, error);
+#if defined(__EMSCRIPTEN__)
+    // The page's test reads the result from the console.
+    std::printf("runner: %s\n", ok ? "ok" : error.c_str());
+#endif
+    if (!ok) {
         std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
         return bb::StopRequest::requested() ? bb::StopRequest::exitCode() : 1;
     }
     return 0;
-#endif
 }
 
 void GameLauncher::shutdown() {

@@ -17,13 +17,15 @@ target_link_options(boltbrawl PRIVATE
   -lidbfs.js                       # the writable folder in IndexedDB (web/storage.js)
   "SHELL:--pre-js ${web_page}/storage.js"
   "SHELL:--pre-js ${web_page}/sound.js"      # the first touch's end unlocks the sound
+  "SHELL:--pre-js ${web_page}/runner.js"     # ?script=NAME plays a runner script
   # SHELL: keeps each option with its argument (CMake folds repeated options into one).
   "SHELL:--preload-file ${BOLTBRAWL_WEB_RESOURCES}@/Resources"
-  "SHELL:--preload-file ${web_page}/config.plist@/web/config.plist")
+  "SHELL:--preload-file ${web_page}/config.plist@/web/config.plist"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scripts@/scripts")
 # A changed asset or page setting must relink (the package is made at link time).
 file(GLOB_RECURSE web_packaged CONFIGURE_DEPENDS ${BOLTBRAWL_WEB_RESOURCES}/*)
 set_property(TARGET boltbrawl APPEND PROPERTY LINK_DEPENDS ${web_packaged} ${web_page}/config.plist
-  ${web_page}/storage.js ${web_page}/sound.js)
+  ${web_page}/storage.js ${web_page}/sound.js ${web_page}/runner.js)
 set(web_site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(boltbrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_site})
 configure_file(${web_page}/index.html ${web_site}/index.html COPYONLY)
