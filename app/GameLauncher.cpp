@@ -283,6 +283,9 @@ bool GameLauncher::loadScript() {
     std::string source, error;
     if (!RunnerScript::readFile(m_line.scriptPath, source, error) || !RunnerScript::parse(source, m_script, error)) {
         std::fprintf(stderr, "boltbrawl: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());
+#if defined(__EMSCRIPTEN__)
+        std::printf("runner: %s: %s\n", m_line.scriptPath.c_str(), error.c_str());   // what the page's test reads
+#endif
         return false;
     }
     return true;
