@@ -12,6 +12,7 @@ if [ "${1:-}" = "--web" ]; then
   # The page's runner is compared with the native one.
   cmake --build --preset debug -j "$(nproc)" --target boltbrawl >/dev/null
   /usr/bin/python3 tests/web/page_runner.py --site build-web/site --game build/boltbrawl --out build-web/shots
+  /usr/bin/python3 tests/web/page_promotion.py --site build-web/site --resources build/Resources --out build-web/shots
   exec /usr/bin/python3 tests/web/touch_play.py --site build-web/site --out build-web/shots
 fi
 ./scripts/install-deps.sh
