@@ -13,21 +13,17 @@ the pictures in its data folder, and checks that every picture but the oversized
   tests/web/page_promotion.py --site build-web/site --resources build/Resources --out build-web/shots
 """
 
-import argparse
 import http.server
 import io
 import json
 import os
-import shutil
 import sys
-import tempfile
 import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import DevToolsSession  # noqa: E402
 from PIL import Image  # noqa: E402  Debian's python3-pil
-from page_smoke import QuietHandler, console_lines, page_target, screenshot, serve, start_chromium  # noqa: E402
+from page_smoke import QuietHandler, console_lines, run_test, screenshot, served_page, test_arguments  # noqa: E402
 
 PROMOTION_URL = "https://promo.boltbrawl.invalid/"
 OVERSIZED = "app_bakery_picture.png"
@@ -95,53 +91,44 @@ def saved_files(session):
     return json.loads(value) if value else []
 
 
+def play_promotion(session, loopback, pictures):
+    """Until the page has saved the catalogue and every picture within the cap; the names saved."""
+    handled = set()
+    wanted = {"morphbot.json", *[name for name in pictures if name != OVERSIZED]}
+    deadline = time.time() + SAVED_TIMEOUT_S
+    while True:
+        session.poll(0.2)
+        send_on(session, loopback, handled)
+        saved = saved_files(session) if any("setLoadingHide" in t for _, t in console_lines(session)) else []
+        # Pictures are saved under a tag of their URL: "<tag>-<name>".
+        names = {name.split("-", 1)[-1] for name in saved}
+        asked_oversized = any(OVERSIZED in text for _, text in console_lines(session))
+        if wanted <= names and asked_oversized:
+            break
+        if time.time() > deadline:
+            raise RuntimeError(f"the page saved {sorted(names)}, not all of {sorted(wanted)}")
+    session.poll(2.0)   # time for the oversized picture to be refused, and not saved
+    send_on(session, loopback, handled)
+    return handled, {name.split("-", 1)[-1] for name in saved_files(session)}
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--site", default="build-web/site")
-    parser.add_argument("--resources", default="build/Resources")
-    parser.add_argument("--out", default="build-web/shots")
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = test_arguments(__doc__, "page_promotion", resources="build/Resources")
     pictures = sorted(name for name in os.listdir(os.path.join(args.resources, "diffusex")) if name.startswith("app_"))
-    site = serve(args.site)
     promotion = promotion_server(args.resources)
     loopback = f"http://127.0.0.1:{promotion.server_address[1]}/"
-    profile = tempfile.mkdtemp(prefix="boltbrawl-chromium-")
-    browser, port = start_chromium(profile)
     try:
-        session = DevToolsSession(page_target(port))
-        session.call("Runtime.enable")
-        session.call("Page.enable")
-        session.call("Fetch.enable", patterns=[{"urlPattern": PROMOTION_URL + "*"}])
-        session.call("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1, mobile=False)
-        session.call("Page.navigate", url=f"http://127.0.0.1:{site.server_address[1]}/")
-        handled = set()
-        wanted = {"morphbot.json", *[name for name in pictures if name != OVERSIZED]}
-        deadline = time.time() + SAVED_TIMEOUT_S
-        while True:
-            session.poll(0.2)
-            send_on(session, loopback, handled)
-            saved = saved_files(session) if any("setLoadingHide" in t for _, t in console_lines(session)) else []
-            # Pictures are saved under a tag of their URL: "<tag>-<name>".
-            names = {name.split("-", 1)[-1] for name in saved}
-            asked_oversized = any(OVERSIZED in text for _, text in console_lines(session))
-            if wanted <= names and asked_oversized:
-                break
-            if time.time() > deadline:
-                raise RuntimeError(f"the page saved {sorted(names)}, not all of {sorted(wanted)}")
-        session.poll(2.0)   # time for the oversized picture to be refused, and not saved
-        send_on(session, loopback, handled)
-        names = {name.split("-", 1)[-1] for name in saved_files(session)}
-        shot = os.path.join(args.out, "promotion-home.png")
-        screenshot(session, shot)
-        errors = [text for _, text in console_lines(session) if text.startswith("exception") or "stopped" in text]
-        session.close()
+        with served_page(args.site) as (session, url):
+            session.call("Fetch.enable", patterns=[{"urlPattern": PROMOTION_URL + "*"}])
+            session.call("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=1,
+                         mobile=False)
+            session.call("Page.navigate", url=url)
+            handled, names = play_promotion(session, loopback, pictures)
+            shot = os.path.join(args.out, "promotion-home.png")
+            screenshot(session, shot)
+            errors = [text for _, text in console_lines(session) if text.startswith("exception") or "stopped" in text]
     finally:
-        browser.terminate()
-        browser.wait(10)
-        site.shutdown()
         promotion.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     print(f"page_promotion: {len(handled)} requests through the browser's fetch; saved {sorted(names)}; {shot}")
     if OVERSIZED in names:
         raise RuntimeError("a picture over the 4 MiB cap was saved")
@@ -151,7 +138,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except RuntimeError as error:
-        sys.exit(f"page_promotion: {error}")
+    run_test("page_promotion", main)

@@ -10,18 +10,14 @@ pixel differs when a channel is off by more than 6, and at most 0.2 % of the pix
   tests/web/page_runner.py --site build-web/site --game build/boltbrawl --out build-web/shots
 """
 
-import argparse
-import base64
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import DevToolsSession  # noqa: E402
-from page_smoke import console_lines, page_target, serve, start_chromium  # noqa: E402
+from page_smoke import console_lines, page_file, run_test, served_page, test_arguments  # noqa: E402
 
 from PIL import Image, ImageChops  # Debian's python3-pil
 
@@ -55,17 +51,12 @@ def runner_result(session):
     raise RuntimeError(f"no runner result within {RUN_TIMEOUT_S:.0f} s")
 
 
-def page_file(session, path, out_path):
-    answer = session.call("Runtime.evaluate", returnByValue=True, expression=f"""(() => {{
-        let bytes;
-        try {{ bytes = FS.readFile({path!r}); }} catch (e) {{ return null; }}
-        let text = ''; for (const b of bytes) text += String.fromCharCode(b); return btoa(text);
-    }})()""")
-    data = answer["result"].get("value")
+def save_page_file(session, path, out_path):
+    data = page_file(session, path)
     if data is None:
         raise RuntimeError(f"the page wrote no {path}")
     with open(out_path, "wb") as out:
-        out.write(base64.b64decode(data))
+        out.write(data)
     return out_path
 
 
@@ -79,34 +70,16 @@ def differing_fraction(a, b):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--site", default="build-web/site")
-    parser.add_argument("--game", default="build/boltbrawl")
-    parser.add_argument("--out", default="build-web/shots")
-    args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    args = test_arguments(__doc__, "page_runner", game="build/boltbrawl")
     native_path = native_screenshot(args.game, args.out)
-    server = serve(args.site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/?script={SCRIPT}&epoch={EPOCH}"
-    profile = tempfile.mkdtemp(prefix="boltbrawl-chromium-")
-    browser, port = start_chromium(profile)
-    try:
-        session = DevToolsSession(page_target(port))
-        session.call("Runtime.enable")
-        session.call("Page.enable")
+    with served_page(args.site) as (session, url):
         session.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
-        session.call("Page.navigate", url=url)
+        session.call("Page.navigate", url=f"{url}?script={SCRIPT}&epoch={EPOCH}")
         result = runner_result(session)
         if result != "ok":
             raise RuntimeError(f"the page's runner failed: {result}")
-        page_path = page_file(session, "/runner/" + SHOT, os.path.join(args.out, "page-runner-" + SHOT))
-        page_file(session, "/runner/home.json", os.path.join(args.out, "page-runner-home.json"))
-        session.close()
-    finally:
-        browser.terminate()
-        browser.wait(10)
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        page_path = save_page_file(session, "/runner/" + SHOT, os.path.join(args.out, "page-runner-" + SHOT))
+        save_page_file(session, "/runner/home.json", os.path.join(args.out, "page-runner-home.json"))
     fraction = differing_fraction(Image.open(page_path).convert("RGB"), Image.open(native_path).convert("RGB"))
     print(f"page_runner: {SCRIPT}.txt in the page: runner: ok; {fraction * 100:.3f} % of the pixels differ from the "
           f"native runner's (at most {MAX_DIFFERING * 100:.1f} %); {page_path} {native_path}")
@@ -116,7 +89,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except (RuntimeError, subprocess.CalledProcessError) as error:
-        sys.exit(f"page_runner: {error}")
+    run_test("page_runner", main, (RuntimeError, subprocess.CalledProcessError))

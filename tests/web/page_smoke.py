@@ -14,6 +14,7 @@ the screenshots' paths.
 
 import argparse
 import base64
+import contextlib
 import functools
 import http.server
 import json
@@ -165,6 +166,9 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
     session.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                  mobile=phone)
     session.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    # Each size is a fresh install: the page keeps its data folder in IndexedDB, and a second
+    # visit may open with a promotion dialog over the home scene.
+    session.call("Storage.clearDataForOrigin", origin=url.rstrip("/"), storageTypes="indexeddb")
     session.call("Page.navigate", url=url)
     home_stamp = wait_for_home(session, HOME_TIMEOUT_S)
     origin = session.call("Runtime.evaluate", expression="performance.timeOrigin", returnByValue=True)
@@ -195,35 +199,67 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
         raise RuntimeError(f"{name}: the tap on the start button changed nothing")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--site", default="build-web/site")
-    parser.add_argument("--out", default="build-web/shots")
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.site, "boltbrawl.wasm")):
-        sys.exit(f"page_smoke: no web build in {args.site} (scripts/build-web.sh)")
-    os.makedirs(args.out, exist_ok=True)
-    server = serve(args.site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
+@contextlib.contextmanager
+def served_page(site):
+    """`site` served on a free loopback port and a fresh headless Chromium: yields the DevTools
+    session of its page and the site's URL; everything goes when the block ends."""
+    server = serve(site)
     profile = tempfile.mkdtemp(prefix="boltbrawl-chromium-")
     browser, port = start_chromium(profile)
     try:
         session = DevToolsSession(page_target(port))
         session.call("Runtime.enable")
         session.call("Page.enable")
-        for size in SIZES:
-            run_size(session, url, args.out, *size)
+        yield session, f"http://127.0.0.1:{server.server_address[1]}/"
         session.close()
     finally:
         browser.terminate()
         browser.wait(10)
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def page_file(session, path):
+    """A file of the page's file system (emscripten's FS), as bytes; None when there is none."""
+    answer = session.call("Runtime.evaluate", returnByValue=True, expression=f"""(() => {{
+        let bytes;
+        try {{ bytes = FS.readFile({path!r}); }} catch (e) {{ return null; }}
+        let text = ''; for (const b of bytes) text += String.fromCharCode(b); return btoa(text);
+    }})()""")
+    data = answer["result"].get("value")
+    return None if data is None else base64.b64decode(data)
+
+
+def test_arguments(doc, name, **extra):
+    """The web tests' command line: --site and --out, and `extra` options with their defaults;
+    stops with one line when there is no web build to test."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", default="build-web/site")
+    parser.add_argument("--out", default="build-web/shots")
+    for option, default in extra.items():
+        parser.add_argument("--" + option, default=default)
+    args = parser.parse_args()
+    if not os.path.exists(os.path.join(args.site, "boltbrawl.wasm")):
+        sys.exit(f"{name}: no web build in {args.site} (scripts/build-web.sh)")
+    os.makedirs(args.out, exist_ok=True)
+    return args
+
+
+def run_test(name, main, failures=(RuntimeError,)):
+    """Runs a web test's main; a failure ends the program with one line naming the test."""
+    try:
+        main()
+    except failures as error:
+        sys.exit(f"{name}: {error}")
+
+
+def main():
+    args = test_arguments(__doc__, "page_smoke")
+    with served_page(args.site) as (session, url):
+        for size in SIZES:
+            run_size(session, url, args.out, *size)
     print("page_smoke: ok")
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except RuntimeError as error:
-        sys.exit(f"page_smoke: {error}")
+    run_test("page_smoke", main)

@@ -14,8 +14,6 @@ scene as the runner's dump), since parts and weapons land where the wall clock's
   tests/web/touch_play.py --site build-web/site --out build-web/shots
 """
 
-import argparse
-import base64
 import json
 import os
 import shutil
@@ -25,9 +23,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import DevToolsSession  # noqa: E402
-from page_smoke import (check_hidden_page_stops_frames, console_lines, page_target, screenshot,  # noqa: E402
-                        serve, start_chromium, wait_for_home)
+from page_smoke import (check_hidden_page_stops_frames, console_lines, page_file, screenshot,  # noqa: E402
+                        run_test, served_page, test_arguments, wait_for_home)
 
 WIDTH, HEIGHT, RATIO = 844, 390, 3.0
 FRAME_S = 1 / 60
@@ -255,14 +252,10 @@ def stored_settings(page):
     folder = tempfile.mkdtemp(prefix="boltbrawl-settings-")
     try:
         for suffix in ("", "-wal"):
-            data = page.evaluate(f"""(() => {{
-                let bytes;
-                try {{ bytes = FS.readFile('/data/settings.sqlite{suffix}'); }} catch (e) {{ return null; }}
-                let text = ''; for (const b of bytes) text += String.fromCharCode(b); return btoa(text);
-            }})()""")
+            data = page_file(page.session, "/data/settings.sqlite" + suffix)
             if data is not None:
                 with open(os.path.join(folder, "settings.sqlite" + suffix), "wb") as out:
-                    out.write(base64.b64decode(data))
+                    out.write(data)
         db = sqlite3.connect(os.path.join(folder, "settings.sqlite"))
         values = dict(db.execute("SELECT key, value FROM settings"))
         db.close()
@@ -281,32 +274,12 @@ def wait_saved(page):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--site", default="build-web/site")
-    parser.add_argument("--out", default="build-web/shots")
-    args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.site, "boltbrawl.wasm")):
-        sys.exit(f"touch_play: no web build in {args.site} (scripts/build-web.sh)")
-    os.makedirs(args.out, exist_ok=True)
-    server = serve(args.site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
-    profile = tempfile.mkdtemp(prefix="boltbrawl-chromium-")
-    browser, port = start_chromium(profile)
-    try:
-        session = DevToolsSession(page_target(port))
-        session.call("Runtime.enable")
-        session.call("Page.enable")
+    args = test_arguments(__doc__, "touch_play")
+    with served_page(args.site) as (session, url):
         session.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO,
                      mobile=True)
         session.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        page = Page(session, args.out)
-        play(page, url)
-        session.close()
-    finally:
-        browser.terminate()
-        browser.wait(10)
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        play(Page(session, args.out), url)
     print("touch_play: ok")
 
 
@@ -347,7 +320,4 @@ def play(page, url):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except RuntimeError as error:
-        sys.exit(f"touch_play: {error}")
+    run_test("touch_play", main)
