@@ -7,7 +7,7 @@
 
 #include "app/SceneInspector.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
+#include "engine/video/View.h"
 #include "engine/scene/Scene.h"
 
 // Valid until the next call; the page copies it into a script string at once.

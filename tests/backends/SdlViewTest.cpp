@@ -1,10 +1,10 @@
 // The desktop view under SDL's offscreen driver: the same window and GL code as on a desktop,
-// with the mouse events pushed into SDL's queue as a person's clicks would arrive.
+// with mouse and finger events pushed into SDL's queue as a person's clicks and touches arrive.
 
-#include "engine/input/EventDispatcher.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/ui/Button.h"
