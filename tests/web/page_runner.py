@@ -4,7 +4,7 @@
 Plays a runner script in headless Chromium (`?script=NAME&epoch=SECONDS`, 1024 x 768, pixel
 ratio 1), waits for its result line ("runner: ok") on the console, reads its screenshot from
 the page's file system and compares it with the native runner's screenshot of the same script
-with the same --epoch, by the golden rule of the C++ tests (tests/platform/GoldenImage.h): a
+with the same --epoch, by the golden rule of the C++ tests (tests/backends/GoldenImage.h): a
 pixel differs when a channel is off by more than 6, and at most 0.2 % of the pixels may differ.
 
   tests/web/page_runner.py --site build-web/site --game build/boltbrawl --out build-web/shots
