@@ -1,0 +1,86 @@
+// The memory floor: the peak resident memory of a plain program that draws one sprite (a
+// 100 x 60 picture, blended, for five frames) into a hidden 1024 x 768 OpenGL ES window with
+// SDL2 and nothing else. It is what the driver, SDL and the C++ runtime cost before any game;
+// the game's own share is its peak over this one. The picture's sides are not powers of two,
+// like every picture of the game: the software driver compiles a shader of its own for such
+// textures, a cost of the driver and not of the game.
+//
+// Figure: memory_floor_rss_mb.
+
+#include "PlainGlWindow.h"
+
+#include <GLES2/gl2.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+GLuint buildProgram() {
+    const char* vs = "attribute vec2 p; varying vec2 t;"
+                     "void main(){ t = p * 0.5 + 0.5; gl_Position = vec4(p * vec2(0.1, 0.08), 0.0, 1.0); }";
+    const char* fs = "precision mediump float; uniform sampler2D s; varying vec2 t;"
+                     "void main(){ gl_FragColor = texture2D(s, t); }";
+    GLuint program = glCreateProgram();
+    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE ? program : 0;
+}
+
+void uploadPicture(int width, int height) {
+    const std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 200);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+}  // namespace
+
+int main() {
+    PlainGlWindow window;
+    if (!window.open(1024, 768)) return 1;
+    const GLuint program = buildProgram();
+    if (!program) {
+        std::fprintf(stderr, "memory floor: the shaders do not link\n");
+        return 1;
+    }
+    uploadPicture(100, 60);
+    const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glUseProgram(program);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (int frame = 0; frame < 5; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        window.present();
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        std::fprintf(stderr, "memory floor: the sprite was not drawn\n");
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("figure memory_floor_rss_mb %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);  // kB on Linux
+    return 0;
+}
