@@ -1,21 +1,26 @@
 // Draw throughput: N sprites of one 32 x 32 RGBA texture, alpha-blended, each moving and rotating
 // every frame, in a shown 1024 x 768 window with vsync off, drawn the way a game draws a frame:
 // poll the events, update, draw, swap. Two paths draw the same picture: our scene graph (Sprite
-// nodes, Renderer, GlRenderDevice) and a hand-written loop of raw OpenGL ES calls (one streamed
-// vertex buffer, one draw call per frame), so the engine is compared with the best a plain
-// program does on the same machine, driver and moment.
+// nodes, Renderer, GlRenderDevice) and the plainest program there is, a hand-written loop of raw
+// OpenGL ES calls whose fragment shader only samples (one streamed vertex buffer, one draw call
+// per frame), so the engine is compared with the best a plain program does on the same machine,
+// driver and moment.
 //
 // Each path runs in a process of its own (a child of this one), so neither inherits the other's
-// driver state, caches or heap: 20 frames of warm-up, then 200 timed frames. The raw and engine
+// driver state, caches or heap: 20 frames of warm-up, then 200 timed frames. The plain and engine
 // children of one N run back to back, and the pair is repeated, because the machine's load
 // (other builds, Mesa's rasteriser threads) changes from second to second; the figures are the
 // medians of the repeats, and the lines before them show the ranges.
 //
-// Figures: bunnymark_engine_ms_n<N> and bunnymark_raw_ms_n<N> (mean wall ms per frame),
-// bunnymark_engine_p95_ms_n<N> (95th percentile frame), bunnymark_main_thread_ms_n10000 (CPU time
-// of the engine's main thread per frame: what a phone's one busy core would pay),
-// bunnymark_engine_over_raw_n10000 (median ratio of the back-to-back pairs), sprite_submit_ns
-// (CPU cost per sprite per frame of updating, transforming and batching, no device attached).
+// Options: --sizes 1000,10000,20000 (the N to run), --display xvfb|offscreen (a virtual X
+// display the children swap into, the default, or SDL's offscreen pbuffer).
+//
+// Figures: bunnymark_engine_ms_n<N> and bunnymark_plain_ms_n<N> (mean wall ms per frame),
+// bunnymark_engine_p95_ms_n<N> (95th percentile frame), bunnymark_engine_over_plain_n10000 (median
+// ratio of the back-to-back pairs), bunnymark_main_thread_ms_n10000 (CPU time of the engine's main
+// thread per frame: what a phone's one busy core would pay) and its ratio over the plain loop's,
+// bunnymark_engine_main_thread_spread_n20000 (slowest over fastest repeat), sprite_submit_ns (CPU
+// cost per sprite per frame of updating, transforming and batching, no device attached).
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
@@ -30,6 +35,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,6 +51,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +79,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kWarmUpFrames = 20;
 constexpr int kTimedFrames = 200;
 constexpr int kRepeats = 3;
-const int kSizes[] = {1000, 5000, 10000, 20000};
 
 // ---------------------------------------------------------------------------------------------
 // The workload, shared by both paths so they draw the same picture.
@@ -151,21 +158,21 @@ bb::SdlGlWindow& window() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Raw OpenGL: what a hand-written loop does. One program, one texture, one streamed buffer of
-// 16-byte vertices (float position, 16-bit texture coordinates, 8-bit colour), static 32-bit
-// indices, one draw call per frame. On an ES 3 context it gets what the engine's device gets
+// Plain OpenGL: what a hand-written loop does. One program that only samples the texture (no
+// colour multiply), one texture, one streamed buffer of 16-byte vertices (float position,
+// 16-bit texture coordinates, 8-bit colour, the engine's layout), static 32-bit indices, one
+// draw call per frame. On an ES 3 context it gets what the engine's device gets
 // there: a vertex array object and a ring of three frames' vertices, appended to through a
 // mapping without a sync and orphaned when it wraps, with indices over the whole ring; on
 // ES 2 (or BB_GLES=2) the buffer is refilled with glBufferData and the attributes pointed anew.
 
-class RawBunnies {
+class PlainBunnies {
 public:
     bool init(int count) {
-        const char* vs = "attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec4 m;"
-                         "varying vec2 vt; varying vec4 vc;"
-                         "void main(){ vt=t; vc=c; gl_Position=vec4(p*m.xy+m.zw,0.0,1.0); }";
-        const char* fs = "precision mediump float; uniform sampler2D s; varying vec2 vt; varying vec4 vc;"
-                         "void main(){ gl_FragColor=texture2D(s,vt)*vc; }";
+        const char* vs = "attribute vec2 p; attribute vec2 t; uniform vec4 m; varying vec2 vt;"
+                         "void main(){ vt=t; gl_Position=vec4(p*m.xy+m.zw,0.0,1.0); }";
+        const char* fs = "precision mediump float; uniform sampler2D s; varying vec2 vt;"
+                         "void main(){ gl_FragColor=texture2D(s,vt); }";
         program_ = glCreateProgram();
         for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
             GLuint s = glCreateShader(kind);
@@ -176,7 +183,6 @@ public:
         }
         glBindAttribLocation(program_, 0, "p");
         glBindAttribLocation(program_, 1, "t");
-        glBindAttribLocation(program_, 2, "c");
         glLinkProgram(program_);
         GLint linked = 0;
         glGetProgramiv(program_, GL_LINK_STATUS, &linked);
@@ -218,7 +224,7 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
-    ~RawBunnies() {
+    ~PlainBunnies() {
         glDeleteProgram(program_);
         glDeleteTextures(1, &texture_);
         glDeleteBuffers(1, &vertexBuffer_);
@@ -283,10 +289,9 @@ private:
         uint32_t color;
     };
     void pointAttributes() {
-        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+        for (GLuint a = 0; a < 2; ++a) glEnableVertexAttribArray(a);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
         glVertexAttribPointer(1, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(12));
     }
     bool es3_ = false;
     int ringFrame_ = 0;
@@ -350,7 +355,14 @@ double threadCpuSeconds() {
 
 struct FrameTimes {
     double meanMs = 0, p95Ms = 0, cpuMs = 0;
+    double faults = 0;   // pages the process faulted in per frame: fresh memory the frame touched
 };
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 // Times kTimedFrames frames of `drawFrame` after kWarmUpFrames, each one a whole game frame.
 template <typename DrawFrame>
@@ -370,6 +382,7 @@ FrameTimes timeFrames(DrawFrame drawFrame) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) gameFrame();
     std::vector<double> ms(kTimedFrames);
+    const long faults0 = minorFaults();
     const double cpu0 = threadCpuSeconds();
     auto previous = Clock::now();
     for (int i = 0; i < kTimedFrames; ++i) {
@@ -380,6 +393,7 @@ FrameTimes timeFrames(DrawFrame drawFrame) {
     }
     FrameTimes times;
     times.cpuMs = (threadCpuSeconds() - cpu0) * 1e3 / kTimedFrames;
+    times.faults = static_cast<double>(minorFaults() - faults0) / kTimedFrames;
     for (double m : ms) times.meanMs += m / kTimedFrames;
     std::sort(ms.begin(), ms.end());
     times.p95Ms = ms[static_cast<size_t>(kTimedFrames * 0.95)];
@@ -393,13 +407,13 @@ int runChild(const std::string& path, int n) {
     bb::SdlGlWindow& w = window();
     std::vector<Bunny> bunnies = makeBunnies(n);
     FrameTimes times;
-    if (path == "raw") {
-        RawBunnies raw;
-        if (!raw.init(n)) {
-            std::fprintf(stderr, "bunnymark: raw OpenGL setup failed\n");
+    if (path == "plain") {
+        PlainBunnies plain;
+        if (!plain.init(n)) {
+            std::fprintf(stderr, "bunnymark: plain OpenGL setup failed\n");
             return 1;
         }
-        times = timeFrames([&] { raw.frame(bunnies); });
+        times = timeFrames([&] { plain.frame(bunnies); });
     } else {
         bb::Renderer renderer;
         renderer.setDevice(w.device());
@@ -408,24 +422,51 @@ int runChild(const std::string& path, int n) {
         times = timeFrames([&] { engine.frame(bunnies, renderer); });
         if (renderer.drawCallCount() != 1) std::fprintf(stderr, "bunnymark: %d draw calls\n", renderer.drawCallCount());
     }
-    std::printf("bunnymark_child %s %d %.4f %.4f %.4f %s|%s\n", path.c_str(), n, times.meanMs, times.p95Ms, times.cpuMs,
-                w.videoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    std::printf("bunnymark_child %s %d %.4f %.4f %.4f %.1f %s|%s\n", path.c_str(), n, times.meanMs, times.p95Ms,
+                times.cpuMs, times.faults, w.videoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return 0;
+}
+
+// The processes this one started and has not yet waited for: a bench stopped by a signal
+// (Ctrl-C, a timeout's SIGTERM) takes them down with it instead of leaving a display server
+// or a drawing child behind. Each is also told by the kernel when this process dies without
+// a chance to say so (SIGKILL), through PR_SET_PDEATHSIG.
+volatile pid_t xvfbServer = -1;
+volatile pid_t drawingChild = -1;
+
+void stopStartedProcesses(int received) {
+    if (drawingChild > 0) kill(drawingChild, SIGKILL);
+    if (xvfbServer > 0) kill(xvfbServer, SIGTERM);
+    ::signal(received, SIG_DFL);
+    raise(received);
+}
+
+void stopStartedProcessesOnSignals() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, stopStartedProcesses);
+}
+
+// In a freshly forked child: dies with its parent, also when the parent died before this call.
+void dieWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
 }
 
 // A virtual X display for the children, so that they swap a real window as a game does; the
 // display number, or -1 (the children then use SDL's offscreen driver) when Xvfb does not start.
-int startXvfb(pid_t& server) {
+int startXvfb() {
     int fds[2];
     if (pipe(fds) != 0) return -1;
-    server = fork();
+    const pid_t parent = getpid();
+    const pid_t server = fork();
     if (server == 0) {
+        dieWithParent(parent);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
+    xvfbServer = server;
     close(fds[1]);
     char text[16] = {0};
     const ssize_t got = server > 0 ? read(fds[0], text, sizeof text - 1) : -1;
@@ -433,25 +474,53 @@ int startXvfb(pid_t& server) {
     return got > 0 ? std::atoi(text) : -1;
 }
 
+void stopXvfb() {
+    const pid_t server = xvfbServer;
+    if (server <= 0) return;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    xvfbServer = -1;
+}
+
 // Runs this program as a child for one path and N; false when it fails.
 bool runInChild(const std::string& path, int n, FrameTimes& times, std::string& context) {
     char self[4096] = {0};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
-    const std::string command = std::string("'") + self + "' --bunnymark-child " + path + " " + std::to_string(n);
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t parent = getpid();
+    const std::string count = std::to_string(n);
+    const pid_t child = fork();
+    if (child == 0) {
+        dieWithParent(parent);
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        execl(self, self, "--bunnymark-child", path.c_str(), count.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (child < 0) {
+        close(fds[0]);
+        return false;
+    }
+    drawingChild = child;
+    FILE* out = fdopen(fds[0], "r");
     char line[1024];
     bool found = false;
-    while (std::fgets(line, sizeof line, out)) {
+    while (out && std::fgets(line, sizeof line, out)) {
         char childPath[16], ctx[512];
         int childN = 0;
-        if (std::sscanf(line, "bunnymark_child %15s %d %lf %lf %lf %511[^\n]", childPath, &childN, &times.meanMs,
-                        &times.p95Ms, &times.cpuMs, ctx) == 6) {
+        if (std::sscanf(line, "bunnymark_child %15s %d %lf %lf %lf %lf %511[^\n]", childPath, &childN, &times.meanMs,
+                        &times.p95Ms, &times.cpuMs, &times.faults, ctx) == 7) {
             found = true;
             context = ctx;
         }
     }
-    return pclose(out) == 0 && found;
+    if (out) std::fclose(out); else close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    drawingChild = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && found;
 }
 
 double median(std::vector<double> values) {
@@ -459,32 +528,76 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The raw and engine children of every N, back to back, kRepeats times; prints the figures.
-void runBunnymarks() {
-    pid_t server = -1;
-    const int display = startXvfb(server);
+struct Options {
+    std::vector<int> sizes{1000, 10000, 20000};
+    bool xvfb = true;
+};
+
+// Takes --sizes and --display out of argv (the rest is Google Benchmark's); false on a bad one.
+bool readOptions(int& argc, char** argv, Options& options) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--sizes" || arg == "--display") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--display") {
+                if (value != "xvfb" && value != "offscreen") return false;
+                options.xvfb = value == "xvfb";
+                continue;
+            }
+            options.sizes.clear();
+            std::stringstream list(value);
+            for (std::string item; std::getline(list, item, ',');) {
+                const int n = std::atoi(item.c_str());
+                if (n <= 0) return false;
+                options.sizes.push_back(n);
+            }
+            if (options.sizes.empty()) return false;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return true;
+}
+
+void chooseDisplay(bool xvfb) {
+    const int display = xvfb ? startXvfb() : -1;
     if (display >= 0) {
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-    } else {
-        std::fprintf(stderr, "bunnymark: no Xvfb; the children draw to SDL's offscreen surface\n");
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        return;
     }
+    if (xvfb) std::fprintf(stderr, "bunnymark: no Xvfb; the children draw to SDL's offscreen surface\n");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+std::string range(std::vector<double> v, const char* format) {
+    std::sort(v.begin(), v.end());
+    char text[64];
+    std::snprintf(text, sizeof text, format, v.front(), v.back());
+    return text;
+}
+
+// The plain and engine children of every N, back to back, kRepeats times; prints the figures.
+void runBunnymarks(const Options& options) {
+    stopStartedProcessesOnSignals();
+    chooseDisplay(options.xvfb);
     std::string context;
-    for (int n : kSizes) {
+    for (int n : options.sizes) {
         std::map<std::string, std::vector<FrameTimes>> runs;
         std::vector<double> ratios;
         for (int repeat = 0; repeat < kRepeats; ++repeat) {
-            FrameTimes raw, engine;
+            FrameTimes plain, engine;
             // A line per pair of children: the whole mark takes minutes and prints nothing else.
             std::fprintf(stderr, "bunnymark: N = %d, round %d of %d\n", n, repeat + 1, kRepeats);
-            if (!runInChild("raw", n, raw, context) || !runInChild("engine", n, engine, context)) {
+            if (!runInChild("plain", n, plain, context) || !runInChild("engine", n, engine, context)) {
                 std::fprintf(stderr, "bunnymark: a child run failed at N = %d\n", n);
                 continue;
             }
-            runs["raw"].push_back(raw);
+            runs["plain"].push_back(plain);
             runs["engine"].push_back(engine);
-            ratios.push_back(engine.meanMs / raw.meanMs);
+            ratios.push_back(engine.meanMs / plain.meanMs);
         }
         if (ratios.empty()) continue;
         auto column = [&](const char* path, double FrameTimes::*field) {
@@ -492,34 +605,34 @@ void runBunnymarks() {
             for (const FrameTimes& t : runs[path]) values.push_back(t.*field);
             return values;
         };
-        for (const char* path : {"raw", "engine"}) {
-            auto range = [](std::vector<double> v) {
-                std::sort(v.begin(), v.end());
-                char text[64];
-                std::snprintf(text, sizeof text, "%.2f-%.2f ms", v.front(), v.back());
-                return std::string(text);
-            };
-            std::printf("bunnymark N=%d %-6s mean %s, p95 %s, main thread %s\n", n, path,
-                        range(column(path, &FrameTimes::meanMs)).c_str(), range(column(path, &FrameTimes::p95Ms)).c_str(),
-                        range(column(path, &FrameTimes::cpuMs)).c_str());
+        for (const char* path : {"plain", "engine"}) {
+            std::printf("bunnymark N=%d %-6s mean %s, p95 %s, main thread %s, page faults per frame %s\n", n, path,
+                        range(column(path, &FrameTimes::meanMs), "%.2f-%.2f ms").c_str(),
+                        range(column(path, &FrameTimes::p95Ms), "%.2f-%.2f ms").c_str(),
+                        range(column(path, &FrameTimes::cpuMs), "%.2f-%.2f ms").c_str(),
+                        range(column(path, &FrameTimes::faults), "%.0f-%.0f").c_str());
         }
-        std::printf("bunnymark N=%d engine / raw per pair: ", n);
+        std::printf("bunnymark N=%d engine / plain per pair: ", n);
         for (double r : ratios) std::printf("%.3f ", r);
         std::printf("\n");
-        std::printf("figure bunnymark_raw_ms_n%d %.3f ms\n", n, median(column("raw", &FrameTimes::meanMs)));
+        const std::vector<double> engineCpu = column("engine", &FrameTimes::cpuMs);
+        std::printf("figure bunnymark_plain_ms_n%d %.3f ms\n", n, median(column("plain", &FrameTimes::meanMs)));
         std::printf("figure bunnymark_engine_ms_n%d %.3f ms\n", n, median(column("engine", &FrameTimes::meanMs)));
         std::printf("figure bunnymark_engine_p95_ms_n%d %.3f ms\n", n, median(column("engine", &FrameTimes::p95Ms)));
         if (n == 10000) {
-            std::printf("figure bunnymark_engine_over_raw_n10000 %.3f ratio\n", median(ratios));
-            std::printf("figure bunnymark_main_thread_ms_n10000 %.3f ms\n", median(column("engine", &FrameTimes::cpuMs)));
-            std::printf("figure bunnymark_raw_main_thread_ms_n10000 %.3f ms\n", median(column("raw", &FrameTimes::cpuMs)));
+            const double plainCpu = median(column("plain", &FrameTimes::cpuMs));
+            std::printf("figure bunnymark_engine_over_plain_n10000 %.3f ratio\n", median(ratios));
+            std::printf("figure bunnymark_main_thread_ms_n10000 %.3f ms\n", median(engineCpu));
+            std::printf("figure bunnymark_plain_main_thread_ms_n10000 %.3f ms\n", plainCpu);
+            std::printf("figure bunnymark_main_thread_over_plain_n10000 %.3f ratio\n", median(engineCpu) / plainCpu);
+        }
+        if (n == 20000) {
+            const auto [fastest, slowest] = std::minmax_element(engineCpu.begin(), engineCpu.end());
+            std::printf("figure bunnymark_engine_main_thread_spread_n20000 %.3f ratio\n", *slowest / *fastest);
         }
     }
     std::printf("bunnymark context: %s\n", context.c_str());
-    if (server > 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
+    stopXvfb();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -555,12 +668,17 @@ struct SubmitReporter : benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--bunnymark-child") == 0) return runChild(argv[2], std::atoi(argv[3]));
 
+    Options options;
+    if (!readOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: bench_bunnymark [--sizes N,N,...] [--display xvfb|offscreen] [benchmark flags]\n");
+        return 2;
+    }
     benchmark::RegisterBenchmark("sprite_submit", BM_SpriteSubmit)->Arg(10000)->Unit(benchmark::kMicrosecond)
         ->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(false);
     benchmark::Initialize(&argc, argv);
     SubmitReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    runBunnymarks();
+    runBunnymarks(options);
     if (reporter.nsPerSprite >= 0) std::printf("figure sprite_submit_ns %.2f ns\n", reporter.nsPerSprite);
     if (allocationsPerFrame >= 0) std::printf("figure sprite_submit_allocations_per_frame %ld count\n", allocationsPerFrame);
     return 0;

@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlRenderDevice.h"
 
 #include <GLES3/gl3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -22,7 +25,7 @@ constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kUvAttribute = 1;
 constexpr GLuint kColorAttribute = 2;
 
-const char* kVertexShader = R"(
+const char* kTintedVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
@@ -47,6 +50,19 @@ void main() {
 )";
 
 // For runs whose every vertex colour is opaque white: the multiply would give the texel itself.
+// Without the colour the driver neither fetches it nor carries it to each pixel, which a
+// software driver does on the main thread for every vertex and triangle.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+uniform vec4 u_projection;
+varying vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+}
+)";
+
 const char* kPlainFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
@@ -55,6 +71,19 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_uv);
 }
 )";
+
+// A software driver (Mesa's llvmpipe) allocates fresh storage each time the vertex ring is
+// orphaned, and blocks for its bins every frame. glibc hands freed blocks of megabytes back to
+// the system and moves its mmap threshold as they come and go, so frame after frame the driver
+// faulted those pages in anew on the main thread: at 20,000 sprites 200 to 900 faults a frame,
+// more or fewer by how the heap happened to lie, which split the main thread's frame times into
+// two groups from run to run. Fixed thresholds keep such blocks in the heap for the next frame.
+void keepFrameBlocksResident() {
+#if defined(__GLIBC__)
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 16 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 32 << 20) == 1;
+    (void)set;
+#endif
+}
 
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
@@ -89,8 +118,9 @@ GlRenderDevice::~GlRenderDevice() {
 }
 
 bool GlRenderDevice::init() {
-    if (!buildProgram(programs_[static_cast<int>(Shading::Tinted)], kTintedFragmentShader) ||
-        !buildProgram(programs_[static_cast<int>(Shading::Plain)], kPlainFragmentShader))
+    keepFrameBlocksResident();
+    if (!buildProgram(programs_[static_cast<int>(Shading::Tinted)], kTintedVertexShader, kTintedFragmentShader) ||
+        !buildProgram(programs_[static_cast<int>(Shading::Plain)], kPlainVertexShader, kPlainFragmentShader))
         return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -161,8 +191,8 @@ void GlRenderDevice::growIndicesEs3(int quads) {
     indexCapacity_ = quads;
 }
 
-bool GlRenderDevice::buildProgram(ShaderProgram& out, const char* fragmentSource) {
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+bool GlRenderDevice::buildProgram(ShaderProgram& out, const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);

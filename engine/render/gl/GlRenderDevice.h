@@ -20,7 +20,7 @@ enum class GlLevel { Best, Es2 };
 // Both draw the same pixels with the same shaders.
 //
 // Implements: RGBA8 textures (linear filtering, clamped edges, no mipmaps), two
-// programs of one vertex shader (texture x premultiplied vertex colour, and texture only for
+// programs (texture x premultiplied vertex colour, and texture only, without the colour, for
 // opaque white runs), one streamed vertex buffer refilled once per frame, a static index
 // buffer, the three blend modes (Opaque = blending off), read-back of the frame.
 // Does not implement: render targets, custom shaders, depth or stencil, scissor, mipmaps.
@@ -62,7 +62,7 @@ private:
     };
     static constexpr int kShadings = 2;   // Shading::Tinted, Shading::Plain
 
-    bool buildProgram(ShaderProgram& out, const char* fragmentSource);
+    bool buildProgram(ShaderProgram& out, const char* vertexSource, const char* fragmentSource);
     void setBlend(BlendMode blend);
     bool initEs3();
     void bindAttributesAt(int firstQuad);
