@@ -1,9 +1,6 @@
 #include "engine/render/gl/GlRenderDevice.h"
 
 #include <GLES3/gl3.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -72,19 +69,6 @@ void main() {
 }
 )";
 
-// A software driver (Mesa's llvmpipe) allocates fresh storage each time the vertex ring is
-// orphaned, and blocks for its bins every frame. glibc hands freed blocks of megabytes back to
-// the system and moves its mmap threshold as they come and go, so frame after frame the driver
-// faulted those pages in anew on the main thread: at 20,000 sprites 200 to 900 faults a frame,
-// more or fewer by how the heap happened to lie, which split the main thread's frame times into
-// two groups from run to run. Fixed thresholds keep such blocks in the heap for the next frame.
-void keepFrameBlocksResident() {
-#if defined(__GLIBC__)
-    static const bool set = mallopt(M_MMAP_THRESHOLD, 16 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 32 << 20) == 1;
-    (void)set;
-#endif
-}
-
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -118,7 +102,6 @@ GlRenderDevice::~GlRenderDevice() {
 }
 
 bool GlRenderDevice::init() {
-    keepFrameBlocksResident();
     if (!buildProgram(programs_[static_cast<int>(Shading::Tinted)], kTintedVertexShader, kTintedFragmentShader) ||
         !buildProgram(programs_[static_cast<int>(Shading::Plain)], kPlainVertexShader, kPlainFragmentShader))
         return false;
