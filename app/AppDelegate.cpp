@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/video/View.h"
 #include "framework/KAVOManager.h"
 #include "framework/diffuse/KAVODiffuse.h"
@@ -36,12 +37,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     appendSearchPaths();
 
-    // The sounds and the promotion manager come before the home scene, which already asks
-    // for both while it is built.
-    KAVOManager::getInstance()->init();
+    // The promotion manager comes before the home scene, which asks it for its thumb while it
+    // is built. The home music starts as the scene enters, read on demand; the effects are
+    // read after the first frame, so the child sees the home screen without waiting for them.
     KAVODiffuse::getInstance()->init();
     director->runWithScene(HomeScene::createScene());
+    afterFirstFrame(director, [] { KAVOManager::getInstance()->init(); });
     return true;
+}
+
+// Work queued for the main thread runs at the start of the next frame, before it is drawn;
+// queued again from there, it runs once the first frame has been drawn.
+void AppDelegate::afterFirstFrame(bb::Director* director, std::function<void()> work) {
+    bb::Scheduler* scheduler = director->getScheduler();
+    scheduler->runOnMainThread(
+        [scheduler, work = std::move(work)]() mutable { scheduler->runOnMainThread(std::move(work)); });
 }
 
 void AppDelegate::applicationDidEnterBackground() { bb::Director::getInstance()->stopAnimation(); }

@@ -6,6 +6,7 @@
 #include "engine/video/SurfaceAttributes.h"
 
 namespace bb {
+class Director;
 class View;
 }
 
@@ -45,6 +46,8 @@ public:
     static constexpr float kDesignHeight = 768.0f;
 
 private:
+    static void afterFirstFrame(bb::Director* director, std::function<void()> work);
+
     WindowFactory m_createWindow;
     SurfaceAttributes m_attributes{8, 8, 8, 8, 24, 8};
 };

@@ -116,6 +116,26 @@ TEST_F(AppLaunchTest, ANewWindowSizeIsFittedAsAtStartUp) {
     director->reset();
 }
 
+// The first frame does not wait for the effects: the home music plays from the start, the
+// effects are read once that frame is drawn, and read once only.
+TEST_F(AppLaunchTest, TheEffectsAreReadAfterTheFirstFrame) {
+    bb::Director* director = bb::Director::getInstance();
+    bb::NullView view(1024, 768);
+    director->setView(&view);
+    AppDelegate app(recordingFactory());
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto effectsRead = [&] { return audio().callsNamed("preloadEffect").size(); };
+    EXPECT_TRUE(bb::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(effectsRead(), 0u) << "read before the first frame was drawn";
+    director->stepFrame(1.0f / 60);
+    const size_t read = effectsRead();
+    EXPECT_GT(read, 0u);
+    for (int frame = 0; frame < 5; ++frame) director->stepFrame(1.0f / 60);
+    EXPECT_EQ(effectsRead(), read);
+    EXPECT_TRUE(bb::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+}
+
 TEST_F(AppLaunchTest, TheBackgroundStopsOnlyTheFrames) {
     bb::Director* director = bb::Director::getInstance();
     ScriptedView view;
