@@ -31,6 +31,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/video/sdl/SdlGlWindow.h"
+#include "plain/PlainGl.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -174,32 +175,15 @@ public:
                          "void main(){ vt=t; gl_Position=vec4(p*m.xy+m.zw,0.0,1.0); }";
         const char* fs = "precision mediump float; uniform sampler2D s; varying vec2 vt;"
                          "void main(){ gl_FragColor=texture2D(s,vt); }";
-        program_ = glCreateProgram();
-        for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &src, nullptr);
-            glCompileShader(s);
-            glAttachShader(program_, s);
-            glDeleteShader(s);
-        }
-        glBindAttribLocation(program_, 0, "p");
-        glBindAttribLocation(program_, 1, "t");
-        glLinkProgram(program_);
-        GLint linked = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-        if (!linked) return false;
+        const char* const attributes[] = {"p", "t"};
+        program_ = linkPlainProgram(vs, fs, attributes, 2);
+        if (!program_) return false;
         projection_ = glGetUniformLocation(program_, "m");
 
         std::vector<uint8_t> pixels = bunnyPixels();
         for (size_t i = 0; i < pixels.size(); i += 4)  // premultiply, as the engine does
             for (int k = 0; k < 3; ++k) pixels[i + k] = static_cast<uint8_t>(pixels[i + k] * pixels[i + 3] / 255);
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kBunnySize, kBunnySize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        texture_ = uploadPlainTexture(kBunnySize, kBunnySize, pixels.data());
 
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* forced = std::getenv("BB_GLES");

@@ -7,6 +7,7 @@
 //
 // Figure: memory_floor_rss_mb.
 
+#include "PlainGl.h"
 #include "PlainGlWindow.h"
 
 #include <GLES2/gl2.h>
@@ -17,49 +18,24 @@
 
 namespace {
 
-GLuint buildProgram() {
-    const char* vs = "attribute vec2 p; varying vec2 t;"
-                     "void main(){ t = p * 0.5 + 0.5; gl_Position = vec4(p * vec2(0.1, 0.08), 0.0, 1.0); }";
-    const char* fs = "precision mediump float; uniform sampler2D s; varying vec2 t;"
-                     "void main(){ gl_FragColor = texture2D(s, t); }";
-    GLuint program = glCreateProgram();
-    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-        GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    return linked == GL_TRUE ? program : 0;
-}
-
-void uploadPicture(int width, int height) {
-    const std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 200);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-}
+const char* kVertexShader = "attribute vec2 p; varying vec2 t;"
+                            "void main(){ t = p * 0.5 + 0.5; gl_Position = vec4(p * vec2(0.1, 0.08), 0.0, 1.0); }";
+const char* kFragmentShader = "precision mediump float; uniform sampler2D s; varying vec2 t;"
+                              "void main(){ gl_FragColor = texture2D(s, t); }";
 
 }  // namespace
 
 int main() {
     PlainGlWindow window;
     if (!window.open(1024, 768)) return 1;
-    const GLuint program = buildProgram();
+    const char* const attributes[] = {"p"};
+    const GLuint program = linkPlainProgram(kVertexShader, kFragmentShader, attributes, 1);
     if (!program) {
         std::fprintf(stderr, "memory floor: the shaders do not link\n");
         return 1;
     }
-    uploadPicture(100, 60);
+    const std::vector<unsigned char> picture(100 * 60 * 4, 200);
+    uploadPlainTexture(100, 60, picture.data());
     const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
