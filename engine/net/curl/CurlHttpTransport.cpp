@@ -1,8 +1,6 @@
 #include "engine/net/curl/CurlHttpTransport.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "engine/net/curl/CurlLibrary.h"
 
 
 namespace bb {
@@ -45,91 +43,92 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 constexpr int kCancelCheckMs = 20;
 
 // The transfer, run through a multi handle so that a cancel is seen within kCancelCheckMs.
-CURLcode performCancellable(CURL* curl, const std::atomic<bool>& cancel) {
-    CURLM* multi = curl_multi_init();
-    if (!multi) return curl_easy_perform(curl);
-    curl_multi_add_handle(multi, curl);
+CURLcode performCancellable(const CurlLibrary& lib, CURL* curl, const std::atomic<bool>& cancel) {
+    CURLM* multi = lib.multi_init();
+    if (!multi) return lib.easy_perform(curl);
+    lib.multi_add_handle(multi, curl);
     CURLcode code = CURLE_ABORTED_BY_CALLBACK;
     int running = 1;
     while (!cancel.load()) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (lib.multi_perform(multi, &running) != CURLM_OK) {
             code = CURLE_FAILED_INIT;
             break;
         }
         if (!running) {
             int left = 0;
             code = CURLE_RECV_ERROR;   // replaced by the transfer's own result below
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            while (CURLMsg* message = lib.multi_info_read(multi, &left))
                 if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+        lib.multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
     }
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    lib.multi_remove_handle(multi, curl);
+    lib.multi_cleanup(multi);
     return code;
 }
 
 struct HeaderList {
+    const CurlLibrary& lib;
     curl_slist* list = nullptr;
-    ~HeaderList() { curl_slist_free_all(list); }
+    ~HeaderList() { lib.slist_free_all(list); }
 };
 
 }  // namespace
 
-CurlHttpTransport::CurlHttpTransport() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 HttpResult CurlHttpTransport::perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) {
     HttpResult result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::get();   // opened here, on the worker, the first time
+    if (!lib) {
+        result.error = "no HTTP library (libcurl) installed";
+        return result;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
         result.error = "cannot create a transfer";
         return result;
     }
     Receiving receiving{&result, transfer.maxBodySize, false, &cancel};
     char errorText[CURL_ERROR_SIZE] = "";
-    HeaderList headers;
-    for (const std::string& header : transfer.headers) headers.list = curl_slist_append(headers.list, header.c_str());
+    HeaderList headers{*lib};
+    for (const std::string& header : transfer.headers) headers.list = lib->slist_append(headers.list, header.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for time-outs: we are not the main thread
+    lib->easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for time-outs: we are not the main thread
 #if LIBCURL_VERSION_NUM >= 0x075700
     // A cancelled transfer does not wait for a name lookup still in progress (which can take
     // seconds without a network): the lookup thread is left to finish on its own.
-    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+    lib->easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
 #endif
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(transfer.maxRedirects));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, transfer.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transfer.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodySize));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Boltbrawl");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiving);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiving);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &receiving);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, transfer.maxRedirects > 0 ? 1L : 0L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(transfer.maxRedirects));
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, transfer.connectTimeoutMs);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, transfer.totalTimeoutMs);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodySize));
+    lib->easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, "Boltbrawl");
+    lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &receiving);
+    lib->easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    lib->easy_setopt(curl, CURLOPT_HEADERDATA, &receiving);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &receiving);
     if (transfer.method == HttpTransfer::Method::Post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : transfer.body.data());
+        lib->easy_setopt(curl, CURLOPT_POST, 1L);
+        lib->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        lib->easy_setopt(curl, CURLOPT_POSTFIELDS, transfer.body.empty() ? "" : transfer.body.data());
     }
 
-    const CURLcode code = performCancellable(curl, cancel);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.statusCode);
-    curl_easy_cleanup(curl);
+    const CURLcode code = performCancellable(*lib, curl, cancel);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.statusCode);
+    lib->easy_cleanup(curl);
 
     if (code == CURLE_OK) {
         result.completed = true;
@@ -141,7 +140,7 @@ HttpResult CurlHttpTransport::perform(const HttpTransfer& transfer, const std::a
     else if (cancel.load())
         result.error = "cancelled";
     else
-        result.error = *errorText ? errorText : curl_easy_strerror(code);
+        result.error = *errorText ? errorText : lib->easy_strerror(code);
     return result;
 }
 

@@ -4,7 +4,7 @@
 
 namespace bb {
 
-// HTTP and HTTPS through libcurl: certificates verified against the system store, redirects
+// HTTP and HTTPS through libcurl (opened on the first transfer, CurlLibrary): certificates verified against the system store, redirects
 // followed up to the transfer's limit (http and https targets only), connect and total
 // time-outs, and the body-size limit enforced while receiving (a declared length over the
 // limit fails before any byte is stored). One curl handle per transfer; safe to use from one
@@ -15,7 +15,6 @@ namespace bb {
 // transfers, protocols other than http and https.
 class CurlHttpTransport : public HttpTransport {
 public:
-    CurlHttpTransport();
     HttpResult perform(const HttpTransfer& transfer, const std::atomic<bool>& cancel) override;
 };
 
