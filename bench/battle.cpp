@@ -45,7 +45,8 @@ void fillTheField() {
         const int lane = i % lanes;
         EnemySprite* enemy = EnemySprite::createEnemyWithConfig(g_battle->getEnemyConfigs().at(0), g_battle);
         enemy->setSpriteFrame(monster);
-        enemy->setPosition(weapons.at(static_cast<size_t>(lane))->getPositionX(), height * (0.55f + 0.01f * i));
+        enemy->setPosition(weapons.at(static_cast<size_t>(lane))->getPositionX(),
+                           height * (0.55f + 0.01f * static_cast<float>(i)));
         g_battle->addChild(enemy, lanes - lane);
         EnemySprite::getEnemies().pushBack(enemy);
     }
@@ -53,7 +54,8 @@ void fillTheField() {
         const int lane = i % lanes;
         BulletSprite* bullet = BulletSprite::createBullet(g_battle->getWeaponConfigs().at(static_cast<size_t>(lane)));
         bullet->setSpriteFrame(ball);
-        bullet->setPosition(weapons.at(static_cast<size_t>(lane))->getPositionX(), height * (0.2f + 0.01f * i));
+        bullet->setPosition(weapons.at(static_cast<size_t>(lane))->getPositionX(),
+                            height * (0.2f + 0.01f * static_cast<float>(i)));
         g_battle->addChild(bullet, lanes - lane);
         BulletSprite::getBullets().pushBack(bullet);
     }

@@ -97,7 +97,7 @@ std::vector<Bunny> makeBunnies(int count) {
     uint32_t seed = 12345;
     auto next = [&seed]() {  // small LCG: the same bunnies on every run
         seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / 16777216.0f;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
     };
     for (Bunny& b : bunnies) {
         b.x = kMargin + next() * (kWidth - 2 * kMargin);
@@ -136,9 +136,11 @@ std::vector<uint8_t> bunnyPixels() {
         for (int x = 0; x < kBunnySize; ++x) {
             int hits = 0;  // 4 x 4 supersampling for the soft edge
             for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) hits += coverage(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+                for (int sx = 0; sx < 4; ++sx)
+                    hits += coverage(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4);
             uint8_t* p = &rgba[(y * kBunnySize + x) * 4];
-            p[0] = 250; p[1] = 240 - y * 2; p[2] = 230; p[3] = static_cast<uint8_t>(hits * 255 / 16);
+            p[0] = 250; p[1] = static_cast<uint8_t>(240 - y * 2); p[2] = 230; p[3] = static_cast<uint8_t>(hits * 255 / 16);
         }
     }
     return rgba;
@@ -335,7 +337,7 @@ private:
 double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct FrameTimes {

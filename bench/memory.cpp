@@ -76,7 +76,7 @@ double peakMegabytes(const std::vector<std::string>& argv, const fs::path& workD
         std::fprintf(stderr, "memory: %s failed (status %d)\n", argv[0].c_str(), status);
         return -1;
     }
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 std::string self() {

@@ -59,7 +59,7 @@ PG::GameLayer* lateGame() {
         if (kind == 3) enemies->addEnemy3(0);
         PG::EnemySprite* enemy = enemies->getEnemies().at(enemies->getEnemies().size() - 1);
         enemy->stopAllActions();
-        enemy->setPosition(70 + (i % 8) * 126, 360 + (i / 8) * 90);
+        enemy->setPosition(static_cast<float>(70 + (i % 8) * 126), static_cast<float>(360 + (i / 8) * 90));
         enemy->runAction(bob(-10, 1.0f));
     }
     // 10 bullets in the band between the plane and the enemies.
@@ -68,7 +68,7 @@ PG::GameLayer* lateGame() {
         gun->ShootBullet(0);
         bb::Sprite* bullet = gun->getBullets().at(gun->getBullets().size() - 1);
         bullet->stopAllActions();
-        bullet->setPosition(300 + i * 50, 140 + (i % 2) * 40);
+        bullet->setPosition(static_cast<float>(300 + i * 50), static_cast<float>(140 + (i % 2) * 40));
         bullet->runAction(bb::RepeatForever::create(
             bb::Sequence::create(bb::Animate::create(bb::AnimationCache::getInstance()->getAnimation("bulletAnim")))));
         bullet->runAction(bob(20, 0.5f));
@@ -76,7 +76,7 @@ PG::GameLayer* lateGame() {
     // Two explosions that never end.
     for (int i = 0; i < 2; ++i) {
         bb::Sprite* boom = bb::Sprite::createWithSpriteFrameName(PG::PlaneGameInfo::getInstance()->getEffectFirstFrame(2));
-        boom->setPosition(300 + i * 400, 300);
+        boom->setPosition(static_cast<float>(300 + i * 400), 300);
         enemies->addChild(boom);
         boom->runAction(bb::RepeatForever::create(
             bb::Animate::create(bb::AnimationCache::getInstance()->getAnimation(PG::EnemyLayer::effectAnimationName(2)))));

@@ -29,8 +29,9 @@ std::string tinyWave(int samples, int rate = 22050) {
         const auto sample = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
         pcm += u16(static_cast<uint16_t>(sample));
     }
-    return "RIFF" + u32(36 + pcm.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(pcm.size()) + pcm;
+    const auto dataBytes = static_cast<uint32_t>(pcm.size());
+    return "RIFF" + u32(36 + dataBytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(dataBytes) + pcm;
 }
 
 class AudioTest : public ::testing::Test {

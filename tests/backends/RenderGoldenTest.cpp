@@ -264,7 +264,7 @@ TEST_P(RenderGoldenTest, EveryFrameShowsItsOwnSprites) {
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = Sprite::createWithTexture(textures[(i / 3) % 2]);  // runs of three
         sprite->setScale(2.0f);
-        sprite->setPosition(24 + 48 * (i % 20), 24 + 48 * (i / 20));
+        sprite->setPosition(static_cast<float>(24 + 48 * (i % 20)), static_cast<float>(24 + 48 * (i / 20)));
         scene->addChild(sprite);
         sprites.push_back(sprite);
     }
@@ -275,7 +275,7 @@ TEST_P(RenderGoldenTest, EveryFrameShowsItsOwnSprites) {
         for (int i = 0; i < 300; ++i) sprites[i]->setVisible(i < shown);
         stepAndRead();
         for (int i : {0, shown / 2, shown - 1, shown, 299}) {
-            const Rgba p = at(24 + 48 * (i % 20), 24 + 48 * (i / 20));
+            const Rgba p = at(static_cast<float>(24 + 48 * (i % 20)), static_cast<float>(24 + 48 * (i / 20)));
             const bool isRed = (i / 3) % 2 == 0;
             const Rgba expected = i >= shown ? Rgba{0, 0, 0, 255} : isRed ? Rgba{240, 20, 20, 255} : Rgba{20, 20, 240, 255};
             const std::string what = "frame " + std::to_string(frame) + ", sprite " + std::to_string(i);
@@ -296,7 +296,7 @@ TEST_P(RenderGoldenTest, AFrameOfTwentyThousandQuadsDrawsEveryRun) {
     for (int i = 0; i < 20000; ++i) {
         Sprite* sprite = Sprite::createWithTexture(redTexture);
         sprite->setScale(4.0f);
-        sprite->setPosition(100 + (i % 200) * 4.f, 200 + (i / 200) * 4.f);  // a 800 x 400 red field
+        sprite->setPosition(100 + static_cast<float>(i % 200) * 4.f, 200 + static_cast<float>(i / 200) * 4.f);  // a 800 x 400 red field
         scene->addChild(sprite);
     }
     Sprite* last = Sprite::createWithTexture(Texture2D::createWithRGBA(blue.data(), 8, 8, Texture2D::Alpha::Straight));

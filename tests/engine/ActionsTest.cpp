@@ -108,7 +108,7 @@ TEST_F(ActionsTest, EasedGroupsPassOvershootToTheirChildrenAndEndOnTheirOwnTime)
         for (int frame = 1; frame <= 60; ++frame) {
             driver.stepFrames(1);
             SCOPED_TRACE(testing::Message() << "frame " << frame);
-            EXPECT_NEAR(target->getPositionX(), 100.0f * c.curve(frame / 60.0f), 1e-3f);
+            EXPECT_NEAR(target->getPositionX(), 100.0f * c.curve(static_cast<float>(frame) / 60.0f), 1e-3f);
             furthest = std::max(furthest, std::abs(target->getPositionX() - 50.0f));
             EXPECT_EQ(ended, frame == 60 ? 1 : 0);
             EXPECT_EQ(target->getNumberOfRunningActions(), frame == 60 ? 0u : 1u);

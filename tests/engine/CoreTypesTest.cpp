@@ -255,7 +255,7 @@ TEST(Random, FollowsTheSharedGeneratorAndStaysInRange) {
     seedRandom(1234);
     long first = lrand48();
     seedRandom(1234);
-    EXPECT_FLOAT_EQ(random01(), static_cast<float>(first / 2147483648.0));
+    EXPECT_FLOAT_EQ(random01(), static_cast<float>(static_cast<double>(first) / 2147483648.0));
     for (int i = 0; i < 2000; ++i) {
         float u = random01();
         ASSERT_GE(u, 0.0f);

@@ -357,8 +357,9 @@ TEST_F(DrawingTest, ManySpritesKeepTheirQuadsAcrossRunsAndGrowing) {
         int wrong = 0;
         for (int i = 0; i < kCount; ++i) {
             const QuadVertex* v = renderer.quads()[i].corners;
+            const float x = static_cast<float>(i);
             const float size = (i / kBlock) % 2 ? 2.0f : 4.0f;
-            wrong += v[0].x != i || v[0].y != 1 || v[3].x != i + size || v[3].y != 1 + size;
+            wrong += v[0].x != x || v[0].y != 1 || v[3].x != x + size || v[3].y != 1 + size;
         }
         EXPECT_EQ(0, wrong) << "frame " << frame;
     }
@@ -388,7 +389,7 @@ TEST_F(DrawingTest, ColourLayerFillsTheVisibleSizeAndDoesNotFadeItsChildren) {
 TEST_F(DrawingTest, AnimateShowsEachFrameInTurnAndCanRestoreTheFirst) {
     Texture2D* sheet = makeTexture(40, 10);
     std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.f, 0, 10, 10)));
+    for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::create(sheet, Rect(static_cast<float>(i) * 10.f, 0, 10, 10)));
     Animation* animation = Animation::createWithSpriteFrames(frames, 0.1f, 2);
     AnimationCache::getInstance()->addAnimation(animation, "walk");
     ASSERT_EQ(animation, AnimationCache::getInstance()->getAnimation("walk"));
@@ -428,7 +429,7 @@ TEST_F(DrawingTest, AnimateShowsEachFrameInTurnAndCanRestoreTheFirst) {
 TEST_F(DrawingTest, AnimationFromFrameNamesKeepsTheirOrderAndLeavesOutWhatIsNotThere) {
     Texture2D* sheet = makeTexture(30, 10);
     for (int i = 0; i < 3; ++i)
-        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(sheet, Rect(i * 10.f, 0, 10, 10)),
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(sheet, Rect(static_cast<float>(i) * 10.f, 0, 10, 10)),
                                                         "f" + std::to_string(i) + ".png");
     const ValueVector names{Value("f2.png"), Value("missing.png"), Value(7), Value("f0.png"), Value("f1.png")};
     for (bool restore : {false, true}) {

@@ -109,7 +109,7 @@ TEST_F(AppLaunchTest, ANewWindowSizeIsFittedAsAtStartUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         app.applicationScreenSizeChanged(c.width, c.height);
-        EXPECT_EQ(window.getFrameSize(), bb::Size(c.width, c.height));
+        EXPECT_EQ(window.getFrameSize(), bb::Size(static_cast<float>(c.width), static_cast<float>(c.height)));
         EXPECT_EQ(director->getVisibleSize(), c.visible);
         EXPECT_EQ(director->getVisibleOrigin(), bb::Vec2(0, 0));
     }

@@ -172,7 +172,7 @@ TEST_F(AssembleLayerTest, APartLetGoOffTheScreenComesBackWhole) {
         const bb::Vec2 grab = worldCentre(arm) + c.grabFromCentre;
         touchDown(grab);
         for (int i = 1; i <= 4; ++i) {
-            touchMove(grab + (c.releaseAt - grab) * (i / 4.0f));
+            touchMove(grab + (c.releaseAt - grab) * (static_cast<float>(i) / 4.0f));
             advanceFrames(1);
             // While it is carried the grab point never leaves the screen.
             const bb::Vec2 held = worldCentre(arm) + c.grabFromCentre;

@@ -50,9 +50,9 @@ TEST_F(BattleSceneTest, WeaponsFlyInOneAfterAnotherAndTheLastStartsTheGame) {
     advance(0.2f);
     EXPECT_TRUE(battle->isPlaying());
     EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), 3);
-    for (int i = 0; i < 3; ++i) {
-        WeaponSprite* weapon = battle->getWeapons().at(static_cast<size_t>(i));
-        EXPECT_FLOAT_EQ(weapon->getPositionX(), W / 6 + W / 3 * i) << i;
+    for (size_t i = 0; i < 3; ++i) {
+        WeaponSprite* weapon = battle->getWeapons().at(i);
+        EXPECT_FLOAT_EQ(weapon->getPositionX(), W / 6 + W / 3 * static_cast<float>(i)) << i;
         EXPECT_FLOAT_EQ(weapon->getPositionY(), weapon->getBoundingBox().size.height / 2 + 5) << i;
     }
     EXPECT_EQ(battle->getScoreLabel()->getString(), "0");
@@ -62,10 +62,10 @@ TEST_F(BattleSceneTest, AHorizontalBattleStacksTheWeaponsUpTheRightEdgeFirstLowe
     useCannons(3, "<key>orientation</key><integer>1</integer>");
     ASSERT_TRUE(openAndStart());
     const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
-    for (int i = 0; i < 3; ++i) {
-        WeaponSprite* weapon = battle->getWeapons().at(static_cast<size_t>(i));
+    for (size_t i = 0; i < 3; ++i) {
+        WeaponSprite* weapon = battle->getWeapons().at(i);
         EXPECT_FLOAT_EQ(weapon->getPositionX(), visible.width - weapon->getBoundingBox().size.width / 2 - 5);
-        EXPECT_FLOAT_EQ(weapon->getPositionY(), visible.height / 6 + visible.height / 3 * i);
+        EXPECT_FLOAT_EQ(weapon->getPositionY(), visible.height / 6 + visible.height / 3 * static_cast<float>(i));
     }
     // Its enemies come in from the left edge of their weapon's lane; its bullets go left.
     advanceFrames(1);

@@ -177,15 +177,15 @@ TEST_F(GameOverLayerTest, TheScoreGoesToAnalyticsAndToTheLeaderboardOfGameInfo) 
 // Restart: the event on the tap; the game hears (103, 100) after the 0.3 s flight out.
 TEST_F(GameOverLayerTest, RestartIsCountedOnTheTapAndReportedAfterTheFlight) {
     ASSERT_NE(gameOver(5), nullptr);
-    advance(0.5);
+    advance(0.5f);
     const int clicks = soundCalls("playEffect", "sound/pressed.mp3");
     tapNode(find("restart_btn"));
     EXPECT_EQ(hostLogLinesWith("\"args\": [\"GAME_OVER\", \"RESTART\", \"\", 0]"), 1);
     EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), clicks + 1);
     EXPECT_EQ(m_game->restarts(), 0);
-    advance(0.25);
+    advance(0.25f);
     EXPECT_EQ(m_game->restarts(), 0);
-    advance(0.1);
+    advance(0.1f);
     ASSERT_EQ(m_game->reports().size(), 1u);
     EXPECT_EQ(m_game->reports()[0].tag, 103);
     EXPECT_EQ(m_game->reports()[0].action, kGameOverRestart);
@@ -207,10 +207,10 @@ TEST_F(GameOverLayerTest, EachGameOverIsAPromotionMoment) {
 
 TEST_F(GameOverLayerTest, MoreGamesClicksAsksTheGateAndTellsTheGameNothing) {
     ASSERT_NE(gameOver(5), nullptr);
-    advance(0.5);
+    advance(0.5f);
     const int clicks = soundCalls("playEffect", "sound/pressed.mp3");
     tapNode(find("moregame_btn"));
-    advance(0.5);
+    advance(0.5f);
     EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), clicks + 1);
     EXPECT_EQ(hostCalls("gotoOtherGame"), 0);   // not before a grown-up answered
     ASSERT_TRUE(ParentalGate::isOpen());
@@ -226,7 +226,7 @@ TEST_F(GameOverLayerTest, ABuildWithoutPromotionLeavesOutTheMoreGamesButton) {
     GameOverLayer* layer = gameOver(5);
     AppConfig::current().promotion = true;
     ASSERT_NE(layer, nullptr);
-    advance(0.5);
+    advance(0.5f);
     EXPECT_FALSE(find("moregame_btn")->isVisible());
     // Home and restart spread evenly about the middle of the three places.
     EXPECT_FLOAT_EQ(find("home_btn")->getPositionX(), 218);

@@ -122,11 +122,11 @@ TEST_F(OverlayBadInputTest, ADialogLackingAChildSkipsItWithOneLogLine) {
         EXPECT_EQ(logLinesWith(std::string("dialog_game_pause.csb has no panel_bg_2/") + name), 1);
     }
     EXPECT_EQ(logLinesWith("dialog_game_pause.csb has no"), 3);
-    advance(0.5);
+    advance(0.5f);
     tapNode(find("sound_on_btn"));   // the missing partner is not needed to switch off
     EXPECT_FALSE(KAVOManager::getInstance()->isMusicEnable());
     tapNode(find("resume_btn"));
-    advance(3.5);
+    advance(3.5f);
     EXPECT_EQ(game->resumes(), 1);
 
     m_log.clear();
@@ -138,9 +138,9 @@ TEST_F(OverlayBadInputTest, ADialogLackingAChildSkipsItWithOneLogLine) {
     }
     EXPECT_EQ(find<bb::Text>("text_score")->getString(), "8");
     EXPECT_EQ(KAVOManager::getInstance()->getIntegerForKey("GAME_HIGH_SCORE_1"), 8) << "the best is kept without its text";
-    advance(0.5);
+    advance(0.5f);
     tapNode(find("restart_btn"));
-    advance(0.4);
+    advance(0.4f);
     EXPECT_EQ(game->restarts(), 1);
 }
 

@@ -42,7 +42,7 @@ protected:
             if (auto* text = dynamic_cast<bb::Text*>(child); text && text->getOpacity() > 0) shown = text->getString();
         return shown;
     }
-    double now() const { return bb::Director::getInstance()->getTotalFrames() / 60.0; }
+    double now() const { return static_cast<double>(bb::Director::getInstance()->getTotalFrames()) / 60.0; }
 };
 
 // Every row of the report table, with the overlays present that the row is about.
@@ -114,7 +114,7 @@ TEST_F(OverlayProtocolTest, OverlaysSitAtTheirTagsAndDepths) {
 TEST_F(OverlayProtocolTest, ResumeFliesOutThenCountsThreeTwoOneAndTheGameMovesAtThreeSeconds) {
     TestMiniGame* game = startGame();
     game->openPause();
-    advance(0.5);   // the dialog has settled
+    advance(0.5f);   // the dialog has settled
     const int effectsBefore = soundCalls("playEffect", "sound/counting.mp3");
 
     tapNode(find("resume_btn"));
@@ -169,16 +169,16 @@ TEST_F(OverlayProtocolTest, EachDigitGrowsToTwiceItsSizeThenVanishes) {
     const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
     EXPECT_FLOAT_EQ(three->getPositionX(), visible.width / 2);
     EXPECT_FLOAT_EQ(three->getPositionY(), visible.height / 2);
-    advance(0.4);
+    advance(0.4f);
     EXPECT_GT(three->getScale(), 1.0f);
     EXPECT_LT(three->getScale(), 1.5f) << "sine-in: slow at first";
-    advance(0.4);
+    advance(0.4f);
     EXPECT_NEAR(three->getScale(), 2.0f, 0.01f);
     EXPECT_EQ(three->getOpacity(), 255);
-    advance(0.1);
+    advance(0.1f);
     EXPECT_EQ(three->getOpacity(), 0);
     EXPECT_EQ(shownDigit(counting), "");
-    advance(0.1);
+    advance(0.1f);
     EXPECT_EQ(shownDigit(counting), "2");
     EXPECT_EQ(counting->getChildrenCount(), 2u) << "a faded digit stays as an invisible child";
 }
@@ -186,18 +186,18 @@ TEST_F(OverlayProtocolTest, EachDigitGrowsToTwiceItsSizeThenVanishes) {
 TEST_F(OverlayProtocolTest, TouchesDuringTheCountDoNotReachTheGame) {
     TestMiniGame* game = startGame();
     game->openPause();
-    advance(0.5);
+    advance(0.5f);
     tapNode(find("resume_btn"));
-    advance(0.4);
+    advance(0.4f);
     ASSERT_NE(game->getChildByTag(102), nullptr);
     const int before = game->touches();
     for (bb::Vec2 at : {bb::Vec2(512, 384), bb::Vec2(10, 10), bb::Vec2(1000, 740)}) {
         touchDown(at);
         touchUp(at);
-        advance(0.3);
+        advance(0.3f);
     }
     EXPECT_EQ(game->touches(), before);
-    advance(3.0);
+    advance(3.0f);
     ASSERT_EQ(game->resumes(), 1);
     touchDown(bb::Vec2(512, 384));
     touchUp(bb::Vec2(512, 384));
@@ -220,7 +220,7 @@ TEST_F(OverlayProtocolTest, ShortCountsShowTheirOneNumberThenReport) {
         EXPECT_EQ(game->reports()[0].tag, 102);
         EXPECT_EQ(game->reports()[0].action, -1);
         EXPECT_NEAR(game->reports()[0].at - began, 1.0, 1.5 / 60);
-        advance(2.0);
+        advance(2.0f);
         EXPECT_EQ(game->reports().size(), 1u) << "one report only";
     }
 }
@@ -232,7 +232,7 @@ TEST_F(OverlayProtocolTest, ACountWithoutDelegatorStaysAndSwallows) {
     ASSERT_NE(counting, nullptr);
     EXPECT_EQ(counting->getKAVODelagator(), nullptr);
     game->addChild(counting);
-    advance(4.0);
+    advance(4.0f);
     EXPECT_EQ(counting->getParent(), game);
     EXPECT_EQ(digits(counting), (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(shownDigit(counting), "");
@@ -248,7 +248,7 @@ TEST_F(OverlayProtocolTest, WithSoundOffTheDigitsStillShowSilently) {
     KAVOManager::getInstance()->setSoundEnable(false);
     TestMiniGame* game = startGame();
     game->callback(101, 100);   // as if resumed from an (absent) pause dialog
-    advance(3.1);
+    advance(3.1f);
     EXPECT_EQ(game->resumes(), 1);
     EXPECT_EQ(soundCalls("playEffect", "sound/counting.mp3"), 0);
 }
@@ -256,12 +256,12 @@ TEST_F(OverlayProtocolTest, WithSoundOffTheDigitsStillShowSilently) {
 TEST_F(OverlayProtocolTest, RestartReportsOnlyAfterTheFlightOut) {
     TestMiniGame* game = startGame();
     game->openPause();
-    advance(0.5);
+    advance(0.5f);
     tapNode(find("restart_btn"));
     EXPECT_EQ(game->restarts(), 0);
-    advance(0.25);
+    advance(0.25f);
     EXPECT_EQ(game->restarts(), 0);
-    advance(0.1);
+    advance(0.1f);
     EXPECT_EQ(game->restarts(), 1);
     EXPECT_EQ(game->getChildByTag(101), nullptr);
     EXPECT_EQ(game->getChildByTag(102), nullptr);
@@ -276,7 +276,7 @@ TEST_F(OverlayProtocolTest, HomeLeavesAtOnceAndTellsTheGameNothing) {
         KAVOManager::getInstance()->setIntegerForKey("DIFFUSE_CALL_TIMES", 1);
         if (gameOver) game->endGame(4, "board");
         else game->openPause();
-        advance(0.5);
+        advance(0.5f);
         bb::HostBridge::clearCalls();
         tapNode(find("home_btn"));
         advanceFrames(1);

@@ -46,8 +46,8 @@ protected:
     // Brightness (0-255) at a fraction of the frame, from the bottom-left.
     int brightness(float fx, float fy) const {
         if (m_pixels.empty()) return -1;
-        const int x = static_cast<int>(fx * (m_width - 1));
-        const int y = m_height - 1 - static_cast<int>(fy * (m_height - 1));
+        const int x = static_cast<int>(fx * static_cast<float>(m_width - 1));
+        const int y = m_height - 1 - static_cast<int>(fy * static_cast<float>(m_height - 1));
         const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
         return (p[0] + p[1] + p[2]) / 3;
     }
@@ -56,8 +56,9 @@ protected:
     // count-down's yellow.
     std::vector<bool> yellowIn(float fx0, float fy0, float fx1, float fy1) const {
         std::vector<bool> out;
-        for (int y = static_cast<int>(fy0 * m_height); y < static_cast<int>(fy1 * m_height); ++y) {
-            for (int x = static_cast<int>(fx0 * m_width); x < static_cast<int>(fx1 * m_width); ++x) {
+        const float width = static_cast<float>(m_width), height = static_cast<float>(m_height);
+        for (int y = static_cast<int>(fy0 * height); y < static_cast<int>(fy1 * height); ++y) {
+            for (int x = static_cast<int>(fx0 * width); x < static_cast<int>(fx1 * width); ++x) {
                 const uint8_t* p = &m_pixels[(static_cast<size_t>(m_height - 1 - y) * m_width + x) * 4];
                 out.push_back(p[0] > 200 && p[1] > 160 && p[1] < 240 && p[2] < 120);
             }
@@ -76,20 +77,20 @@ TEST_P(OverlayScreenshotsTest, PauseDialogInFlightAndSettled) {
     game->openPause();
     advanceFrames(3);   // 0.05 s: half grown, still low
     shoot("pause_in_flight");
-    advance(0.5);
+    advance(0.5f);
     shoot("pause_settled");
     EXPECT_LT(brightness(0.03f, 0.97f), cornerBefore / 2) << "the veil darkens the game";
     EXPECT_GT(brightness(0.5f, 0.62f), 150) << "the dialog's cream plate in the middle";
     game->callback(101, 103);   // close, to see the flight out from a fresh dialog
     game->openPause();
-    advance(0.5);
+    advance(0.5f);
     KAVOManager::getInstance()->setMusicEnable(false);
     game->callback(101, 103);
     game->openPause();
-    advance(0.5);
+    advance(0.5f);
     shoot("pause_sound_off");
     tapNode(find("resume_btn"));
-    advance(0.25);
+    advance(0.25f);
     shoot("pause_flying_out");
 }
 
@@ -100,7 +101,7 @@ TEST_P(OverlayScreenshotsTest, GameOverDialogInFlightAndSettled) {
     game->endGame(42, "board");
     advanceFrames(3);
     shoot("game_over_in_flight");
-    advance(0.5);
+    advance(0.5f);
     shoot("game_over_settled");
     EXPECT_GT(brightness(0.5f, 0.5f), 150);
     EXPECT_LT(brightness(0.03f, 0.97f), 100);
@@ -112,7 +113,7 @@ TEST_P(OverlayScreenshotsTest, GameOverDialogWithAFiveDigitScore) {
     KAVOManager::getInstance()->setIntegerForKey("GAME_HIGH_SCORE_2", 98760);
     TestMiniGame* game = startGame();
     game->endGame(12345, "board");
-    advance(0.6);
+    advance(0.6f);
     shoot("game_over_five_digits");
     EXPECT_GT(brightness(0.5f, 0.5f), 150);
 }
@@ -125,7 +126,7 @@ TEST_P(OverlayScreenshotsTest, CountDownDigits) {
     std::vector<std::vector<bool>> shapes;
     for (const char* digit : {"3", "2", "1"}) {
         SCOPED_TRACE(digit);
-        advance(0.45);
+        advance(0.45f);
         shoot(std::string("count_") + digit);
         bb::Node* counting = game->getChildByTag(102);
         ASSERT_NE(counting, nullptr);
@@ -139,7 +140,7 @@ TEST_P(OverlayScreenshotsTest, CountDownDigits) {
         const long yellow = std::count(shape.begin(), shape.end(), true);
         EXPECT_GT(yellow, static_cast<long>(shape.size() / 100)) << "the digit is drawn, in its yellow";
         shapes.push_back(shape);
-        advance(0.55);
+        advance(0.55f);
     }
     for (size_t a = 0; a < shapes.size(); ++a) {
         for (size_t b = a + 1; b < shapes.size(); ++b) {
@@ -148,7 +149,7 @@ TEST_P(OverlayScreenshotsTest, CountDownDigits) {
             EXPECT_GT(differing, static_cast<long>(shapes[a].size() / 200)) << "digits " << a << " and " << b << " look alike";
         }
     }
-    advance(0.1);
+    advance(0.1f);
     EXPECT_EQ(game->resumes(), 1);
 }
 

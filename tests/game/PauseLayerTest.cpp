@@ -21,7 +21,7 @@ protected:
         TestMiniGame* game = nullptr;
         runScene(TestMiniGame::createScene(&game));
         game->openPause();
-        advance(0.5);
+        advance(0.5f);
         m_game = game;
         return dynamic_cast<PauseLayer*>(game->getChildByTag(101));
     }
@@ -73,7 +73,7 @@ TEST_F(PauseLayerTest, FliesInFromTheBottomOverADarkVeil) {
     EXPECT_FLOAT_EQ(dialog->getScaleY(), 0.4f);
     EXPECT_FLOAT_EQ(dialog->getPositionX(), 512);
     EXPECT_FLOAT_EQ(dialog->getPositionY(), 0);
-    advance(0.35);
+    advance(0.35f);
     EXPECT_FLOAT_EQ(dialog->getScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(dialog->getPositionY(), 384);
 }
@@ -136,13 +136,13 @@ TEST_F(PauseLayerTest, ResumeAndRestartClickAndFlyOutToTheSliver) {
         const int clicks = soundCalls("playEffect", "sound/pressed.mp3");
         tapNode(find(button));
         EXPECT_EQ(soundCalls("playEffect", "sound/pressed.mp3"), clicks + 1);
-        advance(0.15);
+        advance(0.15f);
         EXPECT_GT(pause->getLayout()->getScaleX(), 1.0f) << "back-in: it first draws back a little";
-        advance(0.1);
+        advance(0.1f);
         EXPECT_LT(pause->getLayout()->getScaleX(), 0.9f);
         EXPECT_GT(pause->getLayout()->getScaleX(), 0.05f);
         ASSERT_TRUE(m_game->reports().empty());
-        advance(0.1);
+        advance(0.1f);
         EXPECT_NEAR(pause->getLayout()->getScaleX(), 0.05f, 1e-4);
         EXPECT_NEAR(pause->getLayout()->getPositionY(), 0.0f, 1e-3);
         ASSERT_EQ(m_game->reports().size(), 1u);

@@ -337,7 +337,7 @@ TEST_F(PlaneGameTest, KindOneDiesOnTheThirdHitKindsTwoAndThreeOnTheEighth) {
         SCOPED_TRACE(kind);
         int hits = kind == 1 ? 3 : 8;
         int scoreBefore = EnemyLayer::m_score;
-        EnemySprite* enemy = enemyAt(game, kind, bb::Vec2(200.0f * kind, 500));
+        EnemySprite* enemy = enemyAt(game, kind, bb::Vec2(200.0f * static_cast<float>(kind), 500));
         enemy->retain();
         for (int hit = 1; hit <= hits; ++hit) {
             bulletAt(game, enemy->getPosition());

@@ -87,7 +87,8 @@ TEST_F(ScreenShapesTest, BackgroundsCoverAndButtonsStayOnEveryScreenShape) {
 bool coveredByEither(const bb::Rect& visible, const bb::Rect& a, const bb::Rect& b) {
     for (int i = 0; i <= 8; ++i) {
         for (int j = 0; j <= 8; ++j) {
-            const bb::Vec2 p(visible.getMinX() + visible.size.width * i / 8, visible.getMinY() + visible.size.height * j / 8);
+            const bb::Vec2 p(visible.getMinX() + visible.size.width * static_cast<float>(i) / 8,
+                             visible.getMinY() + visible.size.height * static_cast<float>(j) / 8);
             if (!a.containsPoint(p) && !b.containsPoint(p)) return false;
         }
     }

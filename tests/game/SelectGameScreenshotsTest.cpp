@@ -32,8 +32,8 @@ protected:
     // Mean brightness (0-255) of a 9 x 9 pixel patch around a world point.
     int brightnessAt(const bb::Vec2& world) const {
         const bb::Size visible = bb::Director::getInstance()->getVisibleSize();
-        const int cx = static_cast<int>(world.x / visible.width * (m_width - 1));
-        const int cy = m_height - 1 - static_cast<int>(world.y / visible.height * (m_height - 1));
+        const int cx = static_cast<int>(world.x / visible.width * static_cast<float>(m_width - 1));
+        const int cy = m_height - 1 - static_cast<int>(world.y / visible.height * static_cast<float>(m_height - 1));
         int sum = 0, count = 0;
         for (int y = cy - 4; y <= cy + 4; ++y)
             for (int x = cx - 4; x <= cx + 4; ++x) {

@@ -39,7 +39,7 @@ bool TestMiniGame::init() {
 }
 
 void TestMiniGame::callback(int tag, int action) {
-    m_reports.push_back({tag, action, bb::Director::getInstance()->getTotalFrames() / 60.0});
+    m_reports.push_back({tag, action, static_cast<double>(bb::Director::getInstance()->getTotalFrames()) / 60.0});
     m_shell.answer(tag, action);
 }
 

@@ -79,20 +79,20 @@ TEST_F(TouchWidgetsTest, ButtonAndTextGrowWhilePressedAndShrinkWhenTheFingerLeav
         const int clicksBefore = clicks();
 
         touchDown(kAt);
-        advance(0.2);
+        advance(0.2f);
         EXPECT_FLOAT_EQ(widget->getScale(), 1.1f);
         touchMove(kAt + bb::Vec2(5, 5));   // still on it: nothing
-        advance(0.2);
+        advance(0.2f);
         EXPECT_FLOAT_EQ(widget->getScale(), 1.1f);
         for (int i = 0; i < 5; ++i) {       // slides off, many moves
-            touchMove(kFarAway + bb::Vec2(i, 0));
+            touchMove(kFarAway + bb::Vec2(static_cast<float>(i), 0));
             advanceFrames(1);
         }
         EXPECT_LE(widget->getNumberOfRunningActions(), 1u);
-        advance(0.2);
+        advance(0.2f);
         EXPECT_FLOAT_EQ(widget->getScale(), 1.0f);
         touchUp(kFarAway);
-        advance(0.3);
+        advance(0.3f);
         EXPECT_EQ(clicks(), clicksBefore) << "released outside: no sound";
         EXPECT_TRUE(m_delegator.calls.empty());
         EXPECT_EQ(m_touchesBelow, 0) << "the widget had claimed the touch";
@@ -122,12 +122,12 @@ TEST_F(TouchWidgetsTest, AReleaseOnTheWidgetReportsItsTagAFifthOfASecondLater) {
         advanceFrames(1);
         const int clicksBefore = clicks();
         touchDown(kAt);
-        advance(0.2);
+        advance(0.2f);
         touchUp(kAt);
         const uint64_t released = bb::Director::getInstance()->getTotalFrames();
         EXPECT_EQ(clicks(), clicksBefore + 1);
         EXPECT_TRUE(m_delegator.calls.empty());
-        advance(0.3);
+        advance(0.3f);
         ASSERT_EQ(m_delegator.calls.size(), 1u);
         EXPECT_EQ(m_delegator.calls[0], std::make_pair(7, -1));
         EXPECT_NEAR(static_cast<double>(m_delegator.frames[0] - released), 6.0, 1.0);   // 0.1 s
@@ -145,9 +145,9 @@ TEST_F(TouchWidgetsTest, WithoutADelegatorAReleaseOnlyClicksAndShrinks) {
     advanceFrames(1);
     const int before = clicks();
     touchDown(kAt);
-    advance(0.2);
+    advance(0.2f);
     touchUp(kAt);
-    advance(0.3);
+    advance(0.3f);
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
     button->setKAVODelagator(&m_delegator);
@@ -208,23 +208,23 @@ TEST_F(TouchWidgetsTest, APortalBreathesAndSlidingOffKeepsOneBreathRunning) {
     portal->onEnterTransitionDidFinish();   // as when its scene has appeared
     advanceFrames(1);
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u);
-    advance(0.8);
+    advance(0.8f);
     EXPECT_NEAR(portal->getScale(), 0.8f, 0.01f);
-    advance(0.8);
+    advance(0.8f);
     EXPECT_NEAR(portal->getScale(), 1.0f, 0.01f);
 
     touchDown(kAt);
-    advance(0.2);
+    advance(0.2f);
     EXPECT_FLOAT_EQ(portal->getScale(), 1.1f);
     for (int i = 0; i < 12; ++i) {
         touchMove(i % 2 ? kAt : kFarAway);
         advanceFrames(1);
-        touchMove(kFarAway + bb::Vec2(3, i));
+        touchMove(kFarAway + bb::Vec2(3, static_cast<float>(i)));
         advanceFrames(1);
     }
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u);
     touchUp(kFarAway);
-    advance(1.0);
+    advance(1.0f);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 0) << "released outside: no burst";
     EXPECT_EQ(portal->getChildrenCount(), 0u);
 }
@@ -241,17 +241,17 @@ TEST_F(TouchWidgetsTest, AReleasedPortalAsksTheGateThenBurstsAndOpensTheMakersPa
     advanceFrames(1);
     const int clicksBefore = clicks();
     touchDown(kAt);
-    advance(0.2);
+    advance(0.2f);
     touchUp(kAt);
     EXPECT_EQ(portal->getChildrenCount(), 0u) << "no burst before the gate";
     EXPECT_EQ(clicks(), clicksBefore);
     gate_test::answer(driver(), GateReader::Answer::Wrong);
-    advance(1.0);
+    advance(1.0f);
     EXPECT_EQ(portal->getChildrenCount(), 0u);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 0);
 
     touchDown(kAt);
-    advance(0.2);
+    advance(0.2f);
     touchUp(kAt);
     gate_test::answer(driver(), GateReader::Answer::Right);
     ASSERT_EQ(portal->getChildrenCount(), 1u);
@@ -262,10 +262,10 @@ TEST_F(TouchWidgetsTest, AReleasedPortalAsksTheGateThenBurstsAndOpensTheMakersPa
     EXPECT_FLOAT_EQ(copy->getPositionY(), portal->getContentSize().height / 2);
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u) << "breathing again";
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 0);
-    advance(0.6);
+    advance(0.6f);
     EXPECT_EQ(portal->getChildrenCount(), 0u);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 1);
-    advance(1.0);
+    advance(1.0f);
     EXPECT_EQ(hostCalls("gotoDevelopmentWeb"), 1);
     EXPECT_EQ(clicks(), clicksBefore + 2);   // the gate's two keys
     EXPECT_EQ(portal->getNumberOfRunningActions(), 1u);
