@@ -81,7 +81,7 @@ void HeadlessRunner::autoplayFrame() {
     const double cpuMs = threadCpuMs() - cpuStart;
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (m_soak.marked) {
-        m_soak.maxFrameMs = std::max(m_soak.maxFrameMs, cpuMs);
+        m_soak.frameMs.add(cpuMs);
         m_soak.maxFrameWallMs = std::max(m_soak.maxFrameWallMs, wallMs);
     }
     if (m_autoPlayer->restarts() == m_soak.lastRestarts) return;
@@ -89,7 +89,7 @@ void HeadlessRunner::autoplayFrame() {
     if (m_soak.markPending && m_autoPlayer->restarts() >= 2) {
         m_soak.markPending = false;
         m_soak.marked = true;
-        m_soak.maxFrameMs = 0;
+        m_soak.frameMs.clear();
         m_soak.maxFrameWallMs = 0;
     }
     if (!m_soak.marked) return;
@@ -153,7 +153,8 @@ bool HeadlessRunner::play(const runner::SoakReport& cmd, std::string& problem) {
     }
     std::printf("figure soak_%s_node_growth %ld nodes\n", name.c_str(), growthOfLeast(m_soak.liveAtRestarts, kSoakWindow));
     std::printf("figure soak_%s_rss_growth_kb %ld kB\n", name.c_str(), growthOfLeast(m_soak.rssKbAtRestarts, kSoakWindow));
-    std::printf("figure soak_%s_max_frame_ms %.2f ms\n", name.c_str(), m_soak.maxFrameMs);
+    std::printf("figure soak_%s_max_frame_ms %.2f ms\n", name.c_str(), m_soak.frameMs.worstMs());
+    std::printf("figure soak_%s_p99_frame_ms %.2f ms\n", name.c_str(), m_soak.frameMs.percentileMs(0.99));
     std::printf("figure soak_%s_max_frame_wall_ms %.2f ms\n", name.c_str(), m_soak.maxFrameWallMs);
     std::printf("soak_%s games %d, best score %d\n", name.c_str(), m_autoPlayer->gamesOver(), m_autoPlayer->bestScore());
     std::fflush(stdout);

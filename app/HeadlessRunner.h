@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/FrameTimeHistogram.h"
 #include "app/RunnerScript.h"
 #include "engine/core/Vec2.h"
 #include "engine/testing/TestDriver.h"
@@ -85,7 +86,7 @@ private:
         bool marked = false;
         std::vector<long> liveAtRestarts;
         std::vector<long> rssKbAtRestarts;
-        double maxFrameMs = 0;       // the main thread's CPU time
+        FrameTimeHistogram frameMs;  // the main thread's CPU time per frame
         double maxFrameWallMs = 0;   // wall time, waits of a busy machine included
         int lastRestarts = 0;
     };
