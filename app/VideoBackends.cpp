@@ -2,7 +2,7 @@
 
 #include "engine/core/Backend.h"
 #include "engine/render/sdl/SdlFontRasterizer.h"
-#include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/resources/codec/PlatformPictureDecoder.h"
 #include "engine/video/sdl/SdlView.h"
 
 namespace bb {
@@ -13,7 +13,7 @@ void VideoBackends::install(SdlView& view) {
 }
 
 void VideoBackends::installMedia() {
-    if (!Backend<ImageDecoder>::get()) Backend<ImageDecoder>::install(SdlImageDecoder::shared());
+    if (!Backend<ImageDecoder>::get()) Backend<ImageDecoder>::install(platformPictureDecoder());
     if (!Backend<FontRasterizer>::get()) Backend<FontRasterizer>::install(SdlFontRasterizer::shared());
 }
 

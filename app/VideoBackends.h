@@ -4,9 +4,9 @@ namespace bb {
 
 class SdlView;
 
-// The video backends: the view's GL device as Backend<RenderDevice>, SDL_image as
-// Backend<ImageDecoder> and SDL_ttf as Backend<FontRasterizer> (those two unless others are
-// installed already). Neither of the last two needs a window, so a test or tool that loads
+// The video backends: the view's GL device as Backend<RenderDevice>, this build's picture
+// decoder (resources/codec/PlatformPictureDecoder.h) as Backend<ImageDecoder> and SDL_ttf as
+// Backend<FontRasterizer> (those two unless others are installed already). Neither of the last two needs a window, so a test or tool that loads
 // pictures or text without a view calls installMedia() alone.
 //
 // The device stays installed until the view is destroyed (the device takes itself out).

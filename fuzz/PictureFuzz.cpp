@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/PictureHeader.h"
-#include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/resources/codec/RowImageDecoder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     // Beyond what a game picture is, decoding only costs time: the bomb check above is the rule.
     if (static_cast<int64_t>(header.width) * header.height > 2048 * 2048) return 0;
-    bb::SdlImageDecoder* decoder = bb::SdlImageDecoder::shared();
+    bb::RowImageDecoder* decoder = bb::RowImageDecoder::shared();
     const bb::DecodedImage image = decoder->decode(data, size);
     if (!image.empty() && image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) std::abort();
     CheckedSink sink;

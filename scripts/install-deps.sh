@@ -5,7 +5,7 @@
 # one-file source is made with it), and Chromium for its tests.
 set -eu
 PACKAGES="build-essential cmake pkg-config ccache git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpugixml-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev ca-certificates rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

@@ -19,7 +19,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/LayerFolders.cmake)
-set(MEDIA_HEADER_REGEX "^(SDL|GL/|GLES|EGL/|KHR/|curl/|sqlite3)")
+set(MEDIA_HEADER_REGEX "^(SDL|GL/|GLES|EGL/|KHR/|curl/|sqlite3|png\\.h|jpeglib)")
 # The engine core's subsystems, lowest first; each may include only itself and those before it.
 set(ENGINE_ORDER core render video resources audio settings host scheduler input scene actions ui layout runtime net)
 

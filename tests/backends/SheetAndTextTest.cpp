@@ -17,6 +17,7 @@
 #include "engine/resources/SpriteFrame.h"
 #include "engine/ui/Text.h"
 #include "engine/render/sdl/SdlFontRasterizer.h"
+#include "engine/resources/codec/RowImageDecoder.h"
 #include "engine/resources/sdl/SdlImageDecoder.h"
 #include "app/VideoBackends.h"
 
@@ -274,7 +275,7 @@ TEST_F(SheetAndTextTest, PictureSizesAreReadFromTheHeaderAndBombsRefusedUnread) 
         FileUtils::getInstance()->getDataFromFile(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg");
     ASSERT_TRUE(PictureHeader::read(jpeg.data(), jpeg.size(), header));
     EXPECT_EQ(header.format, PictureHeader::Format::Jpeg);
-    const DecodedImage decoded = SdlImageDecoder::shared()->decode(jpeg.data(), jpeg.size());
+    const DecodedImage decoded = RowImageDecoder::shared()->decode(jpeg.data(), jpeg.size());
     EXPECT_EQ(header.width, decoded.width);
     EXPECT_EQ(header.height, decoded.height);
     EXPECT_GT(header.width, 0);
@@ -302,7 +303,7 @@ TEST_F(SheetAndTextTest, PictureSizesAreReadFromTheHeaderAndBombsRefusedUnread) 
         EXPECT_NE(lines[0].find("refusing"), std::string::npos) << lines[0];
     }
     const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
-    EXPECT_TRUE(SdlImageDecoder::shared()->decode(text.data(), text.size()).empty());
+    EXPECT_TRUE(RowImageDecoder::shared()->decode(text.data(), text.size()).empty());
 }
 
 // A PNG whose chunks do not all lie inside the file, up to its IEND, is no picture: the
@@ -312,7 +313,7 @@ TEST_F(SheetAndTextTest, APngWhoseChunksRunPastItsEndIsRefusedNotReadForever) {
     std::vector<uint8_t> rgba(16 * 16 * 4, 200);
     ASSERT_TRUE(savePng(dir / "whole.png", 16, 16, rgba.data()));
     const std::vector<uint8_t> whole = FileUtils::getInstance()->getDataFromFile(dir / "whole.png");
-    ASSERT_FALSE(SdlImageDecoder::shared()->decode(whole.data(), whole.size()).empty());
+    ASSERT_FALSE(RowImageDecoder::shared()->decode(whole.data(), whole.size()).empty());
     std::vector<uint8_t> lying = whole;
     putBigEndian(&lying[33], 2949126);   // the chunk after IHDR claims 2.9 MB
     const struct {
@@ -327,7 +328,7 @@ TEST_F(SheetAndTextTest, APngWhoseChunksRunPastItsEndIsRefusedNotReadForever) {
         SCOPED_TRACE(c.label);
         PictureHeader header;
         EXPECT_FALSE(PictureHeader::read(c.bytes.data(), c.bytes.size(), header));
-        EXPECT_TRUE(SdlImageDecoder::shared()->decode(c.bytes.data(), c.bytes.size()).empty());
+        EXPECT_TRUE(RowImageDecoder::shared()->decode(c.bytes.data(), c.bytes.size()).empty());
     }
 }
 
@@ -343,7 +344,7 @@ TEST_F(SheetAndTextTest, APictureIsDecodedOnlyAsTheFormatItsHeaderNames) {
     ASSERT_TRUE(PictureHeader::read(data, bytes.size(), header));
     EXPECT_EQ(header.format, PictureHeader::Format::Jpeg);
     EXPECT_EQ(header.width, 257);
-    EXPECT_TRUE(SdlImageDecoder::shared()->decode(data, bytes.size()).empty());
+    EXPECT_TRUE(RowImageDecoder::shared()->decode(data, bytes.size()).empty());
 }
 
 // A disk that takes no more bytes: the screenshot fails and leaves the earlier one whole,

@@ -1,0 +1,67 @@
+#include "engine/resources/codec/RowImageDecoder.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/PictureHeader.h"
+#include "engine/resources/codec/JpegRowReader.h"
+#include "engine/resources/codec/PngRowReader.h"
+
+#include <cstring>
+#include <string>
+
+namespace bb {
+namespace {
+
+// Gathers the bands into one RGBA picture (the whole-picture form, for pixels kept in memory).
+class WholePictureSink : public ImageBandSink {
+public:
+    explicit WholePictureSink(DecodedImage& image) : image_(image) {}
+    bool begin(int width, int height) override {
+        image_.width = width;
+        image_.height = height;
+        image_.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        return true;
+    }
+    void band(int firstRow, int rows, const uint8_t* rgba) override {
+        const size_t stride = static_cast<size_t>(image_.width) * 4;
+        std::memcpy(image_.rgba.data() + stride * static_cast<size_t>(firstRow), rgba, stride * static_cast<size_t>(rows));
+    }
+
+private:
+    DecodedImage& image_;
+};
+
+}  // namespace
+
+RowImageDecoder* RowImageDecoder::shared() {
+    static RowImageDecoder decoder;
+    return &decoder;
+}
+
+DecodedImage RowImageDecoder::decode(const uint8_t* data, size_t size) {
+    DecodedImage image;
+    WholePictureSink sink(image);
+    if (!decodeInBands(data, size, sink)) return {};
+    return image;
+}
+
+bool RowImageDecoder::decodeInBands(const uint8_t* data, size_t size, ImageBandSink& sink) {
+    if (!data || size == 0) {
+        log("RowImageDecoder: no bytes to decode");
+        return false;
+    }
+    PictureHeader header;
+    if (!PictureHeader::read(data, size, header)) {
+        log("RowImageDecoder: not a PNG or JPEG picture");
+        return false;
+    }
+    std::string why;
+    if (!PictureHeader::fits(header.width, header.height, why)) {
+        log("RowImageDecoder: refusing a %dx%d picture: %s", header.width, header.height, why.c_str());
+        return false;
+    }
+    return header.format == PictureHeader::Format::Png
+               ? decodePngInBands(data, size, header.width, header.height, sink)
+               : decodeJpegInBands(data, size, header.width, header.height, sink);
+}
+
+}  // namespace bb
