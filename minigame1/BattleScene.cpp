@@ -166,6 +166,7 @@ void BattleScene::addScoreLabel() {
 
 void BattleScene::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
+    MiniGameOverlays::prefetchPictures();
     if (m_backgroundMoving) startBackgroundScroll();
     const int count = static_cast<int>(m_weaponConfigs.size());
     for (int i = 0; i < count; ++i) flyInWeapon(i, count);

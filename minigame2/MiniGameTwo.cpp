@@ -155,6 +155,7 @@ void MiniGameTwo::onEnter() {
 
 void MiniGameTwo::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
+    MiniGameOverlays::prefetchPictures();
     listenToTouches(true);
     startCounting();
 }

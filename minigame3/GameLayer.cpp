@@ -11,6 +11,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Animation.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
@@ -26,9 +27,12 @@
 namespace PG {
 
 bool GameLayer::s_direction_landscape = true;
+int GameLayer::s_nextBackgroundIndex = -1;
 
 namespace {
 const char* const kUpdateKey = "gameUpdate";
+
+std::string backgroundFile(int index) { return "img_bg_" + std::to_string(index) + ".jpg"; }
 }
 
 bb::Scene* GameLayer::createScene() { return bb::Scene::createWith(GameLayer::create()); }
@@ -71,8 +75,10 @@ void GameLayer::addBackground() {
         bb::log("plane game: bg_count %d, no background", count);
         return;
     }
-    m_backgroundIndex = bb::randomInt(0, count - 1);
-    m_background = bb::ImageView::create("img_bg_" + std::to_string(m_backgroundIndex) + ".jpg");
+    m_backgroundIndex = s_nextBackgroundIndex >= 0 && s_nextBackgroundIndex < count ? s_nextBackgroundIndex
+                                                                                     : bb::randomInt(0, count - 1);
+    s_nextBackgroundIndex = -1;
+    m_background = bb::ImageView::create(backgroundFile(m_backgroundIndex));
     if (!m_background) return;
     addChild(m_background);
     fitBackground(bb::Director::getInstance()->getVisibleSize());
@@ -93,6 +99,7 @@ void GameLayer::callback(int tag, int action) { m_shell.answer(tag, action); }
 
 void GameLayer::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
+    MiniGameOverlays::prefetchPictures();
     m_planeLayer = PlaneLayer::create();
     addChild(m_planeLayer);
     m_bulletLayer = BulletSprite::create();
@@ -201,6 +208,11 @@ void GameLayer::planeExploded() {
 
 void GameLayer::showGameOver() {
     mPause();
+    const int count = PlaneGameInfo::getInstance()->getBgCount();
+    if (count > 0) {
+        s_nextBackgroundIndex = bb::randomInt(0, count - 1);
+        bb::TextureCache::getInstance()->prefetch(backgroundFile(s_nextBackgroundIndex));
+    }
     m_planeLayer->removeChildByTag(PlaneLayer::kPlaneTag, true);
     MiniGameOverlays::showGameOver(this, this, EnemyLayer::m_score, GameInfo::getInstance()->getMini3GCName());
 }

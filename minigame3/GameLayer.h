@@ -72,6 +72,9 @@ private:
     BulletSprite* m_bulletLayer = nullptr;
     EnemyLayer* m_enemyLayer = nullptr;
     int m_backgroundIndex = -1;
+    // The next round's background, drawn when this round ends (the draw a restart would make,
+    // made earlier), so its picture is decoded while the game-over dialog is up. -1: none yet.
+    static int s_nextBackgroundIndex;
     bb::ImageView* m_background = nullptr;  // child; null without a picture
     std::vector<bb::Rect> m_enemyBoxes;     // this frame's enemy boxes, as EnemySprite::getBoundingBox
     MiniGameShell m_shell;

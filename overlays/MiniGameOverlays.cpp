@@ -1,5 +1,6 @@
 #include "overlays/MiniGameOverlays.h"
 
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Node.h"
 #include "framework/KAVODelegator.h"
 #include "overlays/CountingLayer.h"
@@ -75,4 +76,9 @@ void MiniGameOverlays::answer(bb::Node* game, KAVODelegator* delegator, int tag,
         break;
     default: break;
     }
+}
+
+void MiniGameOverlays::prefetchPictures() {
+    bb::LayoutLoader::prefetchPictures(PauseLayer::kLayoutFile);
+    bb::LayoutLoader::prefetchPictures(GameOverLayer::kLayoutFile);
 }

@@ -33,6 +33,10 @@ public:
     static GameOverLayer* showGameOver(bb::Node* game, KAVODelegator* delegator, int score,
                                        const std::string& leaderboardId);
 
+    // When a game starts: the pictures of the pause and game-over overlays are decoded while it
+    // plays, so that neither costs a frame over one refresh when it opens.
+    static void prefetchPictures();
+
     // Whether the pause overlay, the count-down or the game-over overlay is up over `game`:
     // the game is not in play then, and no second overlay may open over the first.
     static bool isShowing(const bb::Node* game);

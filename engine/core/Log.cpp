@@ -20,7 +20,10 @@ using Line = char[1024];
 // A null format is an empty line, not a crash.
 void formatLine(Line& line, const char* format, va_list args) { vsnprintf(line, sizeof line, format ? format : "", args); }
 
+thread_local bool muted = false;
+
 void emit(const char* line) {
+    if (muted) return;
     if (sink()) {
         sink()(line);
     } else {
@@ -40,6 +43,8 @@ void log(const char* format, ...) {
 }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
+
+void muteLogOnThisThread() { muted = true; }
 
 void logMistake(const char* format, ...) {
     Line line;

@@ -10,6 +10,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);  // empty sink = back to stderr
+// Drops log lines written on the calling thread (a worker whose failures the main thread
+// reports itself), so that a sink, which is the main thread's, is never called from another.
+void muteLogOnThisThread();
 
 // A caller broke a rule of an engine call (a node added twice or under its own descendant, a
 // listener registered twice, one release too many). The call is ignored and the line logged

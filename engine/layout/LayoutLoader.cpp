@@ -98,6 +98,12 @@ Node* LayoutLoader::createNodeFromDocument(const LayoutDocument& document) {
     return build(document.root);
 }
 
+void LayoutLoader::prefetchPictures(const std::string& file) {
+    std::shared_ptr<const LayoutDocument> doc = loadDocument(file);
+    if (!doc) return;
+    for (const auto& sheet : doc->sheets) SpriteFrameCache::getInstance()->prefetchSheet(sheet);
+}
+
 Node* LayoutLoader::createNode(const std::string& file) {
     std::shared_ptr<const LayoutDocument> doc = loadDocument(file);
     return doc ? createNodeFromDocument(*doc) : nullptr;

@@ -60,6 +60,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return true;
 }
 
+void SpriteFrameCache::prefetchSheet(const std::string& plist) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(plist);
+    if (path.empty()) return;   // addSpriteFramesWithFile says so when the sheet is asked for
+    const std::string textureName = readString(files->getValueMapFromFile(path), "texture");
+    if (!textureName.empty()) TextureCache::getInstance()->prefetch(folderOf(path) + textureName);
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     return framesOfSheet_.count(FileUtils::getInstance()->fullPathForFilename(plist)) > 0;
 }

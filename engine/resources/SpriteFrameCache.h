@@ -27,6 +27,9 @@ public:
 
     bool addSpriteFramesWithFile(const std::string& plist);  // false when nothing was added
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The sheet's picture asked for ahead (TextureCache::prefetch): a dialog that opens later
+    // finds it decoded. Reads the sheet's dictionary for the picture's name, nothing else.
+    void prefetchSheet(const std::string& plist);
     // The same from a dictionary already read; `texture` is what the frames cut.
     int addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture);  // frames added
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

@@ -7,6 +7,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
 #include "engine/resources/PictureHeader.h"
+#include "engine/resources/PictureWorker.h"
 
 namespace bb {
 namespace {
@@ -64,6 +65,11 @@ TextureCache::~TextureCache() {
 
 void TextureCache::fileWritten(const std::string& path) {
     removeTextureForKey(path);
+    // A picture of the old file being decoded is not the picture any more.
+    if (worker_ && worker_->isRequested(path)) {
+        DecodedImage stale;
+        worker_->take(path, true, stale);
+    }
     // A name that failed may be this file now; the written path may be asked under any name.
     reported_.clear();
 }
@@ -85,7 +91,43 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second;
+    if (Texture2D* prefetched = takePrefetched(key, true)) return prefetched;
     return load(key);
+}
+
+void TextureCache::prefetch(const std::string& file) {
+    const std::string key = keyFor(file);
+    if (key.empty()) return;   // addImage logs it when the picture is asked for
+    held_.insert(key);
+    ImageDecoder* decoder = Backend<ImageDecoder>::get();
+    if (textures_.count(key) || !decoder || !Backend<RenderDevice>::get() || !PictureWorker::available()) return;
+    if (!worker_) worker_ = std::make_unique<PictureWorker>();
+    if (worker_->isRequested(key)) return;
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
+    PictureHeader header;
+    std::string why;
+    // A picture that cannot be had is left to addImage, which says why once.
+    if (!PictureHeader::read(bytes.data(), bytes.size(), header) || !PictureHeader::fits(header.width, header.height, why))
+        return;
+    worker_->request(key, std::move(bytes), decoder);
+}
+
+void TextureCache::uploadPrefetched() {
+    if (!worker_) return;
+    for (const std::string& key : worker_->decodedKeys()) takePrefetched(key, false);
+}
+
+void TextureCache::releasePrefetchHolds() { held_.clear(); }
+
+Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
+    DecodedImage image;
+    if (!worker_ || !worker_->take(key, wait, image) || image.empty() || textures_.count(key)) return nullptr;
+    Texture2D* texture =
+        Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height, Texture2D::Alpha::Straight);
+    if (!texture) return nullptr;
+    // Up now, in the frame that finds it decoded, not in the first frame that draws it.
+    texture->deviceHandle(Backend<RenderDevice>::get());
+    return keep(key, texture);
 }
 
 Texture2D* TextureCache::load(const std::string& key) {
@@ -122,6 +164,10 @@ Texture2D* TextureCache::load(const std::string& key) {
         reportOnce(key, "cannot decode");
         return nullptr;
     }
+    return keep(key, texture);
+}
+
+Texture2D* TextureCache::keep(const std::string& key, Texture2D* texture) {
     // The texture frees its pixels once uploaded; a later device gets them from the file again.
     texture->setReloader([key](std::vector<uint8_t>& rgba, int& width, int& height) {
         DecodedImage again = decodeFile(key);
@@ -169,7 +215,7 @@ void TextureCache::removeTextureForKey(const std::string& file) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) {  // the cache's own reference
+        if (it->second->getReferenceCount() == 1 && !held_.count(it->first)) {  // the cache's own reference
             it->second->release();
             it = textures_.erase(it);
         } else {
@@ -185,6 +231,8 @@ bool TextureCache::holds(const Texture2D* texture) const {
 }
 
 void TextureCache::removeAllTextures() {
+    if (worker_) worker_->dropAll();
+    held_.clear();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace bb {
 
+class PictureWorker;
 class Texture2D;
+struct DecodedImage;
 
 // Pictures loaded once: addImage resolves the name through FileUtils, reads the file, decodes
 // it through the active ImageDecoder and keeps the texture under its full path, so the same
@@ -20,6 +23,15 @@ public:
     static void destroyInstance();  // tests: forget every texture
 
     Texture2D* addImage(const std::string& file);        // null + log line when missing/undecodable
+    // Asks for a picture a screen will show later (a dialog, the next round): decoded on the
+    // picture worker meanwhile, uploaded by uploadPrefetched, and kept through
+    // removeUnusedTextures until the next scene switch (releasePrefetchHolds). addImage of a
+    // picture still being decoded waits for it, so what a frame shows never depends on the
+    // worker's speed: a prefetch changes when the work is done, never what is drawn. Without
+    // threads, a device or a decoder it only holds what is loaded already.
+    void prefetch(const std::string& file);
+    void uploadPrefetched();       // the Director, once a frame: pictures the worker finished go up
+    void releasePrefetchHolds();   // the Director, at a scene switch before the new scene enters
     Texture2D* getTextureForKey(const std::string& file) const;  // loaded texture or null
     void addTexture(const std::string& key, Texture2D* texture);  // e.g. a picture made in code
     void removeTexture(Texture2D* texture);
@@ -37,11 +49,15 @@ private:
     ~TextureCache();
     std::string keyFor(const std::string& file) const;  // full path, or "" when not found
     Texture2D* load(const std::string& key);              // null + log line
+    Texture2D* keep(const std::string& key, Texture2D* texture);   // into the cache, with its reloader
+    Texture2D* takePrefetched(const std::string& key, bool wait);  // null when not there or failed
     void fileWritten(const std::string& path);
     void reportOnce(const std::string& name, const char* why);
 
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
     std::unordered_set<std::string> reported_;  // names and paths already logged as failing
+    std::unordered_set<std::string> held_;      // prefetched keys kept until the next scene switch
+    std::unique_ptr<PictureWorker> worker_;     // made by the first prefetch
     int writeListener_ = 0;
 };
 

@@ -81,6 +81,8 @@ void Director::switchToPendingScene() {
     }
     if (old) old->release();
     if (old != next) {
+        // What the old scene asked for ahead is kept only if the new one shows it or asks again.
+        TextureCache::getInstance()->releasePrefetchHolds();
         next->onEnter();
         next->onEnterTransitionDidFinish();
         // The old scene is gone and the new one holds what it shows: the pictures and sheets only
@@ -153,6 +155,7 @@ void Director::drawRunningScene() {
 void Director::stepFrame(float dt) {
     lastDelta_ = dt;
     services_.scheduler.drainMainThreadQueue();
+    TextureCache::getInstance()->uploadPrefetched();
     services_.scheduler.update(dt);
     services_.actionManager.update(dt * services_.scheduler.getTimeScale());
     switchToPendingScene();

@@ -1,0 +1,125 @@
+// Pictures asked for ahead: decoded on the picture worker, drawn exactly as a picture loaded
+// when asked for, kept until the next scene switch, and never older than their file.
+#include "engine/resources/TextureCache.h"
+
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "app/VideoBackends.h"
+#include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/video/sdl/SdlView.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/TempDir.h"
+
+using namespace bb;
+
+namespace {
+
+constexpr int kSide = 64;
+
+// Half-transparent on the left, so the premultiplied upload is part of what is compared.
+std::vector<uint8_t> picture(uint8_t red) {
+    std::vector<uint8_t> rgba(kSide * kSide * 4);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        uint8_t* p = &rgba[static_cast<size_t>(i) * 4];
+        p[0] = red, p[1] = 90, p[2] = 30, p[3] = (i % kSide) < kSide / 2 ? 128 : 255;
+    }
+    return rgba;
+}
+
+class PrefetchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = SdlView::createOffscreen(128, 96);
+        ASSERT_TRUE(view);
+        VideoBackends::install(*view);
+        director = Director::getInstance();
+        director->reset();
+        director->setView(view.get());
+        director->setRenderer(view->getRenderer());
+        FileUtils::destroyInstance();
+        FileUtils::getInstance()->setResourceRoot(dir.path());
+        TextureCache::destroyInstance();
+        ASSERT_TRUE(savePng(dir / "a.png", kSide, kSide, picture(200).data()));
+    }
+    void TearDown() override {
+        director->reset();
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+        view.reset();
+    }
+
+    // The frame with one sprite of `file` in the middle, as read back.
+    std::vector<uint8_t> drawn(const std::string& file) {
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::create(file);
+        EXPECT_TRUE(sprite);
+        if (sprite) {
+            sprite->setPosition(512, 384);
+            scene->addChild(sprite);
+        }
+        director->replaceScene(scene);
+        director->stepFrame(1.0f / 60);
+        int w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(view->readPixels(w, h, pixels));
+        return pixels;
+    }
+
+    // Frames until the worker's picture is up (a few milliseconds; bounded at five seconds).
+    bool stepUntilLoaded(const std::string& file) {
+        for (int i = 0; i < 500 && !TextureCache::getInstance()->getTextureForKey(file); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            director->stepFrame(1.0f / 60);
+        }
+        return TextureCache::getInstance()->getTextureForKey(file) != nullptr;
+    }
+
+    TempDir dir;
+    std::unique_ptr<SdlView> view;
+    Director* director = nullptr;
+};
+
+TEST_F(PrefetchTest, APrefetchedPictureDrawsTheSamePixelsAsOneLoadedWhenAskedFor) {
+    director->runWithScene(Scene::create());
+    const std::vector<uint8_t> asked = drawn("a.png");
+    TextureCache::destroyInstance();
+    TextureCache::getInstance()->prefetch("a.png");
+    ASSERT_TRUE(stepUntilLoaded("a.png"));
+    EXPECT_EQ(drawn("a.png"), asked);
+    // Asked for at once, while it may still be decoding: the frame waits for it.
+    TextureCache::destroyInstance();
+    TextureCache::getInstance()->prefetch("a.png");
+    EXPECT_EQ(drawn("a.png"), asked);
+}
+
+TEST_F(PrefetchTest, APrefetchIsKeptUntilTheNextSceneSwitchThenDroppedWhenUnused) {
+    director->runWithScene(Scene::create());
+    TextureCache* cache = TextureCache::getInstance();
+    cache->prefetch("a.png");
+    ASSERT_TRUE(stepUntilLoaded("a.png"));
+    cache->removeUnusedTextures();   // a dialog closing in the same scene
+    EXPECT_TRUE(cache->getTextureForKey("a.png"));
+    director->replaceScene(Scene::create());
+    director->stepFrame(1.0f / 60);
+    EXPECT_FALSE(cache->getTextureForKey("a.png"));
+}
+
+TEST_F(PrefetchTest, APictureRewrittenWhileDecodingIsReadAgain) {
+    director->runWithScene(Scene::create());
+    TextureCache::getInstance()->prefetch("a.png");
+    ASSERT_TRUE(savePng(dir / "b.png", kSide, kSide, picture(40).data()));
+    const std::vector<uint8_t> other = drawn("b.png");
+    ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(FileUtils::getInstance()->getDataFromFile(dir / "b.png"),
+                                                          dir / "a.png"));
+    EXPECT_EQ(drawn("a.png"), other);
+}
+
+}  // namespace
