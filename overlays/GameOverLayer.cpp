@@ -34,7 +34,7 @@ bool GameOverLayer::init() {
         else leaveOutMoreGames(more);
     }
     // The promotion module's turn: a dialog it shows lies over this overlay.
-    KAVODiffuse::getInstance()->diffuse(nullptr, this, 5);
+    KAVODiffuse::getInstance()->diffuse(nullptr, this, kDiffusePeriod);
     return true;
 }
 

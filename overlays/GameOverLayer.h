@@ -22,6 +22,7 @@ enum GameOverLayerTags {
 class GameOverLayer : public MiniGameDialog {
 public:
     static const char* const kLayoutFile;
+    static constexpr int kDiffusePeriod = 5;   // a promotion at every fifth game over
 
     static GameOverLayer* create();   // null when the dialog's layout cannot be loaded
     static GameOverLayer* createGameOverLayer(KAVODelegator* delegator);

@@ -3,6 +3,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Node.h"
 #include "framework/KAVODelegator.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "overlays/CountingLayer.h"
 #include "overlays/GameOverLayer.h"
 #include "overlays/PauseLayer.h"
@@ -81,4 +82,5 @@ void MiniGameOverlays::answer(bb::Node* game, KAVODelegator* delegator, int tag,
 void MiniGameOverlays::prefetchPictures() {
     bb::LayoutLoader::prefetchPictures(PauseLayer::kLayoutFile);
     bb::LayoutLoader::prefetchPictures(GameOverLayer::kLayoutFile);
+    KAVODiffuse::getInstance()->prefetchNextDiffuse(GameOverLayer::kDiffusePeriod);
 }

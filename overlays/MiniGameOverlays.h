@@ -33,8 +33,9 @@ public:
     static GameOverLayer* showGameOver(bb::Node* game, KAVODelegator* delegator, int score,
                                        const std::string& leaderboardId);
 
-    // When a game starts: the pictures of the pause and game-over overlays are decoded while it
-    // plays, so that neither costs a frame over one refresh when it opens.
+    // When a game starts: the pictures of the pause and game-over overlays (and of the
+    // promotion the game-over overlay will bring up) are decoded while it plays, so that none
+    // costs a frame over one refresh when it opens.
     static void prefetchPictures();
 
     // Whether the pause overlay, the count-down or the game-over overlay is up over `game`:

@@ -5,6 +5,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -98,10 +99,22 @@ Node* LayoutLoader::createNodeFromDocument(const LayoutDocument& document) {
     return build(document.root);
 }
 
+namespace {
+
+void prefetchNodePictures(const LayoutNodeData& node) {
+    if (!node.frameSource)
+        for (const std::string* file : {&node.image, &node.pressed, &node.disabled})
+            if (!file->empty()) TextureCache::getInstance()->prefetch(*file);
+    for (const LayoutNodeData& child : node.children) prefetchNodePictures(child);
+}
+
+}  // namespace
+
 void LayoutLoader::prefetchPictures(const std::string& file) {
     std::shared_ptr<const LayoutDocument> doc = loadDocument(file);
     if (!doc) return;
     for (const auto& sheet : doc->sheets) SpriteFrameCache::getInstance()->prefetchSheet(sheet);
+    prefetchNodePictures(doc->root);
 }
 
 Node* LayoutLoader::createNode(const std::string& file) {

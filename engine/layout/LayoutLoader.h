@@ -29,8 +29,8 @@ public:
     static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& file);
     // A node tree from a parsed document (the sheets are loaded first).
     static Node* createNodeFromDocument(const LayoutDocument& document);
-    // The pictures of the layout's sheets asked for ahead (SpriteFrameCache::prefetchSheet), for
-    // a dialog that opens later in the scene's life.
+    // The pictures of the layout (its sheets' and its nodes' own) asked for ahead
+    // (TextureCache::prefetch), for a dialog that opens later in the scene's life.
     static void prefetchPictures(const std::string& file);
     static void purgeCache();   // tests, and when files change on disk
 };

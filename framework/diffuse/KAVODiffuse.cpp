@@ -187,6 +187,16 @@ bool KAVODiffuse::diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int
     return false;
 }
 
+void KAVODiffuse::prefetchNextDiffuse(int period) {
+    if (!isEnabled() || !m_countingVisits || !m_firstCallDone || period <= 0) return;
+    if (bb::SettingsStore::getInstance()->getIntegerForKey(kCallTimesKey, 0) % period != 0) return;
+    // The entry getDiffuseData() will hand out, found without moving the cursor.
+    for (size_t tries = 0; tries < m_entries.size(); ++tries) {
+        const KAVODiffuseData* entry = m_entries[(m_cursor + tries) % m_entries.size()];
+        if (entry->diffuseDataReady()) return KAVODiffuseInterstitial::prefetchPictures(entry);
+    }
+}
+
 bool KAVODiffuse::showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer) {
     if (!layer || !isEnabled()) return false;
     KAVODiffuseAboutUs* aboutUs = KAVODiffuseAboutUs::create(delegator);

@@ -46,6 +46,9 @@ public:
     // A screen rebuilt in place (a live reload of its files) is no new visit: while this is
     // false, diffuse counts nothing and shows nothing.
     void setCountingVisits(bool counting) { m_countingVisits = counting; }
+    // When the next diffuse(…, period) call will bring up an interstitial: its pictures asked
+    // for ahead, so the dialog that calls it opens within a refresh. Counts nothing.
+    void prefetchNextDiffuse(int period);
     void showThumb(bb::Layer* layer, KAVODiffuseThumbPosition::Position position);
     bool showAboutUs(KAVODiffuseDelegator* delegator, bb::Layer* layer);
     // Ways out of the game: only with the parental gate's pass (framework/GatePass.h).

@@ -4,7 +4,9 @@
 
 #include "engine/core/Create.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/host/Language.h"
 #include "engine/layout/Timeline.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/ui/ImageView.h"
 #include "framework/diffuse/KAVODiffuse.h"
@@ -40,6 +42,13 @@ void KAVODiffuseInterstitial::loadTexture() {
         if (!path.empty()) image->loadTexture(path);
     }
     m_root->setScale(bodyScaleFor(bb::Director::getInstance()->getVisibleSize()));
+}
+
+void KAVODiffuseInterstitial::prefetchPictures(const KAVODiffuseData* entry) {
+    if (!entry) return;
+    bb::LayoutLoader::prefetchPictures(bb::isChineseLanguage() ? kChineseLayoutFile : kLayoutFile);
+    const std::string path = KAVODiffuseData::getTextureResPath(entry->getImageUrl());
+    if (!path.empty()) bb::TextureCache::getInstance()->prefetch(path);
 }
 
 void KAVODiffuseInterstitial::onVisibleSizeChanged(const bb::Size& visible) {

@@ -27,13 +27,17 @@ public:
     void onConfirmEnded() override;
     void onCancelEnded() override;
     KAVODiffuseData* getDiffuseData() const { return m_entry; }
+    // The pictures an interstitial of `entry` shows, asked for ahead (TextureCache::prefetch).
+    static void prefetchPictures(const KAVODiffuseData* entry);
     void setDiffuseData(KAVODiffuseData* entry) { m_entry = entry; }
 
 protected:
     KAVODiffuseInterstitial()
-        : KAVODiffuseLayer("diffusex/layer_interstitial.csb", "diffusex/layer_interstitial_cn.csb") {}
+        : KAVODiffuseLayer(kLayoutFile, kChineseLayoutFile) {}
 
 private:
+    static constexpr const char* kLayoutFile = "diffusex/layer_interstitial.csb";
+    static constexpr const char* kChineseLayoutFile = "diffusex/layer_interstitial_cn.csb";
     void loadTexture();
 
     KAVODiffuseData* m_entry = nullptr;   // borrowed from the catalogue
