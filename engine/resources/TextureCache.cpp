@@ -100,7 +100,7 @@ void TextureCache::prefetch(const std::string& file) {
     if (key.empty()) return;   // addImage logs it when the picture is asked for
     held_.insert(key);
     ImageDecoder* decoder = Backend<ImageDecoder>::get();
-    if (textures_.count(key) || !decoder || !Backend<RenderDevice>::get() || !PictureWorker::available()) return;
+    if (textures_.count(key) || !decoder || !PictureWorker::available()) return;
     if (!worker_) worker_ = std::make_unique<PictureWorker>();
     if (worker_->isRequested(key)) return;
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
@@ -126,7 +126,7 @@ Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
         Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height, Texture2D::Alpha::Straight);
     if (!texture) return nullptr;
     // Up now, in the frame that finds it decoded, not in the first frame that draws it.
-    texture->deviceHandle(Backend<RenderDevice>::get());
+    if (RenderDevice* device = Backend<RenderDevice>::get()) texture->deviceHandle(device);
     return keep(key, texture);
 }
 

@@ -28,7 +28,7 @@ public:
     // removeUnusedTextures until the next scene switch (releasePrefetchHolds). addImage of a
     // picture still being decoded waits for it, so what a frame shows never depends on the
     // worker's speed: a prefetch changes when the work is done, never what is drawn. Without
-    // threads, a device or a decoder it only holds what is loaded already.
+    // threads or a decoder it only holds what is loaded already.
     void prefetch(const std::string& file);
     void uploadPrefetched();       // the Director, once a frame: pictures the worker finished go up
     void releasePrefetchHolds();   // the Director, at a scene switch before the new scene enters

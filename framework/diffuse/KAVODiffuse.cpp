@@ -189,7 +189,11 @@ bool KAVODiffuse::diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int
 
 void KAVODiffuse::prefetchNextDiffuse(int period) {
     if (!isEnabled() || !m_countingVisits || !m_firstCallDone || period <= 0) return;
-    if (bb::SettingsStore::getInstance()->getIntegerForKey(kCallTimesKey, 0) % period != 0) return;
+    bb::SettingsStore* store = bb::SettingsStore::getInstance();
+    const int count = store->getIntegerForKey(kCallTimesKey, 0);
+    if (count % period != 0) return;
+    // The like prompt comes instead (diffuse's rule); it has no picture of its own to wait for.
+    if ((count / period) % period == 0 && !store->getBoolForKey(kHasRateKey, false)) return;
     // The entry getDiffuseData() will hand out, found without moving the cursor.
     for (size_t tries = 0; tries < m_entries.size(); ++tries) {
         const KAVODiffuseData* entry = m_entries[(m_cursor + tries) % m_entries.size()];

@@ -17,6 +17,9 @@
 #include "tests/game/GateHelpers.h"
 #include "tests/game/diffuse/DiffuseFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class DialogTest : public DiffuseFixture {
@@ -150,6 +153,31 @@ TEST_F(DialogTest, AClosedInterstitialLeavesNoPictureCached) {
     advance(0.6f);
     EXPECT_EQ(dialogsOnLayer(), 0);
     EXPECT_EQ(textures->getTextureForKey("diffusex/interstitial_frame.png"), nullptr);
+}
+
+// A game start asks ahead for the pictures of the promotion its game over will bring up, and
+// for nothing when that call shows none (or the like prompt, which has no picture).
+TEST_F(DialogTest, TheNextGameOversInterstitialIsDecodedAheadAndNothingElse) {
+    ASSERT_NE(entry, nullptr);
+    KAVODiffuse* diffuse = KAVODiffuse::getInstance();
+    bb::TextureCache* textures = bb::TextureCache::getInstance();
+    const char* frame = "diffusex/interstitial_frame.png";
+    auto askedAhead = [&](int frames) {
+        diffuse->prefetchNextDiffuse(5);
+        for (int i = 0; i < frames && !textures->getTextureForKey(frame); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            advanceFrames(1);
+        }
+        return textures->getTextureForKey(frame) != nullptr;
+    };
+    diffuse->diffuse(nullptr, layer, 5);   // the run's first call shows nothing
+    const unsigned cursor = diffuse->getCursor();
+    EXPECT_FALSE(askedAhead(10)) << "the next call brings up the like prompt";
+    bb::SettingsStore::getInstance()->setIntegerForKey(KAVODiffuse::kCallTimesKey, 4);
+    EXPECT_FALSE(askedAhead(10)) << "the next call shows nothing";
+    bb::SettingsStore::getInstance()->setIntegerForKey(KAVODiffuse::kCallTimesKey, 5);
+    EXPECT_TRUE(askedAhead(300)) << "the next call shows the interstitial";
+    EXPECT_EQ(diffuse->getCursor(), cursor) << "asking ahead hands out no entry";
 }
 
 // The like prompt leads to another prompt, not out of the game: no gate.
