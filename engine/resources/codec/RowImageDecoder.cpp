@@ -33,8 +33,10 @@ private:
 }  // namespace
 
 RowImageDecoder* RowImageDecoder::shared() {
-    static RowImageDecoder decoder;
-    return &decoder;
+    // Never destroyed: the picture worker may still be decoding a picture asked for ahead while
+    // the process exits, and a decoder destroyed under it would be a pure virtual call.
+    static RowImageDecoder* decoder = new RowImageDecoder();
+    return decoder;
 }
 
 DecodedImage RowImageDecoder::decode(const uint8_t* data, size_t size) {
