@@ -68,6 +68,18 @@ public:
     // Replaces `rows` whole rows from `firstRow` (counted from the top) of a `width`-wide texture.
     virtual bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
+    // An opaque picture in 16 bits a pixel (RGB565, rows top to bottom): half the memory of
+    // RGBA8 for a photo-like background, where 5-6-5 bits keep the look (at most 4 levels off
+    // in red and blue, 2 in green). 0 / false when the device has no such textures; the
+    // caller keeps to RGBA8 then. Drawn, blended and replaced like any other texture.
+    virtual TextureHandle createRgb565Texture(int width, int height) {
+        (void)width, (void)height;
+        return 0;
+    }
+    virtual bool updateRgb565Rows(TextureHandle texture, int firstRow, int rows, int width, const uint16_t* pixels) {
+        (void)texture, (void)firstRow, (void)rows, (void)width, (void)pixels;
+        return false;
+    }
 
     // Starts a frame: clears the target of `framebufferWidth` x `framebufferHeight` pixels and maps
     // the design rectangle (left, bottom, width, height) onto it.

@@ -4,6 +4,8 @@
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace bb {
 namespace {
 
@@ -24,6 +26,18 @@ bool allOpaque(const uint8_t* rgba, size_t bytes) {
     return true;
 }
 
+// Rows of opaque RGBA8 as RGB565, rounded to the nearest level.
+void toRgb565(const uint8_t* rgba, size_t pixels, std::vector<uint16_t>& out) {
+    out.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = rgba + i * 4;
+        const unsigned r = (p[0] * 31u + 127u) / 255u, g = (p[1] * 63u + 127u) / 255u, b = (p[2] * 31u + 127u) / 255u;
+        out[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    }
+}
+
+constexpr int kRgb565BandRows = 64;   // rows converted at a time: a band, never a whole copy
+
 }  // namespace
 
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha) {
@@ -40,14 +54,18 @@ Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int
     return texture;
 }
 
-Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height) {
+Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height, Storage storage) {
     if (!device || width <= 0 || height <= 0) {
         log("Texture2D: no device or a size that is not positive (%dx%d)", width, height);
         return nullptr;
     }
-    const TextureHandle handle = device->createTexture(width, height, nullptr);
+    TextureHandle handle = storage == Storage::Rgb565WhenOpaque ? device->createRgb565Texture(width, height) : 0;
+    const bool rgb565 = handle != 0;
+    if (!handle) handle = device->createTexture(width, height, nullptr);
     if (!handle) return nullptr;
     auto* texture = new Texture2D();
+    texture->storage_ = storage;
+    texture->rgb565_ = rgb565;
     texture->width_ = width;
     texture->height_ = height;
     texture->opaque_ = true;   // until a band says otherwise
@@ -65,6 +83,11 @@ bool Texture2D::uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha al
     // A band with no transparency is the same premultiplied or not, so it goes up without a copy.
     const bool opaqueBand = allOpaque(rgba, bytes);
     opaque_ = opaque_ && opaqueBand;
+    if (rgb565_) {
+        std::vector<uint16_t> band;
+        toRgb565(rgba, static_cast<size_t>(width_) * static_cast<size_t>(rows), band);
+        return device_->updateRgb565Rows(handle_, firstRow, rows, width_, band.data());
+    }
     if (alpha == Alpha::Premultiplied || opaqueBand) return device_->updateTextureRows(handle_, firstRow, rows, width_, rgba);
     std::vector<uint8_t> band(rgba, rgba + bytes);
     premultiply(band);
@@ -108,18 +131,45 @@ TextureHandle Texture2D::deviceHandle(RenderDevice* device) {
         releaseDeviceTexture();
         return 0;
     }
-    if (sameDevice) {
+    const bool wantsRgb565 = storage_ == Storage::Rgb565WhenOpaque && opaque_;
+    if (sameDevice && !rgb565_ && !wantsRgb565) {
         uploaded_ = device->updateTexture(handle_, width_, height_, pixels_.data());
+    } else if (wantsRgb565 && uploadAsRgb565(device)) {
+        uploaded_ = true;
     } else {
         releaseDeviceTexture();
         handle_ = device->createTexture(width_, height_, pixels_.data());
         device_ = device;
         generation_ = Backend<RenderDevice>::installCount();
         uploaded_ = handle_ != 0;
+        rgb565_ = false;
     }
     // The device has its own copy now; ours would only double the picture's memory.
     if (uploaded_) std::vector<uint8_t>().swap(pixels_);
     return handle_;
+}
+
+bool Texture2D::uploadAsRgb565(RenderDevice* device) {
+    releaseDeviceTexture();
+    const TextureHandle handle = device->createRgb565Texture(width_, height_);
+    if (!handle) return false;
+    std::vector<uint16_t> band;
+    bool ok = true;
+    for (int y = 0; ok && y < height_; y += kRgb565BandRows) {
+        const int rows = std::min(kRgb565BandRows, height_ - y);
+        toRgb565(pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4,
+                 static_cast<size_t>(width_) * static_cast<size_t>(rows), band);
+        ok = device->updateRgb565Rows(handle, y, rows, width_, band.data());
+    }
+    if (!ok) {
+        device->destroyTexture(handle);
+        return false;
+    }
+    handle_ = handle;
+    device_ = device;
+    generation_ = Backend<RenderDevice>::installCount();
+    rgb565_ = true;
+    return true;
 }
 
 bool Texture2D::hasPixels() {
@@ -141,6 +191,7 @@ void Texture2D::releaseDeviceTexture() {
     handle_ = 0;
     device_ = nullptr;
     uploaded_ = false;
+    rgb565_ = false;
 }
 
 Texture2D::~Texture2D() { releaseDeviceTexture(); }

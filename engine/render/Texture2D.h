@@ -24,6 +24,10 @@ namespace bb {
 class Texture2D : public Ref {
 public:
     enum class Alpha { Straight, Premultiplied };  // what the given pixels are
+    // How the device keeps the picture. `Rgb565WhenOpaque` (photos: JPEG backgrounds) takes
+    // half the memory of RGBA8 when the picture has no transparency and the device offers it
+    // (RenderDevice::createRgb565Texture); line art keeps RGBA8, where 5-6-5 would band.
+    enum class Storage { Rgba8, Rgb565WhenOpaque };
     // Fills `rgba` with the picture again (straight alpha, the size it had); false when it cannot.
     using Reloader = std::function<bool(std::vector<uint8_t>& rgba, int& width, int& height)>;
 
@@ -32,8 +36,11 @@ public:
     static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
     // A texture made straight on `device` and filled band by band (uploadBand), so a decoded
     // picture never has a whole copy in memory; null + log line when the device cannot make it.
-    static Texture2D* createOnDevice(RenderDevice* device, int width, int height);
+    // With Rgb565WhenOpaque the bands must be opaque (alpha is dropped): a JPEG's are.
+    static Texture2D* createOnDevice(RenderDevice* device, int width, int height, Storage storage = Storage::Rgba8);
     bool uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha alpha);  // whole rows
+    void setStorage(Storage storage) { storage_ = storage; }   // for the next upload of the pixels
+    bool isRgb565() const { return rgb565_; }   // the device keeps it in 16 bits a pixel
     bool initWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     bool updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);  // may change size
     bool updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
@@ -55,6 +62,7 @@ public:
 
 private:
     void releaseDeviceTexture();
+    bool uploadAsRgb565(RenderDevice* device);   // a new RGB565 handle with pixels_; false: none made
     bool hasPixels();  // reloads them when they were freed and a reloader can
 
     Reloader reloader_;
@@ -67,6 +75,8 @@ private:
     unsigned generation_ = 0;         // Backend<RenderDevice>::installCount() when handle_ was made
     bool uploaded_ = false;           // handle_ holds the current pixels
     bool opaque_ = false;             // every pixel given so far has alpha 255
+    Storage storage_ = Storage::Rgba8;
+    bool rgb565_ = false;             // handle_ is an RGB565 texture
 };
 
 }  // namespace bb

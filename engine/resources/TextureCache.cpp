@@ -14,6 +14,12 @@ namespace {
 
 TextureCache* instance = nullptr;
 
+// A JPEG is a photo without transparency: 16 bits a pixel keep its look. PNGs are line art.
+Texture2D::Storage storageFor(const PictureHeader& header) {
+    return header.format == PictureHeader::Format::Jpeg ? Texture2D::Storage::Rgb565WhenOpaque
+                                                        : Texture2D::Storage::Rgba8;
+}
+
 // Reads and decodes a picture file; empty + log line when it cannot.
 DecodedImage decodeFile(const std::string& path) {
     ImageDecoder* decoder = Backend<ImageDecoder>::get();
@@ -26,9 +32,9 @@ DecodedImage decodeFile(const std::string& path) {
 // Builds a texture on the device as the decoder hands over bands of rows.
 class DeviceTextureSink : public ImageBandSink {
 public:
-    explicit DeviceTextureSink(RenderDevice* device) : device_(device) {}
+    DeviceTextureSink(RenderDevice* device, Texture2D::Storage storage) : device_(device), storage_(storage) {}
     bool begin(int width, int height) override {
-        texture_ = Texture2D::createOnDevice(device_, width, height);
+        texture_ = Texture2D::createOnDevice(device_, width, height, storage_);
         return texture_ != nullptr;
     }
     void band(int firstRow, int rows, const uint8_t* rgba) override {
@@ -38,6 +44,7 @@ public:
 
 private:
     RenderDevice* device_;
+    Texture2D::Storage storage_;
     Texture2D* texture_ = nullptr;
     bool failed_ = false;
 };
@@ -109,7 +116,8 @@ void TextureCache::prefetch(const std::string& file) {
     // A picture that cannot be had is left to addImage, which says why once.
     if (!PictureHeader::read(bytes.data(), bytes.size(), header) || !PictureHeader::fits(header.width, header.height, why))
         return;
-    worker_->request(key, std::move(bytes), decoder);
+    if (worker_->request(key, std::move(bytes), decoder) && storageFor(header) != Texture2D::Storage::Rgba8)
+        compactKeys_.insert(key);
 }
 
 void TextureCache::uploadPrefetched() {
@@ -121,10 +129,13 @@ void TextureCache::releasePrefetchHolds() { held_.clear(); }
 
 Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
     DecodedImage image;
-    if (!worker_ || !worker_->take(key, wait, image) || image.empty() || textures_.count(key)) return nullptr;
+    if (!worker_ || !worker_->take(key, wait, image)) return nullptr;
+    const bool compact = compactKeys_.erase(key) > 0;
+    if (image.empty() || textures_.count(key)) return nullptr;
     Texture2D* texture =
         Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height, Texture2D::Alpha::Straight);
     if (!texture) return nullptr;
+    if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
     // Up now, in the frame that finds it decoded, not in the first frame that draws it.
     if (RenderDevice* device = Backend<RenderDevice>::get()) texture->deviceHandle(device);
     return keep(key, texture);
@@ -144,7 +155,8 @@ Texture2D* TextureCache::load(const std::string& key) {
     // The header's size is checked before any decoder sees the bytes: a bomb costs one line.
     PictureHeader header;
     std::string why;
-    if (PictureHeader::read(bytes.data(), bytes.size(), header) && !PictureHeader::fits(header.width, header.height, why)) {
+    const bool known = PictureHeader::read(bytes.data(), bytes.size(), header);
+    if (known && !PictureHeader::fits(header.width, header.height, why)) {
         reportOnce(key, ("refusing a " + std::to_string(header.width) + "x" + std::to_string(header.height) +
                          " picture (" + why + ")").c_str());
         return nullptr;
@@ -152,7 +164,7 @@ Texture2D* TextureCache::load(const std::string& key) {
     Texture2D* texture = nullptr;
     if (RenderDevice* device = Backend<RenderDevice>::get()) {
         // Straight to the GPU: the picture's largest copy in memory is the decoder's own.
-        DeviceTextureSink sink(device);
+        DeviceTextureSink sink(device, known ? storageFor(header) : Texture2D::Storage::Rgba8);
         if (decoder->decodeInBands(bytes.data(), bytes.size(), sink)) texture = sink.texture();
     } else {
         DecodedImage image = decoder->decode(bytes.data(), bytes.size());
@@ -233,6 +245,7 @@ bool TextureCache::holds(const Texture2D* texture) const {
 void TextureCache::removeAllTextures() {
     if (worker_) worker_->dropAll();
     held_.clear();
+    compactKeys_.clear();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
 }

@@ -57,6 +57,7 @@ private:
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
     std::unordered_set<std::string> reported_;  // names and paths already logged as failing
     std::unordered_set<std::string> held_;      // prefetched keys kept until the next scene switch
+    std::unordered_set<std::string> compactKeys_;  // prefetched JPEGs: RGB565 when uploaded
     std::unique_ptr<PictureWorker> worker_;     // made by the first prefetch
     int writeListener_ = 0;
 };

@@ -382,8 +382,9 @@ TEST_P(RenderGoldenTest, OpaqueAndBlendedRunsAlternateInOneFrame) {
     expectNear(at(768 + 16, 16), {148, 60, 100, 255}, 4, "the red tint, blended");
 }
 
-// A JPEG cannot be transparent: found opaque as its bands arrive, it draws without blending,
-// and shows the same pixels as the same picture with one pixel not quite opaque, drawn blended.
+// A JPEG cannot be transparent: found opaque as its bands arrive, it is kept in RGB565 and drawn
+// without blending, within 5-6-5 rounding of the same picture in RGBA8 with one pixel not quite
+// opaque, drawn blended.
 TEST_P(RenderGoldenTest, JpegBackgroundDrawsOpaqueAsTheSamePictureBlended) {
     const std::string jpeg = std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg";
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(jpeg);
@@ -392,13 +393,14 @@ TEST_P(RenderGoldenTest, JpegBackgroundDrawsOpaqueAsTheSamePictureBlended) {
     Sprite* background = Sprite::create("background.jpg");
     ASSERT_TRUE(background);
     EXPECT_TRUE(background->getTexture()->isOpaque());
+    EXPECT_TRUE(background->getTexture()->isRgb565()) << "a photo kept in 16 bits a pixel";
     background->setPosition(512, 384);
     scene->addChild(background);
     drawAndRead();
     EXPECT_EQ(BlendMode::Opaque, view->getRenderer()->runBlend(0));
     const std::vector<uint8_t> asJpeg = pixels;
 
-    // The same pixels with one corner (off the frame) not quite opaque: blended.
+    // The same pixels in RGBA8 with one corner (off the frame) not quite opaque: blended.
     DecodedImage decoded = SdlImageDecoder::shared()->decode(bytes.data(), bytes.size());
     ASSERT_FALSE(decoded.empty());
     decoded.rgba[3] = 254;
@@ -409,7 +411,8 @@ TEST_P(RenderGoldenTest, JpegBackgroundDrawsOpaqueAsTheSamePictureBlended) {
     EXPECT_EQ(BlendMode::Alpha, view->getRenderer()->runBlend(0));
     int worst = 0;
     for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(asJpeg[i])));
-    EXPECT_EQ(0, worst) << "the largest channel difference between the two frames";
+    // Blending changes nothing; 5-6-5 rounds red and blue to 8.2 levels, so 4 at most.
+    EXPECT_LE(worst, 4) << "the largest channel difference between the two frames";
 }
 
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {

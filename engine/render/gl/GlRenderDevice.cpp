@@ -207,6 +207,22 @@ bool GlRenderDevice::buildProgram(ShaderProgram& out, const char* vertexSource, 
 }
 
 TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+    return createTextureOf(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+TextureHandle GlRenderDevice::createRgb565Texture(int width, int height) {
+    return createTextureOf(width, height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+}
+
+bool GlRenderDevice::updateRgb565Rows(TextureHandle texture, int firstRow, int rows, int width, const uint16_t* pixels) {
+    if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !pixels) return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
+    boundTexture_ = texture;
+    return glGetError() == GL_NO_ERROR;
+}
+
+TextureHandle GlRenderDevice::createTextureOf(int width, int height, unsigned format, unsigned type, const void* pixels) {
     if (width <= 0 || height <= 0) {
         logGl("texture size must be positive", nullptr);
         return 0;
@@ -219,7 +235,8 @@ TextureHandle GlRenderDevice::createTexture(int width, int height, const uint8_t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // ES takes the internal format as the format itself (GL_RGBA or GL_RGB).
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, type, pixels);
     boundTexture_ = texture;
     if (glGetError() != GL_NO_ERROR) {
         logGl("cannot create a texture", nullptr);

@@ -19,7 +19,7 @@ enum class GlLevel { Best, Es2 };
 //    for every draw, 16-bit indices, runs split every kMaxQuadsPerDraw quads.
 // Both draw the same pixels with the same shaders.
 //
-// Implements: RGBA8 textures (linear filtering, clamped edges, no mipmaps), two
+// Implements: RGBA8 and RGB565 textures (linear filtering, clamped edges, no mipmaps), two
 // programs (texture x premultiplied vertex colour, and texture only, without the colour, for
 // opaque white runs), one streamed vertex buffer refilled once per frame, a static index
 // buffer, the three blend modes (Opaque = blending off), read-back of the frame.
@@ -41,6 +41,8 @@ public:
     bool updateTexture(TextureHandle texture, int width, int height, const uint8_t* rgba) override;
     bool updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) override;
     void destroyTexture(TextureHandle texture) override;
+    TextureHandle createRgb565Texture(int width, int height) override;
+    bool updateRgb565Rows(TextureHandle texture, int firstRow, int rows, int width, const uint16_t* pixels) override;
 
     void beginFrame(int framebufferWidth, int framebufferHeight,
                     float left, float bottom, float width, float height) override;
@@ -63,6 +65,7 @@ private:
     static constexpr int kShadings = 2;   // Shading::Tinted, Shading::Plain
 
     bool buildProgram(ShaderProgram& out, const char* vertexSource, const char* fragmentSource);
+    TextureHandle createTextureOf(int width, int height, unsigned format, unsigned type, const void* pixels);
     void setBlend(BlendMode blend);
     bool initEs3();
     void bindAttributesAt(int firstQuad);
