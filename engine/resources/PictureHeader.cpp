@@ -91,6 +91,21 @@ bool PictureHeader::fits(int width, int height, std::string& why) {
     return true;
 }
 
+bool PictureHeader::readDecodable(const uint8_t* data, size_t size, PictureHeader& out, std::string& why) {
+    if (!data || size == 0) {
+        why = "no bytes to decode";
+        return false;
+    }
+    if (!read(data, size, out)) {
+        why = "not a PNG or JPEG picture";
+        return false;
+    }
+    std::string tooLarge;
+    if (fits(out.width, out.height, tooLarge)) return true;
+    why = "refusing a " + std::to_string(out.width) + "x" + std::to_string(out.height) + " picture: " + tooLarge;
+    return false;
+}
+
 int PictureHeader::maxSide() { return g_maxSide.load(); }
 
 void PictureHeader::setDeviceMaxSide(int pixels) {

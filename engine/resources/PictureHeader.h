@@ -27,6 +27,9 @@ struct PictureHeader {
 
     // True when a picture of this size may be decoded; false with the reason otherwise.
     static bool fits(int width, int height, std::string& why);
+    // read() and fits() as a decoder asks before its first pixel: false with the reason (no
+    // bytes, not a PNG or JPEG, or too large) for its log line.
+    static bool readDecodable(const uint8_t* data, size_t size, PictureHeader& out, std::string& why);
 
     static int maxSide();                        // the device's largest texture side
     static void setDeviceMaxSide(int pixels);    // render devices call this once they know it

@@ -215,11 +215,7 @@ TextureHandle GlRenderDevice::createRgb565Texture(int width, int height) {
 }
 
 bool GlRenderDevice::updateRgb565Rows(TextureHandle texture, int firstRow, int rows, int width, const uint16_t* pixels) {
-    if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !pixels) return false;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
-    boundTexture_ = texture;
-    return glGetError() == GL_NO_ERROR;
+    return updateRowsOf(texture, firstRow, rows, width, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
 }
 
 TextureHandle GlRenderDevice::createTextureOf(int width, int height, unsigned format, unsigned type, const void* pixels) {
@@ -256,10 +252,15 @@ bool GlRenderDevice::updateTexture(TextureHandle texture, int width, int height,
 }
 
 bool GlRenderDevice::updateTextureRows(TextureHandle texture, int firstRow, int rows, int width, const uint8_t* rgba) {
-    if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !rgba) return false;
+    return updateRowsOf(texture, firstRow, rows, width, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+bool GlRenderDevice::updateRowsOf(TextureHandle texture, int firstRow, int rows, int width, unsigned format,
+                                  unsigned type, const void* pixels) {
+    if (!texture || firstRow < 0 || rows <= 0 || width <= 0 || !pixels) return false;
     glBindTexture(GL_TEXTURE_2D, texture);
     // Rows are stored top row first, as glTexImage2D was given them: row y is at offset y.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, format, type, pixels);
     boundTexture_ = texture;
     return glGetError() == GL_NO_ERROR;
 }

@@ -66,6 +66,8 @@ private:
 
     bool buildProgram(ShaderProgram& out, const char* vertexSource, const char* fragmentSource);
     TextureHandle createTextureOf(int width, int height, unsigned format, unsigned type, const void* pixels);
+    bool updateRowsOf(TextureHandle texture, int firstRow, int rows, int width, unsigned format, unsigned type,
+                      const void* pixels);
     void setBlend(BlendMode blend);
     bool initEs3();
     void bindAttributesAt(int firstQuad);

@@ -47,18 +47,10 @@ DecodedImage RowImageDecoder::decode(const uint8_t* data, size_t size) {
 }
 
 bool RowImageDecoder::decodeInBands(const uint8_t* data, size_t size, ImageBandSink& sink) {
-    if (!data || size == 0) {
-        log("RowImageDecoder: no bytes to decode");
-        return false;
-    }
     PictureHeader header;
-    if (!PictureHeader::read(data, size, header)) {
-        log("RowImageDecoder: not a PNG or JPEG picture");
-        return false;
-    }
     std::string why;
-    if (!PictureHeader::fits(header.width, header.height, why)) {
-        log("RowImageDecoder: refusing a %dx%d picture: %s", header.width, header.height, why.c_str());
+    if (!PictureHeader::readDecodable(data, size, header, why)) {
+        log("RowImageDecoder: %s", why.c_str());
         return false;
     }
     return header.format == PictureHeader::Format::Png

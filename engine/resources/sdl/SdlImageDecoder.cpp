@@ -109,21 +109,13 @@ bool SdlImageDecoder::decodeInBands(const uint8_t* data, size_t size, ImageBandS
 }
 
 SDL_Surface* SdlImageDecoder::load(const uint8_t* data, size_t size) {
-    if (!data || size == 0) {
-        log("SdlImageDecoder: no bytes to decode");
-        return nullptr;
-    }
     // The size comes from the header first: a picture too large to be a texture is refused
     // before the decoder allocates for it. Only PNG and JPEG are decoded, each by its own
     // decoder, so no other format's reader ever sees a file from an asset tree or a download.
     PictureHeader header;
-    if (!PictureHeader::read(data, size, header)) {
-        log("SdlImageDecoder: not a PNG or JPEG picture");
-        return nullptr;
-    }
     std::string why;
-    if (!PictureHeader::fits(header.width, header.height, why)) {
-        log("SdlImageDecoder: refusing a %dx%d picture: %s", header.width, header.height, why.c_str());
+    if (!PictureHeader::readDecodable(data, size, header, why)) {
+        log("SdlImageDecoder: %s", why.c_str());
         return nullptr;
     }
     if (size > 0x7FFFFFFF) {
