@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/video/View.h"
@@ -36,6 +37,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     fitDesignResolution(director->getView());
     director->setAnimationInterval(1.0f / 60.0f);
     appendSearchPaths();
+    // The battle's field is flat colour; the other backgrounds' skies band in 16 bits a pixel.
+    bb::TextureCache::getInstance()->setSixteenBitPictures({"minigame1/minigame1_bg.jpg"});
 
     // The promotion manager comes before the home scene, which asks it for its thumb while it
     // is built. The home music starts as the scene enters, read on demand; the effects are

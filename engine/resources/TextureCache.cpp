@@ -14,10 +14,9 @@ namespace {
 
 TextureCache* instance = nullptr;
 
-// A JPEG is a photo without transparency: 16 bits a pixel keep its look. PNGs are line art.
-Texture2D::Storage storageFor(const PictureHeader& header) {
-    return header.format == PictureHeader::Format::Jpeg ? Texture2D::Storage::Rgb565WhenOpaque
-                                                        : Texture2D::Storage::Rgba8;
+bool endsWithPicture(const std::string& key, const std::string& name) {
+    return key.size() > name.size() && key.compare(key.size() - name.size(), name.size(), name) == 0 &&
+           key[key.size() - name.size() - 1] == '/';
 }
 
 // Reads and decodes a picture file; empty + log line when it cannot.
@@ -85,6 +84,17 @@ void TextureCache::reportOnce(const std::string& name, const char* why) {
     if (reported_.insert(name).second) log("TextureCache: %s: '%s'", why, name.c_str());
 }
 
+void TextureCache::setSixteenBitPictures(std::vector<std::string> names) { sixteenBitPictures_ = std::move(names); }
+
+// 16 bits a pixel only for the JPEGs named: a flat picture keeps its look in RGB565, a gradient
+// (a sky, a sunset) shows bands, so everything else stays RGBA8.
+Texture2D::Storage TextureCache::storageFor(const std::string& key, const PictureHeader& header) const {
+    if (header.format != PictureHeader::Format::Jpeg) return Texture2D::Storage::Rgba8;
+    for (const std::string& name : sixteenBitPictures_)
+        if (endsWithPicture(key, name)) return Texture2D::Storage::Rgb565WhenOpaque;
+    return Texture2D::Storage::Rgba8;
+}
+
 std::string TextureCache::keyFor(const std::string& file) const {
     if (file.empty()) return {};
     return FileUtils::getInstance()->fullPathForFilename(file);
@@ -116,7 +126,7 @@ void TextureCache::prefetch(const std::string& file) {
     // A picture that cannot be had is left to addImage, which says why once.
     if (!PictureHeader::read(bytes.data(), bytes.size(), header) || !PictureHeader::fits(header.width, header.height, why))
         return;
-    if (worker_->request(key, std::move(bytes), decoder) && storageFor(header) != Texture2D::Storage::Rgba8)
+    if (worker_->request(key, std::move(bytes), decoder) && storageFor(key, header) != Texture2D::Storage::Rgba8)
         compactKeys_.insert(key);
 }
 
@@ -164,7 +174,7 @@ Texture2D* TextureCache::load(const std::string& key) {
     Texture2D* texture = nullptr;
     if (RenderDevice* device = Backend<RenderDevice>::get()) {
         // Straight to the GPU: the picture's largest copy in memory is the decoder's own.
-        DeviceTextureSink sink(device, known ? storageFor(header) : Texture2D::Storage::Rgba8);
+        DeviceTextureSink sink(device, known ? storageFor(key, header) : Texture2D::Storage::Rgba8);
         if (decoder->decodeInBands(bytes.data(), bytes.size(), sink)) texture = sink.texture();
     } else {
         DecodedImage image = decoder->decode(bytes.data(), bytes.size());

@@ -4,11 +4,14 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
+
+#include "engine/render/Texture2D.h"
 
 namespace bb {
 
 class PictureWorker;
-class Texture2D;
+struct PictureHeader;
 struct DecodedImage;
 
 // Pictures loaded once: addImage resolves the name through FileUtils, reads the file, decodes
@@ -29,6 +32,9 @@ public:
     // picture still being decoded waits for it, so what a frame shows never depends on the
     // worker's speed: a prefetch changes when the work is done, never what is drawn. Without
     // threads or a decoder it only holds what is loaded already.
+    // Opaque pictures (names relative to a search path, e.g. "minigame1/minigame1_bg.jpg") whose
+    // look holds in 16 bits a pixel: kept in RGB565, half the memory of RGBA8.
+    void setSixteenBitPictures(std::vector<std::string> names);
     void prefetch(const std::string& file);
     void uploadPrefetched();       // the Director, once a frame: pictures the worker finished go up
     void releasePrefetchHolds();   // the Director, at a scene switch before the new scene enters
@@ -45,6 +51,7 @@ public:
     size_t count() const { return textures_.size(); }
 
 private:
+    Texture2D::Storage storageFor(const std::string& key, const PictureHeader& header) const;
     TextureCache();
     ~TextureCache();
     std::string keyFor(const std::string& file) const;  // full path, or "" when not found
@@ -57,6 +64,7 @@ private:
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
     std::unordered_set<std::string> reported_;  // names and paths already logged as failing
     std::unordered_set<std::string> held_;      // prefetched keys kept until the next scene switch
+    std::vector<std::string> sixteenBitPictures_;
     std::unordered_set<std::string> compactKeys_;  // prefetched JPEGs: RGB565 when uploaded
     std::unique_ptr<PictureWorker> worker_;     // made by the first prefetch
     int writeListener_ = 0;

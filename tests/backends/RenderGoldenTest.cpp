@@ -382,18 +382,23 @@ TEST_P(RenderGoldenTest, OpaqueAndBlendedRunsAlternateInOneFrame) {
     expectNear(at(768 + 16, 16), {148, 60, 100, 255}, 4, "the red tint, blended");
 }
 
-// A JPEG cannot be transparent: found opaque as its bands arrive, it is kept in RGB565 and drawn
-// without blending, within 5-6-5 rounding of the same picture in RGBA8 with one pixel not quite
-// opaque, drawn blended.
+// A JPEG cannot be transparent: found opaque as its bands arrive, one named for 16 bits is kept in
+// RGB565 and drawn without blending, within 5-6-5 rounding of the same picture in RGBA8 with one
+// pixel not quite opaque, drawn blended.
 TEST_P(RenderGoldenTest, JpegBackgroundDrawsOpaqueAsTheSamePictureBlended) {
     const std::string jpeg = std::string(BOLTBRAWL_BINARY_DIR) + "/Resources/res/background.jpg";
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(jpeg);
     ASSERT_FALSE(bytes.empty()) << "the built asset tree has " << jpeg;
     FileUtils::getInstance()->writeDataToFile(bytes, dir / "background.jpg");
+    FileUtils::getInstance()->writeDataToFile(bytes, dir / "sky.jpg");
+    TextureCache::getInstance()->setSixteenBitPictures({"background.jpg"});
     Sprite* background = Sprite::create("background.jpg");
     ASSERT_TRUE(background);
     EXPECT_TRUE(background->getTexture()->isOpaque());
-    EXPECT_TRUE(background->getTexture()->isRgb565()) << "a photo kept in 16 bits a pixel";
+    EXPECT_TRUE(background->getTexture()->isRgb565()) << "a picture named for it kept in 16 bits a pixel";
+    Texture2D* sky = TextureCache::getInstance()->addImage("sky.jpg");
+    ASSERT_TRUE(sky);
+    EXPECT_FALSE(sky->isRgb565()) << "any other photo keeps its gradients in RGBA8";
     background->setPosition(512, 384);
     scene->addChild(background);
     drawAndRead();
