@@ -28,4 +28,11 @@ set_property(TARGET boltbrawl APPEND PROPERTY LINK_DEPENDS ${web_packaged} ${web
   ${web_page}/storage.js ${web_page}/sound.js ${web_page}/runner.js)
 set(web_site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(boltbrawl PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_site})
-configure_file(${web_page}/index.html ${web_site}/index.html COPYONLY)
+# The page names the sizes of the program and package: it is written after each link, and
+# after each change of the page or its pictures (without a new link).
+file(GLOB web_pictures CONFIGURE_DEPENDS ${web_page}/pictures/*)
+add_custom_command(OUTPUT ${web_site}/index.html
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${web_page} -DSITE=${web_site} -P ${CMAKE_SOURCE_DIR}/cmake/web/FinishSite.cmake
+  DEPENDS boltbrawl ${web_page}/index.html ${web_pictures} ${CMAKE_SOURCE_DIR}/cmake/web/FinishSite.cmake
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${web_site}/index.html)

@@ -15,7 +15,6 @@ the screenshots' paths.
 import argparse
 import base64
 import contextlib
-import functools
 import http.server
 import json
 import os
@@ -27,8 +26,11 @@ import threading
 import time
 import urllib.request
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from devtools import DevToolsSession  # noqa: E402
+import web_server  # noqa: E402
 
 from PIL import Image, ImageChops, ImageStat  # Debian's python3-pil
 
@@ -46,9 +48,10 @@ HOME_TIMEOUT_S = 90.0   # download, compile and start-up under SwiftShader
 STILL_S = 1.5           # how long a hidden page's picture must stand still
 
 
-def serve(site):
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+def serve(site, handler=web_server.SiteHandler):
+    """`site` on a free loopback port, as ./run.sh --web serves it (compressed) unless another
+    handler is given; from a thread, until shutdown()."""
+    server = web_server.make_server(site, handler=handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -58,10 +61,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start_chromium(profile):
+def start_chromium(profile, extra_flags=()):
     flags = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu-sandbox",
              "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--remote-debugging-port=0", f"--user-data-dir={profile}", "about:blank"]
+             "--remote-debugging-port=0", f"--user-data-dir={profile}", *extra_flags, "about:blank"]
     if os.geteuid() == 0:
         flags.insert(0, "--no-sandbox")   # Chromium's sandbox refuses to run as root
     browser = subprocess.Popen(["chromium", *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -93,16 +96,36 @@ def console_lines(session):
             yield params["timestamp"], "exception: " + params["exceptionDetails"].get("text", "")
 
 
-def wait_for_home(session, timeout_s):
+def wait_for_console(session, wanted, timeout_s):
+    """The timestamp of the first console line holding `wanted`; fails early when the page stops."""
     deadline = time.time() + timeout_s
     while time.time() < deadline:
         session.poll(0.25)
         for stamp, text in console_lines(session):
-            if "setLoadingHide" in text:
+            if wanted in text:
                 return stamp
             if "boltbrawl: stopped" in text or text.startswith("exception"):
                 raise RuntimeError("the page stopped: " + text)
-    raise RuntimeError(f"no home scene within {timeout_s:.0f} s")
+    raise RuntimeError(f"no console line '{wanted}' within {timeout_s:.0f} s")
+
+
+def wait_for_home(session, timeout_s):
+    return wait_for_console(session, "setLoadingHide", timeout_s)
+
+
+def evaluate(session, expression):
+    result = session.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+    if "exceptionDetails" in result:
+        raise RuntimeError(f"{expression}: {result['exceptionDetails'].get('text')}")
+    return result["result"].get("value")
+
+
+def set_screen(session, width, height, ratio, phone, touch=True):
+    """The page's window in CSS pixels at `ratio` device pixels each; a phone has a mobile
+    viewport; with `touch` the screen takes fingers and its pointer is coarse."""
+    session.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                 mobile=phone)
+    session.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
 
 
 def screenshot(session, path):
@@ -163,9 +186,7 @@ def difference(a, b):
 
 def run_size(session, url, out, name, width, height, ratio, phone, start):
     session.events.clear()
-    session.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
-                 mobile=phone)
-    session.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    set_screen(session, width, height, ratio, phone)
     # Each size is a fresh install: the page keeps its data folder in IndexedDB, and a second
     # visit may open with a promotion dialog over the home scene.
     session.call("Storage.clearDataForOrigin", origin=url.rstrip("/"), storageTypes="indexeddb")
@@ -200,12 +221,12 @@ def run_size(session, url, out, name, width, height, ratio, phone, start):
 
 
 @contextlib.contextmanager
-def served_page(site):
-    """`site` served on a free loopback port and a fresh headless Chromium: yields the DevTools
-    session of its page and the site's URL; everything goes when the block ends."""
-    server = serve(site)
+def served_page(site, handler=web_server.SiteHandler, flags=()):
+    """`site` served on a free loopback port and a fresh headless Chromium (with `flags`): yields
+    the DevTools session of its page and the site's URL; everything goes when the block ends."""
+    server = serve(site, handler)
     profile = tempfile.mkdtemp(prefix="boltbrawl-chromium-")
-    browser, port = start_chromium(profile)
+    browser, port = start_chromium(profile, flags)
     try:
         session = DevToolsSession(page_target(port))
         session.call("Runtime.enable")
