@@ -1,10 +1,10 @@
 #!/bin/sh
 # build-web.sh: the browser build in build-web/site/ (docs/web.md). Installs what is missing
-# (install-deps.sh --web), builds the web libraries once per machine (build-web-deps.sh, cached),
+# (install-deps.sh), builds the web libraries once per machine (build-web-deps.sh, cached),
 # the native asset tree (build/Resources) and then the WebAssembly program and its page.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh --web
+./scripts/install-deps.sh
 # The machine is shared: at most four compilers at once (emscripten's own library builds too).
 jobs=$(nproc)
 [ "$jobs" -gt 4 ] && jobs=4

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs every Debian 12 package the build, the game, the asset pipeline and the tests need.
 # Uses sudo when not run as root; does nothing when everything is already installed.
-# --web adds what the web build needs (scripts/build-web-deps.sh): emscripten, tclsh (SQLite's
-# one-file source is made with it), and Chromium for its tests.
+# The browser build and its tests are part of ./test.sh: emscripten, tclsh (SQLite's one-file
+# source is made with it, scripts/build-web-deps.sh) and Chromium. (--web, once the switch for
+# those, is still accepted and changes nothing.)
 set -eu
 PACKAGES="build-essential cmake pkg-config ccache git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev
@@ -11,8 +12,8 @@ PACKAGES="build-essential cmake pkg-config ccache git
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comfortaa python3-pil
   xvfb xauth python3
-  clang libclang-rt-14-dev"
-[ "${1:-}" = "--web" ] && PACKAGES="$PACKAGES emscripten tcl chromium"
+  clang libclang-rt-14-dev
+  emscripten tcl chromium"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
