@@ -33,6 +33,21 @@ runner_cpu=$(
 )
 echo "figure runner_battle_cpu_s $runner_cpu s" | tee -a "$figures"
 
+# The browser build in headless Chromium on loopback (docs/web.md): download, first frame, battle.
+echo "== web (bench/web/web_figures.py)"
+if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+  if ./scripts/build-web.sh >build-release/web_build.log 2>&1; then
+    { /usr/bin/python3 bench/web/web_figures.py --site build-web/site --boltbrawl "$PWD/build-release/boltbrawl" \
+        --out "$PWD/build-release/web"; echo $? > "$status"; } | tee -a "$figures"
+    [ "$(cat "$status")" = 0 ] || { echo "bench.sh: the web figures failed" >&2; failed=1; }
+  else
+    echo "bench.sh: the web build failed (build-release/web_build.log)" >&2
+    failed=1
+  fi
+else
+  echo "web: skipped (no emscripten or Chromium here; scripts/install-deps.sh installs them)"
+fi
+
 # Soak: one simulated hour of each mini-game under autoplay (60 s, then BENCH_SOAK_SECONDS
 # more, then on to the next restarts), the three side by side, every frame drawn as in a window.
 soak_seconds=${BENCH_SOAK_SECONDS:-3540}
