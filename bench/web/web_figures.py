@@ -19,6 +19,7 @@ dump before every touch: the dumps give the points to touch in the browser.
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -36,6 +37,8 @@ TOUCHES = ("tap", "press", "release", "drag")
 # The runner's clock counts frames; the page's counts the wall, which also runs while a scene
 # loads its pictures. Each wait on the way to the battle gets this much more.
 SLACK_S = 1.5
+# The route's one request goes to a name that cannot resolve: the browser's fetch fails at once.
+NETWORK_S = 2.0
 
 # Every pass of the game's frame loop, timed from the browser: emscripten's loop calls these
 # around the game's frame each time it runs.
@@ -82,7 +85,8 @@ def native_script(path, with_battle):
 
 def play_native(boltbrawl, out, with_battle):
     """Plays the route natively in a fresh data folder; returns the wall seconds it took."""
-    os.makedirs(os.path.join(out, "data"), exist_ok=True)
+    shutil.rmtree(out, ignore_errors=True)   # no dump of an earlier route left to touch by
+    os.makedirs(os.path.join(out, "data"))
     script = native_script(os.path.join(out, "route.txt"), with_battle)
     args = [boltbrawl, "--headless", "--script", script, "--data-dir", os.path.join(out, "data"),
             "--size", f"{WIDTH}x{HEIGHT}", "--epoch", "1767225600", "--draw-every-frame",
@@ -129,21 +133,16 @@ def touch(session, kind, point=None):
     session.call("Input.dispatchTouchEvent", type=kind, touchPoints=[finger(point)] if point else [])
 
 
-# Seen here: a finger's drag sent as DevTools touch events does not move the assembly's part
-# unless the page has one more document touch listener (any, passive); with it, it does.
-# Taken as a trait of headless Chromium's touch queue until seen on a device (docs/web.md).
-EXTRA_TOUCH_LISTENER = "document.addEventListener('touchmove', () => {}, true)"
-
-
 def play_in_browser(session, dumps):
     """Plays the route with real touches at the native dumps' points; times the battle's frames."""
-    evaluate(session, EXTRA_TOUCH_LISTENER)
     in_battle = False
     for n, line in enumerate(route_lines()):
         words = line.split()
         dump = os.path.join(dumps, f"step_{n}.json")
         if words[0] == "wait":
             session.poll(float(words[1]) + (0 if in_battle else SLACK_S))
+        elif words[0] == "wait-network":
+            session.poll(NETWORK_S)
         elif words[0] == "tap":
             touch(session, "touchStart", point_of(dump, words[1]))
             session.poll(1 / 60)
@@ -198,8 +197,12 @@ def main():
         set_screen(session, WIDTH, HEIGHT, 1.0, False)
         download_kb, first_frame_ms, all_first = cold_loads(session, url)
         print(f"web: cold loads' first frames {', '.join(f'{ms:.0f}' for ms in all_first)} ms")
-        # The route starts from a fresh install, as the native runner's does.
+        # The route starts from a fresh install, as the native runner's does; the game's page goes
+        # first (its storage taken from under it would say so on the console).
+        session.call("Page.navigate", url="about:blank")
+        session.poll(0.5)
         session.call("Storage.clearDataForOrigin", origin=url.rstrip("/"), storageTypes="indexeddb")
+        session.events.clear()
         session.call("Page.navigate", url=url)
         wait_for_home(session, 90)
         session.events.clear()
