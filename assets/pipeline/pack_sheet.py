@@ -3,6 +3,10 @@
 
 The property list is a plist dictionary: "texture" = the sheet's PNG file name (next to the
 plist), "frames" = dictionary of frame name -> {x, y, w, h} in sheet pixels, top-left origin.
+A picture with transparent margins is packed without them (keeping one transparent pixel
+around what shows, so that linear filtering at its edge samples as it did): its frame adds
+"sourceColorRect" = "{{x,y},{w,h}}", where the kept part lies in the picture, and
+"sourceSize" = "{w,h}", the picture's size. Fewer pixels are then drawn for it.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
@@ -19,6 +23,19 @@ from PIL import Image
 
 PAD = 2
 MAX_WIDTH = 2048
+TRIM_BORDER = 1
+
+
+def trim_box(im):
+    """The part of an RGBA picture worth packing: the bounding box of its pixels that are not
+    wholly transparent, widened by TRIM_BORDER within the picture. None keeps it whole."""
+    shown = im.getchannel("A").getbbox()
+    if shown is None:
+        return None  # nothing shows; the whole (clear) picture keeps its frame simple
+    left, top, right, bottom = shown
+    box = (max(left - TRIM_BORDER, 0), max(top - TRIM_BORDER, 0),
+           min(right + TRIM_BORDER, im.width), min(bottom + TRIM_BORDER, im.height))
+    return None if box == (0, 0, im.width, im.height) else box
 
 
 def shelf_pack(sizes):
@@ -43,10 +60,15 @@ def plist_text(texture, frames):
              "  <key>texture</key>", f"  <string>{escape(texture)}</string>",
              "  <key>frames</key>", "  <dict>"]
     for name in sorted(frames):
-        x, y, w, h = frames[name]
+        (x, y, w, h), trim = frames[name]
+        keys = (f"<key>x</key><integer>{x}</integer><key>y</key><integer>{y}</integer>"
+                f"<key>w</key><integer>{w}</integer><key>h</key><integer>{h}</integer>")
+        if trim:
+            (tx, ty), (sw, sh) = trim
+            keys += (f"<key>sourceColorRect</key><string>{{{{{tx},{ty}}},{{{w},{h}}}}}</string>"
+                     f"<key>sourceSize</key><string>{{{sw},{sh}}}</string>")
         lines.append(f"    <key>{escape(name)}</key>")
-        lines.append(f"    <dict><key>x</key><integer>{x}</integer><key>y</key><integer>{y}</integer>"
-                     f"<key>w</key><integer>{w}</integer><key>h</key><integer>{h}</integer></dict>")
+        lines.append(f"    <dict>{keys}</dict>")
     lines += ["  </dict>", "</dict>", "</plist>", ""]
     return "\n".join(lines)
 
@@ -59,20 +81,25 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     out_plist, pictures = argv[1], argv[2:]
-    images = {}
+    images, trims = {}, {}
     for path in pictures:
         name = prefix + os.path.basename(path)
         if name in images:
             print(f"pack_sheet: two pictures named {name}", file=sys.stderr)
             return 1
-        images[name] = Image.open(path).convert("RGBA")
+        im = Image.open(path).convert("RGBA")
+        box = trim_box(im)
+        if box:
+            trims[name] = ((box[0], box[1]), im.size)
+            im = im.crop(box)
+        images[name] = im
     places, w, h = shelf_pack([(n, im.width, im.height) for n, im in images.items()])
     sheet = Image.new("RGBA", (max(w, 1), max(h, 1)), (0, 0, 0, 0))
     frames = {}
     for name, im in images.items():
         x, y = places[name]
         sheet.paste(im, (x, y))
-        frames[name] = (x, y, im.width, im.height)
+        frames[name] = ((x, y, im.width, im.height), trims.get(name))
     base = os.path.splitext(out_plist)[0]
     texture = os.path.basename(base) + ".png"
     sheet.save(base + ".png", optimize=True)

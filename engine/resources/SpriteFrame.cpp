@@ -10,6 +10,11 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rectInPixels) {
     return initAndAutorelease(new SpriteFrame(), texture, rectInPixels);
 }
 
+SpriteFrame* SpriteFrame::createTrimmed(Texture2D* texture, const Rect& rectInPixels, const Vec2& offsetInOriginal,
+                                        const Size& originalSize) {
+    return initAndAutorelease(new SpriteFrame(), texture, rectInPixels, offsetInOriginal, originalSize);
+}
+
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
     if (!texture) return create(nullptr, Rect::ZERO);
     return create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
@@ -17,12 +22,19 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
 }
 
 bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels) {
+    return init(texture, rectInPixels, Vec2(), rectInPixels.size);
+}
+
+bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels, const Vec2& offsetInOriginal,
+                       const Size& originalSize) {
     if (!texture) {
         log("SpriteFrame: no texture");
         return false;
     }
     assignRetained(texture_, texture);
     rect_ = rectInPixels;
+    offset_ = offsetInOriginal;
+    originalSize_ = originalSize;
     return true;
 }
 

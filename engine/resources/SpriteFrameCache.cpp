@@ -7,6 +7,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/SpriteFrame.h"
 
+#include <cstdio>
 #include <iterator>
 
 namespace bb {
@@ -17,6 +18,29 @@ SpriteFrameCache* instance = nullptr;
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a trimmed frame's kept part lies in its original picture: "sourceColorRect" =
+// "{{x,y},{w,h}}" (pixels, top-left origin) and "sourceSize" = "{w,h}". A frame without
+// both keys is its whole picture.
+struct Trim {
+    int x = 0, y = 0, w = 0, h = 0;
+    int sourceW = 0, sourceH = 0;
+};
+
+// Whole text only: "{{1,2},{3,4}}x" is no rectangle.
+bool readTrim(const ValueMap& frame, Trim& trim) {
+    const std::string rect = readString(frame, "sourceColorRect"), size = readString(frame, "sourceSize");
+    int used = -1, usedSize = -1;
+    std::sscanf(rect.c_str(), " {{%d ,%d },{%d ,%d }}%n", &trim.x, &trim.y, &trim.w, &trim.h, &used);
+    std::sscanf(size.c_str(), " {%d ,%d }%n", &trim.sourceW, &trim.sourceH, &usedSize);
+    return used == static_cast<int>(rect.size()) && usedSize == static_cast<int>(size.size());
+}
+
+// A trim must keep exactly the frame's rectangle, inside the original picture.
+bool trimFits(const Trim& trim, int w, int h) {
+    return trim.w == w && trim.h == h && trim.x >= 0 && trim.y >= 0 && trim.sourceW >= w && trim.sourceH >= h &&
+           trim.x <= trim.sourceW - w && trim.y <= trim.sourceH - h;
 }
 
 }  // namespace
@@ -98,9 +122,16 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
                 entry.first.c_str(), x, y, w, h, sheetW, sheetH);
             continue;
         }
-        SpriteFrame* frame = SpriteFrame::create(texture, Rect(static_cast<float>(x), static_cast<float>(y),
-                                                               static_cast<float>(w), static_cast<float>(h)));
-        addSpriteFrame(frame, entry.first);
+        Trim trim{0, 0, w, h, w, h};
+        if ((hasValue(f, "sourceColorRect") || hasValue(f, "sourceSize")) && (!readTrim(f, trim) || !trimFits(trim, w, h))) {
+            log("SpriteFrameCache: frame '%s' has a sourceColorRect or sourceSize that does not fit its %dx%d",
+                entry.first.c_str(), w, h);
+            continue;
+        }
+        const Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+        addSpriteFrame(SpriteFrame::createTrimmed(texture, rect, Vec2(static_cast<float>(trim.x), static_cast<float>(trim.y)),
+                                                  Size(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH))),
+                       entry.first);
         ++added;
     }
     return added;

@@ -100,16 +100,23 @@ void Sprite::setTexture(const std::string& imageFile) {
 }
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
+    show(rectInPixels, Vec2(), rectInPixels.size);
+}
+
+void Sprite::show(const Rect& rectInPixels, const Vec2& offsetInOriginal, const Size& originalSize) {
     rect_ = rectInPixels;
-    setContentSize(rect_.size);
+    offsetInOriginal_ = offsetInOriginal;
+    originalSize_ = originalSize;
+    setContentSize(originalSize);
     updateTextureCoordinates();
+    updateQuadPlacement();
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     assignRetained(frame_, frame);
     assignRetained(texture_, frame->getTexture());
-    setTextureRect(frame->getRect());
+    show(frame->getRect(), frame->getOffsetInOriginal(), frame->getOriginalSize());
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -125,11 +132,13 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 void Sprite::setFlippedX(bool flipped) {
     flippedX_ = flipped;
     updateTextureCoordinates();
+    updateQuadPlacement();
 }
 
 void Sprite::setFlippedY(bool flipped) {
     flippedY_ = flipped;
     updateTextureCoordinates();
+    updateQuadPlacement();
 }
 
 void Sprite::updateTextureCoordinates() {
@@ -149,6 +158,22 @@ void Sprite::updateTextureCoordinates() {
     }
 }
 
+void Sprite::updateQuadPlacement() {
+    const float w = originalSize_.width, h = originalSize_.height;
+    if (w <= 0 || h <= 0) {
+        quadPart_ = Rect(0, 0, 1, 1);
+        return;
+    }
+    // The sheet measures from the picture's top, the node from its bottom.
+    float left = offsetInOriginal_.x / w;
+    float bottom = (h - offsetInOriginal_.y - rect_.size.height) / h;
+    const float partW = rect_.size.width / w, partH = rect_.size.height / h;
+    // A flipped picture mirrors within the original rectangle, and so does its kept part.
+    if (flippedX_) left = 1.0f - left - partW;
+    if (flippedY_) bottom = 1.0f - bottom - partH;
+    quadPart_ = Rect(left, bottom, partW, partH);
+}
+
 void Sprite::displayedColorChanged() {
     const unsigned a = displayedOpacity_;
     const uint8_t r = static_cast<uint8_t>((displayedColor_.r * a + 127) / 255);
@@ -165,19 +190,23 @@ void Sprite::displayedColorChanged() {
 namespace {
 
 // Writes a sprite's quad: `ready` holds its texture coordinates and colour; the positions span
-// the content rectangle (0, 0)-(w, h) of the node, mapped to the world by `m`.
-inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m, float w, float h) {
+// `part` of the node's content rectangle (0, 0)-(w, h), mapped to the world by `m`.
+inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m, float w, float h,
+                      const Rect& part) {
     std::memcpy(v, ready.corners, sizeof(Quad));
-    const float ax = m.a * w, ay = m.b * w;  // the content's x edge in world units
-    const float cx = m.c * h, cy = m.d * h;  // its y edge
-    v[0].x = m.tx;
-    v[0].y = m.ty;
-    v[1].x = m.tx + ax;
-    v[1].y = m.ty + ay;
-    v[2].x = m.tx + cx;
-    v[2].y = m.ty + cy;
-    v[3].x = m.tx + ax + cx;
-    v[3].y = m.ty + ay + cy;
+    const float x = part.origin.x * w, y = part.origin.y * h;
+    const float pw = part.size.width * w, ph = part.size.height * h;
+    const float ox = m.tx + m.a * x + m.c * y, oy = m.ty + m.b * x + m.d * y;  // the quad's bottom-left
+    const float ax = m.a * pw, ay = m.b * pw;  // the quad's x edge in world units
+    const float cx = m.c * ph, cy = m.d * ph;  // its y edge
+    v[0].x = ox;
+    v[0].y = oy;
+    v[1].x = ox + ax;
+    v[1].y = oy + ay;
+    v[2].x = ox + cx;
+    v[2].y = oy + cy;
+    v[3].x = ox + ax + cx;
+    v[3].y = oy + ay + cy;
 }
 
 }  // namespace
@@ -191,11 +220,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
         drawStartingRun(renderer, m);
         return;
     }
-    writeQuad(v, quad_, m, contentSize_.width, contentSize_.height);
+    writeQuad(v, quad_, m, contentSize_.width, contentSize_.height, quadPart_);
 }
 
 void Sprite::drawStartingRun(Renderer& renderer, const AffineTransform& m) {
-    writeQuad(renderer.allocateQuad(texture_, blend_), quad_, m, contentSize_.width, contentSize_.height);
+    writeQuad(renderer.allocateQuad(texture_, blend_), quad_, m, contentSize_.width, contentSize_.height,
+              quadPart_);
 }
 
 }  // namespace bb

@@ -11,7 +11,8 @@ class SpriteFrame;
 class Texture2D;
 
 // A node that shows a rectangle of a texture: a whole picture file or one frame of a sheet.
-// Its content size is the rectangle's size, its anchor (0.5, 0.5). Colour and opacity
+// Its content size is the rectangle's size (a trimmed frame's original size: its quad then
+// covers only the kept part, in its place), its anchor (0.5, 0.5). Colour and opacity
 // multiply the picture (displayed values, so a greyed or faded parent greys or fades it).
 // An empty sprite (create()) draws nothing until it gets a texture or a frame.
 class Sprite : public Node {
@@ -55,12 +56,20 @@ protected:
     void displayedColorChanged() override;
 
 private:
+    void show(const Rect& rectInPixels, const Vec2& offsetInOriginal, const Size& originalSize);
     void updateTextureCoordinates();
+    void updateQuadPlacement();
     void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any
     Rect rect_;
+    Vec2 offsetInOriginal_;  // a trimmed frame's kept part: where it lies in the original picture
+    Size originalSize_;
+    // The part of the content rectangle the quad covers, as fractions of the content size
+    // (y up): all of it, unless the frame is trimmed. Fractions, so that a content size set
+    // later stretches the picture as a whole.
+    Rect quadPart_ = Rect(0, 0, 1, 1);
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendMode blend_ = BlendMode::Alpha;

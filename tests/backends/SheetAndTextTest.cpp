@@ -45,6 +45,16 @@ std::string frame(const std::string& name, int x, int y, int w, int h) {
            std::to_string(h) + "</integer></dict>";
 }
 
+// A frame whose picture was trimmed: its extra keys as the sheet packer writes them ("" leaves a key out).
+std::string trimmedFrame(const std::string& name, int w, int h, const std::string& sourceColorRect,
+                         const std::string& sourceSize) {
+    std::string keys = frame(name, 0, 0, w, h);
+    keys.erase(keys.size() - std::string("</dict>").size());
+    if (!sourceColorRect.empty()) keys += "<key>sourceColorRect</key><string>" + sourceColorRect + "</string>";
+    if (!sourceSize.empty()) keys += "<key>sourceSize</key><string>" + sourceSize + "</string>";
+    return keys + "</dict>";
+}
+
 class SheetAndTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,6 +118,45 @@ TEST_F(SheetAndTextTest, SheetFilesAddTheirGoodFramesOnly) {
         EXPECT_EQ(c.loads, cache->addSpriteFramesWithFile("toys.plist")) << c.label;
         EXPECT_EQ(c.frames.size(), cache->count()) << c.label;
         for (const std::string& name : c.frames) EXPECT_TRUE(cache->hasSpriteFrame(name)) << c.label << ": " << name;
+    }
+}
+
+// A trimmed frame keeps where its kept part lay in the original picture; an old sheet's
+// frame is its whole picture; a trim that does not fit its frame drops the frame.
+TEST_F(SheetAndTextTest, TrimmedFramesKnowTheirOriginalSizeAndPlace) {
+    struct Case {
+        const char* label;
+        std::string frameKeys;
+        bool added;
+        Vec2 offset;
+        Size original;
+    } cases[] = {
+        {"untrimmed", frame("f", 0, 0, 10, 12), true, {0, 0}, {10, 12}},
+        {"trimmed", trimmedFrame("f", 10, 12, "{{3,4},{10,12}}", "{20,30}"), true, {3, 4}, {20, 30}},
+        {"kept part at the far corner", trimmedFrame("f", 10, 12, "{{10,18},{10,12}}", "{20,30}"), true, {10, 18},
+         {20, 30}},
+        {"kept part of another size", trimmedFrame("f", 10, 12, "{{3,4},{11,12}}", "{20,30}"), false, {}, {}},
+        {"kept part past the original", trimmedFrame("f", 10, 12, "{{11,4},{10,12}}", "{20,30}"), false, {}, {}},
+        {"negative place", trimmedFrame("f", 10, 12, "{{-1,4},{10,12}}", "{20,30}"), false, {}, {}},
+        {"no original size", trimmedFrame("f", 10, 12, "{{3,4},{10,12}}", ""), false, {}, {}},
+        {"no place", trimmedFrame("f", 10, 12, "", "{20,30}"), false, {}, {}},
+        {"text after the rectangle", trimmedFrame("f", 10, 12, "{{3,4},{10,12}}x", "{20,30}"), false, {}, {}},
+        {"not numbers", trimmedFrame("f", 10, 12, "{{a,4},{10,12}}", "{20,30}"), false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrameCache::destroyInstance();
+        dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                             frame("red", 0, 0, 32, 32) + c.frameKeys + "</dict>"));
+        SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("toys.plist")) << c.label;
+        ASSERT_EQ(c.added, cache->hasSpriteFrame("f")) << c.label;
+        if (!c.added) continue;
+        SpriteFrame* f = cache->getSpriteFrameByName("f");
+        EXPECT_EQ(Rect(0, 0, 10, 12), f->getRect()) << c.label;
+        EXPECT_EQ(c.offset, f->getOffsetInOriginal()) << c.label;
+        EXPECT_EQ(c.original, f->getOriginalSize()) << c.label;
+        Sprite* sprite = Sprite::createWithSpriteFrame(f);
+        EXPECT_EQ(c.original, sprite->getContentSize()) << c.label << ": a sprite keeps the original size";
     }
 }
 

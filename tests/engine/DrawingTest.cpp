@@ -278,6 +278,71 @@ TEST_F(DrawingTest, SpriteQuadFollowsPositionAnchorRotationScaleAndFlips) {
     }
 }
 
+// Where a quad shows a point of its texture (u, v): the affine map its corners span.
+Vec2 worldOfTexturePoint(const Quad& quad, float u, float v) {
+    const QuadVertex &o = quad.corners[0], &ex = quad.corners[1], &ey = quad.corners[2];
+    const float s = (u - o.u.value()) / (ex.u.value() - o.u.value());
+    const float t = (v - o.v.value()) / (ey.v.value() - o.v.value());
+    return Vec2(o.x + s * (ex.x - o.x) + t * (ey.x - o.x), o.y + s * (ex.y - o.y) + t * (ey.y - o.y));
+}
+
+// A 40 x 30 picture whose kept part is 12 x 20 at (10, 5) of it: drawn from a trimmed sheet
+// frame, every point of the kept part lands where the whole picture's frame draws it, and
+// the sprite keeps the whole picture's size.
+TEST_F(DrawingTest, TrimmedFrameDrawsItsKeptPartWhereTheWholePictureShowsIt) {
+    constexpr float kSheet = 100, keptX = 10, keptY = 5, keptW = 12, keptH = 20, atX = 50, atY = 60;
+    Texture2D* sheet = makeTexture(static_cast<int>(kSheet), static_cast<int>(kSheet));
+    SpriteFrame* whole = SpriteFrame::create(sheet, Rect(0, 0, 40, 30));
+    SpriteFrame* trimmed = SpriteFrame::createTrimmed(sheet, Rect(atX, atY, keptW, keptH), Vec2(keptX, keptY), Size(40, 30));
+    struct Case {
+        const char* label;
+        Vec2 anchor;
+        float rotation, scaleX, scaleY;
+        bool flipX, flipY;
+        Size stretchedTo;  // zero: the frame's own size
+    } cases[] = {
+        {"plain", {0.5f, 0.5f}, 0, 1, 1, false, false, {}},
+        {"flipped horizontally", {0.5f, 0.5f}, 0, 1, 1, true, false, {}},
+        {"flipped vertically", {0.5f, 0.5f}, 0, 1, 1, false, true, {}},
+        {"flipped both ways", {0.5f, 0.5f}, 0, 1, 1, true, true, {}},
+        {"anchor at the bottom-left", {0, 0}, 0, 1, 1, false, false, {}},
+        {"anchor off the picture", {1.5f, -0.25f}, 0, 1, 1, true, false, {}},
+        {"scaled unevenly", {0.5f, 0.5f}, 0, 2, 0.5f, false, false, {}},
+        {"rotated and scaled", {0.3f, 0.7f}, 30, 1.5f, 1.5f, false, true, {}},
+        {"stretched by its content size", {0.5f, 0.5f}, 0, 1, 1, true, false, {80, 45}},
+    };
+    for (const Case& c : cases) {
+        Quad drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            Sprite* sprite = Sprite::createWithSpriteFrame(i == 0 ? whole : trimmed);
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(Size(40, 30), sprite->getContentSize()) << c.label;
+            sprite->setPosition(300, 200);
+            sprite->setAnchorPoint(c.anchor);
+            sprite->setRotation(c.rotation);
+            sprite->setScaleX(c.scaleX);
+            sprite->setScaleY(c.scaleY);
+            sprite->setFlippedX(c.flipX);
+            sprite->setFlippedY(c.flipY);
+            if (c.stretchedTo.width > 0) sprite->setContentSize(c.stretchedTo);
+            Node* root = Node::create();
+            root->addChild(sprite);
+            drawFrame(root);
+            ASSERT_EQ(1, renderer.quadCount()) << c.label;
+            drawn[i] = renderer.quads()[0];
+        }
+        for (int k = 0; k < 4; ++k) {
+            const QuadVertex& corner = drawn[1].corners[k];
+            // The picture point this corner shows, in the whole picture's frame (sheet origin).
+            const float u = (corner.u.value() * kSheet - atX + keptX) / kSheet;
+            const float v = (corner.v.value() * kSheet - atY + keptY) / kSheet;
+            const Vec2 expected = worldOfTexturePoint(drawn[0], u, v);
+            EXPECT_NEAR(expected.x, corner.x, 0.02) << c.label << " corner " << k;
+            EXPECT_NEAR(expected.y, corner.y, 0.02) << c.label << " corner " << k;
+        }
+    }
+}
+
 TEST_F(DrawingTest, SpriteColourIsDisplayedColourTimesOpacityPremultiplied) {
     Texture2D* texture = makeTexture(4, 4);
     Node* root = Node::create();
