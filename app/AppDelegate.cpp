@@ -24,7 +24,15 @@ void AppDelegate::fitDesignResolution(bb::View* view) {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
 }
 
+void AppDelegate::prepareFirstScreen() {
+    appendSearchPaths();
+    // The battle's field is flat colour; the other backgrounds' skies band in 16 bits a pixel.
+    bb::TextureCache::getInstance()->setSixteenBitPictures({"minigame1/minigame1_bg.jpg"});
+    HomeScene::prefetchPictures();
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    prepareFirstScreen();
     bb::Director* director = bb::Director::getInstance();
     if (!director->hasView() && m_createWindow) {
         bb::View* window = m_createWindow(kWindowTitle, kWindowWidth, kWindowHeight, 1.0f, m_attributes);
@@ -36,9 +44,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     fitDesignResolution(director->getView());
     director->setAnimationInterval(1.0f / 60.0f);
-    appendSearchPaths();
-    // The battle's field is flat colour; the other backgrounds' skies band in 16 bits a pixel.
-    bb::TextureCache::getInstance()->setSixteenBitPictures({"minigame1/minigame1_bg.jpg"});
 
     // The promotion manager comes before the home scene, which asks it for its thumb while it
     // is built. The home music starts as the scene enters, read on demand; the effects are

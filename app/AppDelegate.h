@@ -25,6 +25,10 @@ public:
 
     // Asked for before the drawing surface is made: full colour with alpha, depth and stencil.
     const SurfaceAttributes& initGLContextAttrs() const { return m_attributes; }
+    // Before the window: the files' search paths and picture formats set, and the first
+    // screen's pictures decoding on the picture worker while the window and its context are
+    // made. applicationDidFinishLaunching does it too when nobody did before.
+    static void prepareFirstScreen();
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();

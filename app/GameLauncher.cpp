@@ -112,6 +112,8 @@ int GameLauncher::run() {
         [this](const std::string& title, int w, int h, float, const SurfaceAttributes& surface) {
             return createWindow(title, w, h, surface);
         });
+    bb::VideoBackends::installMedia();   // the picture decoder, for the worker
+    AppDelegate::prepareFirstScreen();
     if (!makeInitialView(error)) {
         if (!m_line.headless) return windowFailed();
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());

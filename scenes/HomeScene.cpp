@@ -3,6 +3,7 @@
 #include "engine/core/Create.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,11 @@ bb::Button* findButton(bb::Node* parent, const char* name) {
 }  // namespace
 
 bb::Scene* HomeScene::createScene() { return bb::Scene::createWith(HomeScene::create()); }
+
+void HomeScene::prefetchPictures() {
+    bb::TextureCache::getInstance()->prefetch(ScreenBackground::kImage);
+    bb::LayoutLoader::prefetchPictures(kLayoutFile);
+}
 
 HomeScene* HomeScene::create() { return bb::initAndAutorelease(new HomeScene()); }
 
