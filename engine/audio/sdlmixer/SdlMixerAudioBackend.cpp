@@ -1,12 +1,12 @@
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/sdlmixer/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 
@@ -26,35 +26,37 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() { close(); }
 
 bool SdlMixerAudioBackend::open() {
     if (open_) return true;
+    mix_ = MixerLibrary::get();
+    if (!mix_) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("Audio: no audio device (%s); sound is off", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+    mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix_->OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
         log("Audio: cannot open the mixer (%s); sound is off", Mix_GetError());
-        Mix_Quit();
+        mix_->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kMixChannels);
+    mix_->AllocateChannels(kMixChannels);
     open_ = true;
     return true;
 }
 
 void SdlMixerAudioBackend::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
-    for (auto& [name, loaded] : music_) Mix_FreeMusic(loaded.music);
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
+    for (auto& [name, chunk] : effects_) mix_->FreeChunk(chunk);
+    for (auto& [name, loaded] : music_) mix_->FreeMusic(loaded.music);
     effects_.clear();
     music_.clear();
     channelOfEffect_.clear();
     effectOnChannel_.clear();
     currentMusic_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
@@ -83,7 +85,7 @@ Mix_Chunk* SdlMixerAudioBackend::loadEffect(const AudioFile& file) {
     std::vector<uint8_t> bytes;
     if (!readOnce(file, bytes)) return nullptr;
     // Mix_LoadWAV_RW sniffs the content (WAVE, MP3, OGG, FLAC, ...) and decodes it fully.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
         skip(file, Mix_GetError());
         return nullptr;
@@ -97,7 +99,7 @@ SdlMixerAudioBackend::LoadedMusic* SdlMixerAudioBackend::loadMusic(const AudioFi
     if (cached != music_.end()) return &cached->second;
     LoadedMusic loaded;
     if (!readOnce(file, loaded.bytes)) return nullptr;
-    loaded.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded.bytes.data(), static_cast<int>(loaded.bytes.size())), 1);
+    loaded.music = mix_->LoadMUS_RW(SDL_RWFromConstMem(loaded.bytes.data(), static_cast<int>(loaded.bytes.size())), 1);
     if (!loaded.music) {
         skip(file, Mix_GetError());
         return nullptr;
@@ -111,7 +113,7 @@ void SdlMixerAudioBackend::preloadMusic(const AudioFile& file) { loadMusic(file)
 void SdlMixerAudioBackend::playMusic(const AudioFile& file, bool loop) {
     LoadedMusic* loaded = loadMusic(file);
     if (!loaded) return;
-    if (Mix_PlayMusic(loaded->music, loop ? -1 : 1) != 0) {
+    if (mix_->PlayMusic(loaded->music, loop ? -1 : 1) != 0) {
         log("Audio: cannot play %s: %s", file.name.c_str(), Mix_GetError());
         return;
     }
@@ -120,11 +122,11 @@ void SdlMixerAudioBackend::playMusic(const AudioFile& file, bool loop) {
 
 void SdlMixerAudioBackend::stopMusic(bool releaseData) {
     if (!open_) return;
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     if (releaseData && !currentMusic_.empty()) {
         auto loaded = music_.find(currentMusic_);
         if (loaded != music_.end()) {
-            Mix_FreeMusic(loaded->second.music);
+            mix_->FreeMusic(loaded->second.music);
             music_.erase(loaded);
         }
     }
@@ -132,17 +134,17 @@ void SdlMixerAudioBackend::stopMusic(bool releaseData) {
 }
 
 void SdlMixerAudioBackend::pauseMusic() {
-    if (open_) Mix_PauseMusic();
+    if (open_) mix_->PauseMusic();
 }
 
 void SdlMixerAudioBackend::resumeMusic() {
-    if (open_) Mix_ResumeMusic();
+    if (open_) mix_->ResumeMusic();
 }
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlMixerAudioBackend::isMusicPlaying() const { return open_ && mix_->PlayingMusic() && !mix_->PausedMusic(); }
 
 void SdlMixerAudioBackend::setMusicVolume(float volume) {
-    if (open_) Mix_VolumeMusic(toMixVolume(volume));
+    if (open_) mix_->VolumeMusic(toMixVolume(volume));
 }
 
 void SdlMixerAudioBackend::preloadEffect(const AudioFile& file) { loadEffect(file); }
@@ -150,14 +152,14 @@ void SdlMixerAudioBackend::preloadEffect(const AudioFile& file) { loadEffect(fil
 unsigned SdlMixerAudioBackend::playEffect(const AudioFile& file, bool loop, float /*pitch*/, float pan, float gain) {
     Mix_Chunk* chunk = loadEffect(file);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return 0;  // every channel busy: the effect is dropped, as on any phone
-    Mix_Volume(channel, toMixVolume(gain * effectsVolume_));
+    mix_->Volume(channel, toMixVolume(gain * effectsVolume_));
     // Equal-gain pan: the far side fades out while the near side stays at full level.
     const float clamped = std::clamp(pan, -1.0f, 1.0f);
     const Uint8 left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - clamped)));
     const Uint8 right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + clamped)));
-    Mix_SetPanning(channel, left, right);
+    mix_->SetPanning(channel, left, right);
 
     auto previous = effectOnChannel_.find(channel);
     if (previous != effectOnChannel_.end()) channelOfEffect_.erase(previous->second);
@@ -170,13 +172,13 @@ unsigned SdlMixerAudioBackend::playEffect(const AudioFile& file, bool loop, floa
 void SdlMixerAudioBackend::stopEffect(unsigned id) {
     auto found = channelOfEffect_.find(id);
     if (found == channelOfEffect_.end()) return;
-    Mix_HaltChannel(found->second);
+    mix_->HaltChannel(found->second);
     effectOnChannel_.erase(found->second);
     channelOfEffect_.erase(found);
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix_->HaltChannel(-1);
     channelOfEffect_.clear();
     effectOnChannel_.clear();
 }
@@ -186,8 +188,8 @@ void SdlMixerAudioBackend::unloadEffect(const AudioFile& file) {
     if (found == effects_.end()) return;
     // A chunk must not be freed while a channel still plays it.
     for (int channel = 0; channel < kMixChannels; ++channel)
-        if (Mix_GetChunk(channel) == found->second) Mix_HaltChannel(channel);
-    Mix_FreeChunk(found->second);
+        if (mix_->GetChunk(channel) == found->second) mix_->HaltChannel(channel);
+    mix_->FreeChunk(found->second);
     effects_.erase(found);
 }
 

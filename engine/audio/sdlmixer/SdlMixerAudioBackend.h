@@ -13,6 +13,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace bb {
 
+struct MixerLibrary;
+
 // Sound through SDL2_mixer.
 //
 // Files are read through FileUtils and decoded from memory, so the decoder looks at the
@@ -66,6 +68,7 @@ private:
     void skip(const AudioFile& file, const char* why);
 
     bool open_ = false;
+    const MixerLibrary* mix_ = nullptr;   // opened by open(): until then the program has not loaded it
     std::map<std::string, Mix_Chunk*> effects_;     // by the game's name
     std::map<std::string, LoadedMusic> music_;
     std::set<std::string> skipped_;                 // names already reported as unusable
