@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/resources/PngWriter.h"
 #include "engine/resources/sdl/SdlImageDecoder.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "app/VideoBackends.h"
-#include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/resources/PngWriter.h"
 #include "engine/video/sdl/SdlView.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/render/sdl/SdlFontRasterizer.h"
 #include "engine/resources/codec/RowImageDecoder.h"
-#include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/resources/PngWriter.h"
 #include "app/VideoBackends.h"
 
 #include <gtest/gtest.h>

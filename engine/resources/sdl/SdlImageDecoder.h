@@ -28,8 +28,6 @@ private:
     static SDL_Surface* load(const uint8_t* data, size_t size);  // null + log line
 };
 
-// Writes RGBA8 pixels (rows top to bottom) as a PNG file. False + log line on failure.
-bool savePng(const std::string& path, int width, int height, const uint8_t* rgba);
 // Reads a PNG (or any decodable) file into straight-alpha RGBA8; empty on failure.
 DecodedImage loadImageFile(const std::string& path);
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Event.h"
 #include "engine/render/gl/GlRenderDevice.h"
-#include "engine/resources/sdl/SdlImageDecoder.h"
+#include "engine/resources/PngWriter.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/EventDispatcher.h"
 
