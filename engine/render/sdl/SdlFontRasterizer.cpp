@@ -2,9 +2,9 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
+#include "engine/render/sdl/TtfLibrary.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstring>
 
@@ -12,8 +12,9 @@ namespace bb {
 
 SdlFontRasterizer::~SdlFontRasterizer() {
     if (Backend<FontRasterizer>::get() == this) Backend<FontRasterizer>::install(nullptr);
-    for (auto& entry : fonts_) TTF_CloseFont(entry.second);
-    if (started_) TTF_Quit();
+    if (!started_) return;
+    for (auto& entry : fonts_) ttf_->CloseFont(entry.second);
+    ttf_->Quit();
 }
 
 SdlFontRasterizer* SdlFontRasterizer::shared() {
@@ -23,7 +24,9 @@ SdlFontRasterizer* SdlFontRasterizer::shared() {
 
 TTF_Font* SdlFontRasterizer::font(const std::string& path, int size) {
     if (!started_) {
-        if (TTF_Init() != 0) {
+        ttf_ = TtfLibrary::get();
+        if (!ttf_) return nullptr;
+        if (ttf_->Init() != 0) {
             log("SdlFontRasterizer: cannot start SDL_ttf: %s", TTF_GetError());
             return nullptr;
         }
@@ -32,12 +35,12 @@ TTF_Font* SdlFontRasterizer::font(const std::string& path, int size) {
     const auto key = std::make_pair(path, size);
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
-    TTF_Font* opened = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* opened = ttf_->OpenFont(path.c_str(), size);
     if (!opened) {
         log("SdlFontRasterizer: cannot open font %s: %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
-    TTF_SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
+    ttf_->SetFontWrappedAlign(opened, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[key] = opened;
     return opened;
 }
@@ -45,15 +48,15 @@ TTF_Font* SdlFontRasterizer::font(const std::string& path, int size) {
 namespace {
 
 // Measures the text line by line (as the wrapped drawing lays it out) before drawing it.
-bool fitsBitmap(TTF_Font* font, const char* text) {
-    const int lineHeight = TTF_FontLineSkip(font);
+bool fitsBitmap(const TtfLibrary& ttf, TTF_Font* font, const char* text) {
+    const int lineHeight = ttf.FontLineSkip(font);
     int lines = 0;
     const char* start = text;
     for (;;) {
         const char* end = std::strchr(start, '\n');
         const std::string line(start, end ? size_t(end - start) : std::strlen(start));
         int width = 0, height = 0;
-        if (TTF_SizeUTF8(font, line.empty() ? " " : line.c_str(), &width, &height) != 0) return false;
+        if (ttf.SizeUTF8(font, line.empty() ? " " : line.c_str(), &width, &height) != 0) return false;
         if (width > FontRasterizer::kMaxBitmapSide) return false;
         if (int64_t(++lines) * lineHeight > FontRasterizer::kMaxBitmapSide) return false;
         if (!end) return true;
@@ -71,17 +74,17 @@ TextBitmap SdlFontRasterizer::rasterize(const std::string& text, const std::stri
     }
     TTF_Font* f = font(fontPath, size);
     if (!f) return bitmap;
-    TTF_SetFontOutline(f, outline > 0 ? outline : 0);
+    ttf_->SetFontOutline(f, outline > 0 ? outline : 0);
     // An empty string still has the height of a line, so a label keeps its place.
     const char* drawn = text.empty() ? " " : text.c_str();
-    if (!fitsBitmap(f, drawn)) {
-        TTF_SetFontOutline(f, 0);
+    if (!fitsBitmap(*ttf_, f, drawn)) {
+        ttf_->SetFontOutline(f, 0);
         log("SdlFontRasterizer: text of %zu bytes would draw larger than %d pixels", text.size(), kMaxBitmapSide);
         return bitmap;
     }
     const SDL_Color white = {255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, drawn, white, 0);  // 0: wrap at '\n' only
-    TTF_SetFontOutline(f, 0);
+    SDL_Surface* surface = ttf_->RenderUTF8_Blended_Wrapped(f, drawn, white, 0);  // 0: wrap at '\n' only
+    ttf_->SetFontOutline(f, 0);
     if (!surface) {
         log("SdlFontRasterizer: cannot draw text: %s", TTF_GetError());
         return bitmap;

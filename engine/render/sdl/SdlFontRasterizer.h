@@ -10,6 +10,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace bb {
 
+struct TtfLibrary;
+
 // FontRasterizer through SDL_ttf. Opened fonts are kept per (file, size) for the process.
 //
 // Implements: FontRasterizer for UTF-8 text, '\n' lines centred, outlines.
@@ -26,6 +28,7 @@ private:
     TTF_Font* font(const std::string& path, int size);
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     bool started_ = false;
+    const TtfLibrary* ttf_ = nullptr;   // opened with the first font: the program does not load it before
 };
 
 }  // namespace bb

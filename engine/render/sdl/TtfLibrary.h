@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+namespace bb {
+
+// SDL2_ttf, opened when the first text is drawn rather than linked into the program: with
+// FreeType, HarfBuzz and GLib it maps several shared objects before the first frame, and the
+// home screen shows no text. The browser build has no shared libraries: there the functions are
+// the ones linked into the program.
+#define BB_TTF_FUNCTIONS(X)                                                                     \
+    X(Init) X(Quit) X(OpenFont) X(CloseFont) X(SetFontWrappedAlign) X(FontLineSkip) X(SizeUTF8) \
+    X(SetFontOutline) X(RenderUTF8_Blended_Wrapped)
+
+struct TtfLibrary {
+    // The library with every function below resolved; null (with a log line, once) when
+    // SDL2_ttf is not installed or lacks one of them. Thread-safe.
+    static const TtfLibrary* get();
+
+    int (*Init)();
+    void (*Quit)();
+    TTF_Font* (*OpenFont)(const char*, int);
+    void (*CloseFont)(TTF_Font*);
+    void (*SetFontWrappedAlign)(TTF_Font*, int);
+    int (*FontLineSkip)(const TTF_Font*);
+    int (*SizeUTF8)(TTF_Font*, const char*, int*, int*);
+    void (*SetFontOutline)(TTF_Font*, int);
+    SDL_Surface* (*RenderUTF8_Blended_Wrapped)(TTF_Font*, const char*, SDL_Color, Uint32);
+};
+
+}  // namespace bb
