@@ -28,3 +28,28 @@ public:
 };
 
 }  // namespace bb
+
+// Defines `bool load(Table& table)` for LazyLibrary::loadOnce: every function FUNCTIONS names,
+// as FUNCTIONS(X, prefix) calling X(prefix, name), set from prefix##name in `soname`. The
+// browser build has no shared libraries: there they are the functions linked into the program.
+#if defined(__EMSCRIPTEN__)
+#define BB_LAZY_FUNCTION(prefix, name) table.name = &prefix##name;
+#define BB_LAZY_LIBRARY_LOAD(Table, FUNCTIONS, prefix, soname, without) \
+    bool load(Table& table) {                                          \
+        FUNCTIONS(BB_LAZY_FUNCTION, prefix)                            \
+        return true;                                                   \
+    }
+#else
+#define BB_LAZY_FUNCTION(prefix, name)                                                                  \
+    all = all && (table.name = reinterpret_cast<decltype(table.name)>(                                 \
+                      ::bb::LazyLibrary::function(library, soname_, #prefix #name, without_))) != nullptr;
+#define BB_LAZY_LIBRARY_LOAD(Table, FUNCTIONS, prefix, soname, without) \
+    bool load(Table& table) {                                          \
+        const char* soname_ = soname;                                  \
+        const char* without_ = without;                                \
+        void* library = ::bb::LazyLibrary::open(soname_, without_);    \
+        bool all = library != nullptr;                                 \
+        FUNCTIONS(BB_LAZY_FUNCTION, prefix)                            \
+        return all;                                                    \
+    }
+#endif

@@ -7,13 +7,15 @@ namespace bb {
 // SDL2_mixer, opened when a sound device is first opened rather than linked into the program:
 // with its MIDI, MOD, FLAC, Vorbis, Opus and MP3 decoders it maps some 30 shared objects, about
 // 10 ms of the dynamic loader before the first frame, which a run without sound (headless, no
-// device) never needs at all. The browser build has no shared libraries: there the functions
-// are the ones linked into the program.
-// Every function the sound backend calls, as X(name): Mix_<name> in the library.
-#define BB_MIXER_FUNCTIONS(X)                                                                          \
-    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(LoadMUS_RW)         \
-    X(FreeChunk) X(FreeMusic) X(PlayMusic) X(HaltMusic) X(PauseMusic) X(ResumeMusic) X(PlayingMusic) \
-    X(PausedMusic) X(VolumeMusic) X(PlayChannel) X(HaltChannel) X(Volume) X(SetPanning) X(GetChunk)
+// device) never needs at all. In the browser build these are the functions linked in.
+//
+// Every function the sound backend calls, for BB_LAZY_LIBRARY_LOAD.
+#define BB_MIXER_FUNCTIONS(X, P)                                                            \
+    X(P, Init) X(P, Quit) X(P, OpenAudio) X(P, CloseAudio) X(P, AllocateChannels)           \
+    X(P, LoadWAV_RW) X(P, LoadMUS_RW) X(P, FreeChunk) X(P, FreeMusic) X(P, PlayMusic)       \
+    X(P, HaltMusic) X(P, PauseMusic) X(P, ResumeMusic) X(P, PlayingMusic) X(P, PausedMusic) \
+    X(P, VolumeMusic) X(P, PlayChannel) X(P, HaltChannel) X(P, Volume) X(P, SetPanning)     \
+    X(P, GetChunk)
 
 struct MixerLibrary {
     // The library with every function below resolved; null (with a log line, once) when

@@ -6,11 +6,12 @@ namespace bb {
 
 // SDL2_ttf, opened when the first text is drawn rather than linked into the program: with
 // FreeType, HarfBuzz and GLib it maps several shared objects before the first frame, and the
-// home screen shows no text. The browser build has no shared libraries: there the functions are
-// the ones linked into the program.
-#define BB_TTF_FUNCTIONS(X)                                                                     \
-    X(Init) X(Quit) X(OpenFont) X(CloseFont) X(SetFontWrappedAlign) X(FontLineSkip) X(SizeUTF8) \
-    X(SetFontOutline) X(RenderUTF8_Blended_Wrapped)
+// home screen shows no text. In the browser build these are the functions linked in.
+//
+// Every function the text backend calls, for BB_LAZY_LIBRARY_LOAD.
+#define BB_TTF_FUNCTIONS(X, P)                                                              \
+    X(P, Init) X(P, Quit) X(P, OpenFont) X(P, CloseFont) X(P, SetFontWrappedAlign)          \
+    X(P, FontLineSkip) X(P, SizeUTF8) X(P, SetFontOutline) X(P, RenderUTF8_Blended_Wrapped)
 
 struct TtfLibrary {
     // The library with every function below resolved; null (with a log line, once) when
