@@ -224,11 +224,8 @@ bb::View* GameLauncher::createWindow(const std::string& title, int width, int he
         view = bb::SdlView::create(title, width, height, surface);
     }
     if (!view) return nullptr;
-    bb::VideoBackends::install(*view);
-    bb::Director* director = bb::Director::getInstance();
-    director->setRenderer(view->getRenderer());
+    bb::VideoBackends::drawThrough(*view);
     m_view = std::move(view);
-    director->setView(m_view.get());
     return m_view.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Backend.h"
 #include "engine/render/sdl/SdlFontRasterizer.h"
+#include "engine/runtime/Director.h"
 #include "engine/resources/codec/PlatformPictureDecoder.h"
 #include "engine/video/sdl/SdlView.h"
 
@@ -10,6 +11,13 @@ namespace bb {
 void VideoBackends::install(SdlView& view) {
     Backend<RenderDevice>::install(view.device());
     installMedia();
+}
+
+void VideoBackends::drawThrough(SdlView& view) {
+    install(view);
+    Director* director = Director::getInstance();
+    director->setView(&view);
+    director->setRenderer(view.getRenderer());
 }
 
 void VideoBackends::installMedia() {

@@ -14,6 +14,8 @@ class VideoBackends {
 public:
     static void install(SdlView& view);
     static void installMedia();
+    // install(view), and the Director draws into the view with its renderer from now on.
+    static void drawThrough(SdlView& view);
 };
 
 }  // namespace bb

@@ -48,14 +48,11 @@ public:
         options.headless = true;
         bb::PlatformServices::install(options);
         view_ = bb::SdlView::createOffscreen(width, height);
-        if (view_) bb::VideoBackends::install(*view_);
         if (!view_) {
             std::fprintf(stderr, "no offscreen view\n");
             return false;
         }
-        bb::Director* director = bb::Director::getInstance();
-        director->setView(view_.get());
-        director->setRenderer(view_->getRenderer());
+        bb::VideoBackends::drawThrough(*view_);
         AppDelegate::fitDesignResolution(view_.get());
         AppDelegate::appendSearchPaths();
         return true;

@@ -37,11 +37,9 @@ namespace fs = std::filesystem;
 // compiles a shader of its own for such textures, a cost of the driver and not of the game.
 int drawOneSprite() {
     auto view = bb::SdlView::createOffscreen(1024, 768);
-    if (view) bb::VideoBackends::install(*view);
     if (!view) return 1;
+    bb::VideoBackends::drawThrough(*view);
     bb::Director* director = bb::Director::getInstance();
-    director->setView(view.get());
-    director->setRenderer(view->getRenderer());
     std::vector<uint8_t> rgba(100 * 60 * 4, 200);
     bb::Scene* scene = bb::Scene::create();
     bb::Sprite* sprite =

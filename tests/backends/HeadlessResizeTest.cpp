@@ -28,12 +28,10 @@ struct Frame {
 
 TEST(HeadlessResize, EveryPixelOfTheNewFrameIsDrawnAndTheContextStays) {
     std::unique_ptr<SdlView> view = SdlView::createOffscreen(128, 96);
-    if (view) VideoBackends::install(*view);
-    ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
     Director* director = Director::getInstance();
     director->reset();
-    director->setView(view.get());
-    director->setRenderer(view->getRenderer());
+    if (view) VideoBackends::drawThrough(*view);
+    ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));   // covers the visible area
     director->runWithScene(scene);

@@ -39,11 +39,9 @@ protected:
     void SetUp() override {
         view = SdlView::createOffscreen(128, 96);
         ASSERT_TRUE(view);
-        VideoBackends::install(*view);
         director = Director::getInstance();
         director->reset();
-        director->setView(view.get());
-        director->setRenderer(view->getRenderer());
+        VideoBackends::drawThrough(*view);
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setResourceRoot(dir.path());
         TextureCache::destroyInstance();

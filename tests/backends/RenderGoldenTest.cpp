@@ -85,12 +85,10 @@ class RenderGoldenTest : public ::testing::TestWithParam<GlLevel> {
 protected:
     void SetUp() override {
         view = SdlView::createOffscreen(kFrameW, kFrameH, {}, GetParam());
-        if (view) VideoBackends::install(*view);
-        ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
         director = Director::getInstance();
         director->reset();
-        director->setView(view.get());
-        director->setRenderer(view->getRenderer());
+        if (view) VideoBackends::drawThrough(*view);
+        ASSERT_TRUE(view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setResourceRoot(dir.path());
         TextureCache::destroyInstance();
@@ -337,10 +335,8 @@ TEST_P(RenderGoldenTest, PicturesLeaveMemoryOnceUploadedAndReturnForANewView) {
     director->reset();
     view.reset();
     view = SdlView::createOffscreen(kFrameW, kFrameH, {}, GetParam());
-    if (view) VideoBackends::install(*view);
     ASSERT_TRUE(view);
-    director->setView(view.get());
-    director->setRenderer(view->getRenderer());
+    VideoBackends::drawThrough(*view);
     scene = Scene::create();
     Sprite* again = Sprite::createWithTexture(texture);
     again->setPosition(300, 384);

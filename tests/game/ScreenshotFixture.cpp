@@ -9,11 +9,8 @@
 void ScreenshotFixture::SetUp() {
     GameFixture::SetUp();
     m_view = bb::SdlView::createOffscreen(GetParam().width, GetParam().height);
-    if (m_view) bb::VideoBackends::install(*m_view);
+    if (m_view) bb::VideoBackends::drawThrough(*m_view);
     ASSERT_TRUE(m_view) << "no offscreen GL view (SDL_VIDEODRIVER=offscreen needs EGL + Mesa)";
-    bb::Director* director = bb::Director::getInstance();
-    director->setView(m_view.get());
-    director->setRenderer(m_view->getRenderer());
     AppDelegate::fitDesignResolution(m_view.get());
     m_folder = std::filesystem::path(BOLTBRAWL_BINARY_DIR) / "screenshots" / m_folderName;
     std::filesystem::create_directories(m_folder);

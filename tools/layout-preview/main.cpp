@@ -58,8 +58,6 @@ int render(const PreviewOptions& o, bb::SdlView& view) {
     view.setDesignResolutionSize(1024, 768, float(o.width) / float(o.height) <= 1.0f ? bb::ResolutionPolicy::FixedWidth
                                                                                  : bb::ResolutionPolicy::FixedHeight);
     bb::Director* director = bb::Director::getInstance();
-    director->setView(&view);
-    director->setRenderer(view.getRenderer());
     const bb::Size visible = director->getVisibleSize();
 
     bb::Scene* scene = bb::Scene::create();
@@ -127,11 +125,11 @@ int main(int argc, char** argv) {
     // an event nobody reads here.
     bb::StopRequest::installSignalHandlers();
     auto view = bb::SdlView::createOffscreen(o.width, o.height);
-    if (view) bb::VideoBackends::install(*view);
     if (!view) {
         std::fprintf(stderr, "layout-preview: no offscreen view\n");
         return 1;
     }
+    bb::VideoBackends::drawThrough(*view);
     const int code = render(o, *view);
     bb::Director::getInstance()->reset();   // every exit lets the scene and its textures go
     return code;

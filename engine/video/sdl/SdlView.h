@@ -31,8 +31,7 @@ namespace bb {
 // caller installs device() as Backend<RenderDevice>: app/VideoBackends).
 //
 //   auto view = SdlView::create("Boltbrawl", 512, 384);   // or SdlView::createOffscreen(1024, 768)
-//   director->setView(view.get());
-//   director->setRenderer(view->getRenderer());
+//   VideoBackends::drawThrough(*view);   // app/: its backends, and the Director draws into it
 class SdlView : public View {
 public:
     // Null + log line on failure.
