@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -77,15 +79,22 @@ HeadlessRunner::~HeadlessRunner() = default;
 void HeadlessRunner::autoplayFrame() {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuMs();
+    rusage usageStart{};
+    getrusage(RUSAGE_THREAD, &usageStart);
     m_autoPlayer->playFrame();
     const double cpuMs = threadCpuMs() - cpuStart;
+    rusage usageEnd{};
+    getrusage(RUSAGE_THREAD, &usageEnd);
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (m_soak.marked) {
+        ++m_soak.frames;
         m_soak.frameMs.add(cpuMs);
         m_soak.maxFrameWallMs = std::max(m_soak.maxFrameWallMs, wallMs);
+        if (cpuMs > kSlowFrameMs) logSlowFrame(cpuMs, wallMs, usageStart, usageEnd);
     }
     if (m_autoPlayer->restarts() == m_soak.lastRestarts) return;
     m_soak.lastRestarts = m_autoPlayer->restarts();
+    m_soak.framesAtLastRestart = m_soak.frames;
     if (m_soak.markPending && m_autoPlayer->restarts() >= 2) {
         m_soak.markPending = false;
         m_soak.marked = true;
@@ -95,6 +104,20 @@ void HeadlessRunner::autoplayFrame() {
     if (!m_soak.marked) return;
     m_soak.liveAtRestarts.push_back(bb::Node::getLiveCount());
     m_soak.rssKbAtRestarts.push_back(residentKilobytes());
+}
+
+// One line per slow frame, with where it fell in its round, so a soak's worst frame can be
+// traced to what the game was doing (a restart, a dialog, a wave) rather than guessed at.
+void HeadlessRunner::logSlowFrame(double cpuMs, double wallMs, const rusage& before, const rusage& after) const {
+    auto ms = [](const timeval& a, const timeval& b) {
+        return static_cast<double>(b.tv_sec - a.tv_sec) * 1000.0 + static_cast<double>(b.tv_usec - a.tv_usec) / 1000.0;
+    };
+    std::fprintf(stderr,
+                 "soak: slow frame %ld: %.2f ms main thread (%.2f user, %.2f system, %ld page faults, %ld switches), "
+                 "%.2f ms wall, %ld frames after restart %d\n",
+                 m_soak.frames, cpuMs, ms(before.ru_utime, after.ru_utime), ms(before.ru_stime, after.ru_stime),
+                 after.ru_minflt - before.ru_minflt, after.ru_nivcsw - before.ru_nivcsw, wallMs,
+                 m_soak.frames - m_soak.framesAtLastRestart, m_soak.lastRestarts);
 }
 
 bool HeadlessRunner::play(const runner::Autoplay& cmd, std::string& problem) {

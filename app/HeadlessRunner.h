@@ -20,6 +20,8 @@ class Director;
 // (engine/testing/TestDriver.h), so a script sees the game by the same rules as the tests;
 // touches go through the same dispatcher the window feeds, so the game cannot tell a script
 // from a finger.
+struct rusage;
+
 class HeadlessRunner {
 public:
     using ScreenshotFn = std::function<bool(const std::string& path)>;
@@ -74,6 +76,7 @@ private:
     static constexpr int kQuietFrames = 3;
     bool writeFile(const std::string& path, const std::string& text, std::string& problem);
     void autoplayFrame();
+    void logSlowFrame(double cpuMs, double wallMs, const rusage& before, const rusage& after) const;
 
     // A long autoplay run compares the process at restarts of its game (the same moment of
     // two games; the first game, opened from the selection screen, is not like the others):
@@ -89,8 +92,11 @@ private:
         FrameTimeHistogram frameMs;  // the main thread's CPU time per frame
         double maxFrameWallMs = 0;   // wall time, waits of a busy machine included
         int lastRestarts = 0;
+        long frames = 0;               // frames played since the mark
+        long framesAtLastRestart = 0;
     };
     static constexpr size_t kSoakWindow = 5;   // restarts at each end of a soak
+    static constexpr double kSlowFrameMs = 8.0;   // half a refresh: worth a line in the soak log
 
     bb::Director* m_director;
     bb::TestDriver m_driver;
