@@ -192,8 +192,9 @@ void KAVODiffuse::prefetchNextDiffuse(int period) {
     bb::SettingsStore* store = bb::SettingsStore::getInstance();
     const int count = store->getIntegerForKey(kCallTimesKey, 0);
     if (count % period != 0) return;
-    // The like prompt comes instead (diffuse's rule); it has no picture of its own to wait for.
-    if ((count / period) % period == 0 && !store->getBoolForKey(kHasRateKey, false)) return;
+    // The like prompt comes instead (diffuse's rule): its sheet is what the dialog waits for.
+    if ((count / period) % period == 0 && !store->getBoolForKey(kHasRateKey, false))
+        return KAVODiffuseLikeConfirm::prefetchPictures();
     // The entry getDiffuseData() will hand out, found without moving the cursor.
     for (size_t tries = 0; tries < m_entries.size(); ++tries) {
         const KAVODiffuseData* entry = m_entries[(m_cursor + tries) % m_entries.size()];

@@ -1,6 +1,8 @@
 #include "framework/diffuse/KAVODiffuseLikeConfirm.h"
 
 #include "engine/core/Create.h"
+#include "engine/host/Language.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Layer.h"
 #include "framework/diffuse/KAVODiffuseAdviseConfirm.h"
 #include "framework/diffuse/KAVODiffuseRateConfirm.h"
@@ -13,6 +15,10 @@ KAVODiffuseLikeConfirm* KAVODiffuseLikeConfirm::create(KAVODiffuseDelegator* del
     KAVODiffuseLikeConfirm* like = initOrReport(new KAVODiffuseLikeConfirm(), delegator, LIKE_FAILED);
     if (like) like->setParentLayer(parentLayer);
     return like;
+}
+
+void KAVODiffuseLikeConfirm::prefetchPictures() {
+    bb::LayoutLoader::prefetchPictures(bb::isChineseLanguage() ? kChineseLayoutFile : kLayoutFile);
 }
 
 void KAVODiffuseLikeConfirm::onConfirmEnded() {

@@ -16,16 +16,21 @@ public:
     // Reports LIKE_FAILED when it cannot be made.
     static KAVODiffuseLikeConfirm* create(KAVODiffuseDelegator* delegator, bb::Layer* parentLayer);
 
+    // Its sheet decoded ahead on the picture worker, so the prompt opens within a refresh.
+    static void prefetchPictures();
+
     void onConfirmEnded() override;
     void onCancelEnded() override;
     bb::Layer* getParentLayer() const { return m_parentLayer; }
     void setParentLayer(bb::Layer* layer) { m_parentLayer = layer; }
 
 protected:
-    KAVODiffuseLikeConfirm()
-        : KAVODiffuseLayer("diffusex/layer_like_confirm.csb", "diffusex/layer_like_confirm_cn.csb") {}
+    KAVODiffuseLikeConfirm() : KAVODiffuseLayer(kLayoutFile, kChineseLayoutFile) {}
     bool confirmLeavesGame() const override { return false; }
 
 private:
+    static constexpr const char* kLayoutFile = "diffusex/layer_like_confirm.csb";
+    static constexpr const char* kChineseLayoutFile = "diffusex/layer_like_confirm_cn.csb";
+
     bb::Layer* m_parentLayer = nullptr;   // borrowed: where the next prompt goes
 };

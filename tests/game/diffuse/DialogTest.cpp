@@ -155,28 +155,32 @@ TEST_F(DialogTest, AClosedInterstitialLeavesNoPictureCached) {
     EXPECT_EQ(textures->getTextureForKey("diffusex/interstitial_frame.png"), nullptr);
 }
 
-// A game start asks ahead for the pictures of the promotion its game over will bring up, and
-// for nothing when that call shows none (or the like prompt, which has no picture).
-TEST_F(DialogTest, TheNextGameOversInterstitialIsDecodedAheadAndNothingElse) {
+// A game start asks ahead for the pictures of the promotion its game over will bring up (the
+// interstitial's frame, or the like prompt's sheet), and for nothing when that call shows none.
+TEST_F(DialogTest, TheNextGameOversDialogIsDecodedAheadAndNothingElse) {
     ASSERT_NE(entry, nullptr);
     KAVODiffuse* diffuse = KAVODiffuse::getInstance();
     bb::TextureCache* textures = bb::TextureCache::getInstance();
     const char* frame = "diffusex/interstitial_frame.png";
-    auto askedAhead = [&](int frames) {
+    const char* sheet = "diffusex/diffuse_ui.png";
+    auto askedAhead = [&](const char* picture, int frames) {
+        textures->removeAllTextures();
         diffuse->prefetchNextDiffuse(5);
-        for (int i = 0; i < frames && !textures->getTextureForKey(frame); ++i) {
+        for (int i = 0; i < frames && !textures->getTextureForKey(picture); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             advanceFrames(1);
         }
-        return textures->getTextureForKey(frame) != nullptr;
+        return textures->getTextureForKey(picture) != nullptr;
     };
-    diffuse->diffuse(nullptr, layer, 5);   // the run's first call shows nothing
+    diffuse->diffuse(nullptr, layer, 5);   // past the run's first call, which only counts later ones
     const unsigned cursor = diffuse->getCursor();
-    EXPECT_FALSE(askedAhead(10)) << "the next call brings up the like prompt";
+    bb::SettingsStore::getInstance()->setIntegerForKey(KAVODiffuse::kCallTimesKey, 0);
+    EXPECT_TRUE(askedAhead(sheet, 300)) << "the next call brings up the like prompt";
+    EXPECT_FALSE(textures->getTextureForKey(frame)) << "and no interstitial";
     bb::SettingsStore::getInstance()->setIntegerForKey(KAVODiffuse::kCallTimesKey, 4);
-    EXPECT_FALSE(askedAhead(10)) << "the next call shows nothing";
+    EXPECT_FALSE(askedAhead(sheet, 10)) << "the next call shows nothing";
     bb::SettingsStore::getInstance()->setIntegerForKey(KAVODiffuse::kCallTimesKey, 5);
-    EXPECT_TRUE(askedAhead(300)) << "the next call shows the interstitial";
+    EXPECT_TRUE(askedAhead(frame, 300)) << "the next call shows the interstitial";
     EXPECT_EQ(diffuse->getCursor(), cursor) << "asking ahead hands out no entry";
 }
 
