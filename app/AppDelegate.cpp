@@ -45,12 +45,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     fitDesignResolution(director->getView());
     director->setAnimationInterval(1.0f / 60.0f);
 
-    // The promotion manager comes before the home scene, which asks it for its thumb while it
-    // is built. The home music starts as the scene enters, read on demand; the effects are
-    // read after the first frame, so the child sees the home screen without waiting for them.
-    KAVODiffuse::getInstance()->init();
+    // The promotion manager comes before the home scene, which asks it for its thumb and its
+    // first decision while it is built. The home music starts as the scene enters, read on
+    // demand. What the home screen does not show waits until it is drawn, so the child sees it
+    // sooner: the launch stored and the catalogue asked for, and the effects read.
+    KAVODiffuse::getInstance()->prepareFirstDecision();
     director->runWithScene(HomeScene::createScene());
-    afterFirstFrame(director, [] { KAVOManager::getInstance()->init(); });
+    afterFirstFrame(director, [] {
+        KAVODiffuse::getInstance()->startCatalogue();
+        KAVOManager::getInstance()->init();
+    });
     return true;
 }
 

@@ -51,11 +51,17 @@ std::string KAVODiffuse::catalogueUrl() {
 bool KAVODiffuse::isEnabled() { return AppConfig::current().promotion; }
 
 void KAVODiffuse::init() {
+    prepareFirstDecision();
+    startCatalogue();
+}
+
+void KAVODiffuse::prepareFirstDecision() {
     releaseEntries();
     m_cursor = 0;
     m_writablePath = bb::FileUtils::getInstance()->getWritablePath();
     m_firstCallDone = false;
     m_waitingForCatalogue = false;
+    m_launchToStore = false;
     if (!isEnabled()) {
         // A build without promotion: no request, no catalogue, no pictures, and the stored
         // counters are left as they are.
@@ -63,19 +69,19 @@ void KAVODiffuse::init() {
         bb::log("promotion: off in this build");
         return;
     }
+    m_launchedBefore = bb::SettingsStore::getInstance()->getBoolForKey(kLaunchTimeKey, false);
+    m_launchToStore = true;
+    // No answer would ever come, so the local copies are the catalogue of this run.
+    if (!isRequestable(catalogueUrl())) loadLocalCatalogue();
+}
 
-    bb::SettingsStore* store = bb::SettingsStore::getInstance();
-    m_launchedBefore = store->getBoolForKey(kLaunchTimeKey, false);
-    store->setBoolForKey(kLaunchTimeKey, true);
+void KAVODiffuse::startCatalogue() {
+    if (!m_launchToStore) return;   // promotion off, or this run's launch is stored already
+    m_launchToStore = false;
+    bb::SettingsStore::getInstance()->setBoolForKey(kLaunchTimeKey, true);
     flushStore();
-
     const std::string url = catalogueUrl();
-    if (!isRequestable(url)) {
-        // No answer would ever come, so the local copies are the catalogue of this run.
-        m_waitingForCatalogue = false;
-        loadLocalCatalogue();
-        return;
-    }
+    if (!isRequestable(url)) return;
     m_waitingForCatalogue = true;
     sendRequest(url);
 }

@@ -39,7 +39,13 @@ public:
     // nothing, and the scenes leave out their more-games buttons.
     static bool isEnabled();
 
-    void init();   // once at start-up, after KAVOManager
+    void init();   // once at start-up, after KAVOManager: the two steps below at once
+    // init in two steps, so that the game's first screen is drawn before the store is written
+    // or the network asked: what that screen's first decision needs (whether the game was
+    // launched before; the local copies when no server can answer, so the thumb shows at
+    // once), then, once it is drawn, the launch stored and the catalogue asked for.
+    void prepareFirstDecision();
+    void startCatalogue();
     // Called at the fixed moments with a null delegator and the period 5; true when a dialog
     // was added to `layer`.
     bool diffuse(KAVODiffuseDelegator* delegator, bb::Layer* layer, int period);
@@ -83,5 +89,6 @@ private:
     bool m_firstCallDone = false;
     bool m_countingVisits = true;
     bool m_launchedBefore = false;
+    bool m_launchToStore = false;   // prepared, the launch not stored nor the catalogue asked for yet
     bool m_waitingForCatalogue = false;   // the one catalogue request of the run is out
 };
