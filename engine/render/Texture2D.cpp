@@ -54,6 +54,23 @@ Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int
     return texture;
 }
 
+bool Texture2D::premultiplyStraight(std::vector<uint8_t>& rgba) {
+    const bool opaque = allOpaque(rgba.data(), rgba.size());
+    if (!opaque) premultiply(rgba);
+    return opaque;
+}
+
+Texture2D* Texture2D::createWithPrepared(std::vector<uint8_t>&& premultiplied, int width, int height, bool opaque) {
+    auto* texture = new Texture2D();
+    if (!texture->takePixels(std::move(premultiplied), width, height)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->opaque_ = opaque;
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height, Storage storage) {
     if (!device || width <= 0 || height <= 0) {
         log("Texture2D: no device or a size that is not positive (%dx%d)", width, height);
@@ -108,6 +125,13 @@ bool Texture2D::updateWithRGBA(const uint8_t* rgba, int width, int height, Alpha
 }
 
 bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha) {
+    if (!takePixels(std::move(rgba), width, height)) return false;
+    opaque_ = allOpaque(pixels_.data(), pixels_.size());
+    if (alpha == Alpha::Straight && !opaque_) premultiply(pixels_);
+    return true;
+}
+
+bool Texture2D::takePixels(std::vector<uint8_t>&& rgba, int width, int height) {
     const size_t bytes = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 4;
     if (bytes == 0 || rgba.size() < bytes) {
         log("Texture2D: no pixels or a size that is not positive (%dx%d)", width, height);
@@ -115,8 +139,6 @@ bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int heigh
     }
     pixels_ = std::move(rgba);
     pixels_.resize(bytes);
-    opaque_ = allOpaque(pixels_.data(), bytes);
-    if (alpha == Alpha::Straight && !opaque_) premultiply(pixels_);
     width_ = width;
     height_ = height;
     uploaded_ = false;

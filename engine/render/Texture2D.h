@@ -34,6 +34,11 @@ public:
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, Alpha alpha);
     // Takes the pixels over without a copy (decoded pictures, which can be large).
     static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height, Alpha alpha);
+    // What a texture does to straight pixels it is given, for a thread that prepares a picture
+    // ahead (the picture worker): premultiplied in place; true when every pixel is opaque.
+    static bool premultiplyStraight(std::vector<uint8_t>& rgba);
+    // Pixels prepared so, taken over as they are: the main thread neither reads nor changes them.
+    static Texture2D* createWithPrepared(std::vector<uint8_t>&& premultiplied, int width, int height, bool opaque);
     // A texture made straight on `device` and filled band by band (uploadBand), so a decoded
     // picture never has a whole copy in memory; null + log line when the device cannot make it.
     // With Rgb565WhenOpaque the bands must be opaque (alpha is dropped): a JPEG's are.
@@ -62,6 +67,7 @@ public:
 
 private:
     void releaseDeviceTexture();
+    bool takePixels(std::vector<uint8_t>&& rgba, int width, int height);   // false + log line: wrong size
     bool uploadAsRgb565(RenderDevice* device);   // a new RGB565 handle with pixels_; false: none made
     bool hasPixels();  // reloads them when they were freed and a reloader can
 

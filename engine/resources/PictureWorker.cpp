@@ -1,6 +1,7 @@
 #include "engine/resources/PictureWorker.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace bb {
 
@@ -44,7 +45,7 @@ bool PictureWorker::isRequested(const std::string& key) const {
     return false;
 }
 
-bool PictureWorker::take(const std::string& key, bool wait, DecodedImage& out) {
+bool PictureWorker::take(const std::string& key, bool wait, PreparedPicture& out) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto queued = [&] {
         if (decoding_ == key) return true;
@@ -74,6 +75,15 @@ void PictureWorker::dropAll() {
     decoded_.clear();
 }
 
+PreparedPicture PictureWorker::prepare(DecodedImage image) {
+    PreparedPicture picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.opaque = Texture2D::premultiplyStraight(image.rgba);
+    picture.rgba = std::move(image.rgba);
+    return picture;
+}
+
 void PictureWorker::run() {
     muteLogOnThisThread();
     std::unique_lock<std::mutex> lock(mutex_);
@@ -84,10 +94,10 @@ void PictureWorker::run() {
         queue_.pop_front();
         decoding_ = job.key;
         lock.unlock();
-        DecodedImage image = job.decoder->decode(job.bytes.data(), job.bytes.size());
+        PreparedPicture picture = prepare(job.decoder->decode(job.bytes.data(), job.bytes.size()));
         job.bytes = {};
         lock.lock();
-        decoded_[job.key] = std::move(image);
+        decoded_[job.key] = std::move(picture);
         decoding_.clear();
         finished_.notify_all();
     }

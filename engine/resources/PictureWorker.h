@@ -13,10 +13,20 @@
 
 namespace bb {
 
+// A picture as a texture takes it (Texture2D::createWithPrepared): premultiplied, its opacity
+// known. Empty when decoding failed.
+struct PreparedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool opaque = false;
+    bool empty() const { return rgba.empty(); }
+};
+
 // Decodes picture files on one thread of its own, so that a picture asked for ahead of time
 // (TextureCache::prefetch) costs the main thread only its upload, and a restart or a dialog
 // finds it decoded. The file is read and its header checked on the main thread; the worker
-// only decodes, to straight-alpha RGBA, with the decoder given. One worker, not a pool: the
+// decodes, with the decoder given, and premultiplies, so the main thread only uploads. One worker, not a pool: the
 // pictures asked for ahead are a handful per screen, and the offscreen rasteriser has every
 // other core already.
 //
@@ -35,7 +45,7 @@ public:
     // The decoded picture of `key`, handed over once; with `wait`, waits while it is queued or
     // being decoded. False when it is not there (never asked, taken, or not yet with !wait);
     // `out` is empty when decoding failed.
-    bool take(const std::string& key, bool wait, DecodedImage& out);
+    bool take(const std::string& key, bool wait, PreparedPicture& out);
     std::vector<std::string> decodedKeys() const;   // ready to take
     void dropAll();   // tests and a cache emptied: nothing asked for is wanted any more
 
@@ -46,13 +56,14 @@ private:
         ImageDecoder* decoder;
     };
     void run();
+    static PreparedPicture prepare(DecodedImage image);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;       // a job came or the worker is to stop
     std::condition_variable finished_;   // a job ended
     std::deque<Job> queue_;
     std::string decoding_;               // the key of the job in hand
-    std::unordered_map<std::string, DecodedImage> decoded_;
+    std::unordered_map<std::string, PreparedPicture> decoded_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -73,7 +73,7 @@ void TextureCache::fileWritten(const std::string& path) {
     removeTextureForKey(path);
     // A picture of the old file being decoded is not the picture any more.
     if (worker_ && worker_->isRequested(path)) {
-        DecodedImage stale;
+        PreparedPicture stale;
         worker_->take(path, true, stale);
     }
     // A name that failed may be this file now; the written path may be asked under any name.
@@ -138,12 +138,11 @@ void TextureCache::uploadPrefetched() {
 void TextureCache::releasePrefetchHolds() { held_.clear(); }
 
 Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
-    DecodedImage image;
-    if (!worker_ || !worker_->take(key, wait, image)) return nullptr;
+    PreparedPicture picture;
+    if (!worker_ || !worker_->take(key, wait, picture)) return nullptr;
     const bool compact = compactKeys_.erase(key) > 0;
-    if (image.empty() || textures_.count(key)) return nullptr;
-    Texture2D* texture =
-        Texture2D::createWithRGBA(std::move(image.rgba), image.width, image.height, Texture2D::Alpha::Straight);
+    if (picture.empty() || textures_.count(key)) return nullptr;
+    Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), picture.width, picture.height, picture.opaque);
     if (!texture) return nullptr;
     if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
     // Up now, in the frame that finds it decoded, not in the first frame that draws it.

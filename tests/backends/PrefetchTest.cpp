@@ -2,6 +2,7 @@
 // when asked for, kept until the next scene switch, and never older than their file.
 #include "engine/resources/TextureCache.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -96,6 +97,27 @@ TEST_F(PrefetchTest, APrefetchedPictureDrawsTheSamePixelsAsOneLoadedWhenAskedFor
     TextureCache::destroyInstance();
     TextureCache::getInstance()->prefetch("a.png");
     EXPECT_EQ(drawn("a.png"), asked);
+}
+
+// The worker finds a picture's opacity as it prepares it: an opaque one draws with blending off.
+TEST_F(PrefetchTest, APrefetchedPictureIsFoundOpaqueOrNotAsOneLoadedWhenAskedFor) {
+    std::vector<uint8_t> opaque = picture(120);
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+    ASSERT_TRUE(savePng(dir / "opaque.png", kSide, kSide, opaque.data()));
+    director->runWithScene(Scene::create());
+    struct Case {
+        const char* file;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"a.png", false}, Case{"opaque.png", true}}) {
+        SCOPED_TRACE(c.file);
+        TextureCache::destroyInstance();
+        TextureCache::getInstance()->prefetch(c.file);
+        ASSERT_TRUE(stepUntilLoaded(c.file));
+        EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(c.file)->isOpaque(), c.opaque);
+        drawn(c.file);
+        EXPECT_EQ(view->getRenderer()->runBlend(0), c.opaque ? BlendMode::Opaque : BlendMode::Alpha);
+    }
 }
 
 TEST_F(PrefetchTest, APrefetchIsKeptUntilTheNextSceneSwitchThenDroppedWhenUnused) {
