@@ -71,6 +71,14 @@ TextureCache::~TextureCache() {
 
 void TextureCache::fileWritten(const std::string& path) {
     removeTextureForKey(path);
+    for (auto it = textures_.begin(); it != textures_.end();) {   // its parts (addImagePart)
+        if (it->first.rfind(path + "#", 0) == 0) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // A picture of the old file being decoded is not the picture any more.
     if (worker_ && worker_->isRequested(path)) {
         PreparedPicture stale;
@@ -110,6 +118,75 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (found != textures_.end()) return found->second;
     if (Texture2D* prefetched = takePrefetched(key, true)) return prefetched;
     return load(key);
+}
+
+Texture2D* TextureCache::addImagePart(const std::string& file, const PicturePart& asked) {
+    const std::string key = keyFor(file);
+    if (key.empty()) {
+        reportOnce(file, "picture not found");
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    std::string why;
+    if (!pictureSize(file, width, height)) return nullptr;
+    if (!PictureHeader::fits(width, height, why)) {
+        reportOnce(key, ("refusing a " + std::to_string(width) + "x" + std::to_string(height) + " picture (" + why + ")").c_str());
+        return nullptr;
+    }
+    const PicturePart part = asked.within(width, height);
+    if (part.empty()) {
+        reportOnce(key + "#" + asked.name(), "no pixel of the picture in the part asked for");
+        return nullptr;
+    }
+    const std::string partKey = key + "#" + part.name();
+    auto found = textures_.find(partKey);
+    if (found != textures_.end()) return found->second;
+    PreparedPicture picture = preparedPicture(key);
+    if (picture.empty() || picture.width != width || picture.height != height) {
+        reportOnce(key, "cannot decode");
+        return nullptr;
+    }
+    Texture2D* texture =
+        Texture2D::createWithPrepared(part.cutFrom(picture.rgba, width), part.width, part.height, picture.opaque);
+    if (!texture) return nullptr;
+    keep(partKey, texture);
+    // A later device gets the part cut again from the file.
+    texture->setReloader([key, part, width](std::vector<uint8_t>& rgba, int& w, int& h) {
+        DecodedImage again = decodeFile(key);
+        if (again.empty() || again.width != width) return false;
+        rgba = part.cutFrom(again.rgba, width);
+        w = part.width;
+        h = part.height;
+        return true;
+    });
+    return texture;
+}
+
+PreparedPicture TextureCache::preparedPicture(const std::string& key) {
+    PreparedPicture picture;
+    if (worker_ && worker_->take(key, true, picture)) {
+        compactKeys_.erase(key);
+        return picture;
+    }
+    DecodedImage decoded = decodeFile(key);
+    picture.width = decoded.width;
+    picture.height = decoded.height;
+    picture.opaque = Texture2D::premultiplyStraight(decoded.rgba);
+    picture.rgba = std::move(decoded.rgba);
+    return picture;
+}
+
+bool TextureCache::pictureSize(const std::string& file, int& width, int& height) {
+    const std::string key = keyFor(file);
+    PictureHeader header;
+    const std::vector<uint8_t> bytes = key.empty() ? std::vector<uint8_t>() : FileUtils::getInstance()->getDataFromFile(key);
+    if (bytes.empty() || !PictureHeader::read(bytes.data(), bytes.size(), header)) {
+        reportOnce(file, "no picture size to be read");
+        return false;
+    }
+    width = header.width;
+    height = header.height;
+    return true;
 }
 
 void TextureCache::prefetch(const std::string& file) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/render/Texture2D.h"
+#include "engine/resources/PicturePart.h"
 
 namespace bb {
 
 class PictureWorker;
 struct PictureHeader;
 struct DecodedImage;
+struct PreparedPicture;
 
 // Pictures loaded once: addImage resolves the name through FileUtils, reads the file, decodes
 // it through the active ImageDecoder and keeps the texture under its full path, so the same
@@ -26,6 +28,15 @@ public:
     static void destroyInstance();  // tests: forget every texture
 
     Texture2D* addImage(const std::string& file);        // null + log line when missing/undecodable
+    // Only `part` of a picture, as a texture of its own: for a picture much larger than what a
+    // screen shows of it (a background made to cover every screen shape), whose other pixels
+    // then never reach the device. Cached by file and part; a picture asked for ahead is cut
+    // from its decoded pixels, any other is decoded for it. Null + log line as addImage, or
+    // when the part holds no pixel of the picture.
+    Texture2D* addImagePart(const std::string& file, const PicturePart& part);
+    // A picture's size from its file's header, without decoding it; false + log line when the
+    // picture is missing or its header unreadable.
+    bool pictureSize(const std::string& file, int& width, int& height);
     // Asks for a picture a screen will show later (a dialog, the next round): decoded on the
     // picture worker meanwhile, uploaded by uploadPrefetched, and kept through
     // removeUnusedTextures until the next scene switch (releasePrefetchHolds). addImage of a
@@ -58,6 +69,7 @@ private:
     Texture2D* load(const std::string& key);              // null + log line
     Texture2D* keep(const std::string& key, Texture2D* texture);   // into the cache, with its reloader
     Texture2D* takePrefetched(const std::string& key, bool wait);  // null when not there or failed
+    PreparedPicture preparedPicture(const std::string& key);      // the worker's, or decoded now
     void fileWritten(const std::string& path);
     void reportOnce(const std::string& name, const char* why);
 

@@ -120,6 +120,56 @@ TEST_F(PrefetchTest, APrefetchedPictureIsFoundOpaqueOrNotAsOneLoadedWhenAskedFor
     }
 }
 
+// A part of a picture is a texture of exactly those pixels, cut from the worker's picture when
+// it was asked for ahead and decoded for it otherwise; the whole picture never becomes one.
+TEST_F(PrefetchTest, APartOfAPictureHoldsExactlyItsPixelsWhetherAskedForAheadOrNot) {
+    std::vector<uint8_t> coded(kSide * kSide * 4);   // every pixel tells where it is
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* p = &coded[static_cast<size_t>(y * kSide + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 4), p[2] = 7, p[3] = 255;
+        }
+    ASSERT_TRUE(savePng(dir / "coded.png", kSide, kSide, coded.data()));
+    struct Case {
+        const char* what;
+        PicturePart asked;
+        PicturePart kept;   // the part cut to the picture
+    };
+    const Case cases[] = {
+        {"inside", {10, 20, 30, 16}, {10, 20, 30, 16}},
+        {"over the right and bottom edges", {50, 40, 30, 30}, {50, 40, 14, 24}},
+        {"over the left and top edges", {-5, -3, 10, 10}, {0, 0, 5, 7}},
+        {"the whole", {0, 0, kSide, kSide}, {0, 0, kSide, kSide}},
+    };
+    for (bool ahead : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (ahead ? ", asked for ahead" : ""));
+            TextureCache::destroyInstance();
+            TextureCache* cache = TextureCache::getInstance();
+            if (ahead) cache->prefetch("coded.png");
+            Texture2D* part = cache->addImagePart("coded.png", c.asked);
+            ASSERT_TRUE(part);
+            ASSERT_EQ(part->getPixelsWide(), c.kept.width);
+            ASSERT_EQ(part->getPixelsHigh(), c.kept.height);
+            EXPECT_EQ(part->getPixels(), c.kept.cutFrom(coded, kSide));
+            EXPECT_TRUE(part->isOpaque());
+            EXPECT_EQ(cache->addImagePart("coded.png", c.asked), part) << "kept for the next screen";
+            EXPECT_FALSE(cache->getTextureForKey("coded.png")) << "no texture of the whole picture";
+        }
+    }
+    EXPECT_FALSE(TextureCache::getInstance()->addImagePart("coded.png", {kSide, 0, 8, 8})) << "beside the picture";
+    // The file written anew: the next screen cuts its part from the new picture.
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* old = cache->addImagePart("coded.png", {0, 0, 8, 8});
+    old->retain();
+    std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile(dir / "a.png");
+    ASSERT_TRUE(FileUtils::getInstance()->writeDataToFile(png, dir / "coded.png"));
+    Texture2D* fresh = cache->addImagePart("coded.png", {0, 0, 8, 8});
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->getPixels()[0], 100) << "the new picture's red, premultiplied at half opacity";
+    old->release();
+}
+
 TEST_F(PrefetchTest, APrefetchIsKeptUntilTheNextSceneSwitchThenDroppedWhenUnused) {
     director->runWithScene(Scene::create());
     TextureCache* cache = TextureCache::getInstance();

@@ -18,6 +18,10 @@
 #include "engine/ui/ImageView.h"
 #include "scenes/ChoosingScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/ScreenBackground.h"
+#include "app/AppDelegate.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/SpriteFrame.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/ScreenGeometry.h"
 
@@ -79,6 +83,41 @@ TEST_F(ScreenShapesTest, BackgroundsCoverAndButtonsStayOnEveryScreenShape) {
                 advance(0.25f);
             }
         }
+    }
+}
+
+// The part of the background a sprite draws (its trimmed frame's kept part), in world units.
+bb::Rect drawnPart(bb::Sprite* sprite) {
+    const bb::Rect whole = worldBox(sprite);
+    const bb::SpriteFrame* frame = sprite->getSpriteFrame();
+    const bb::Size original = frame->getOriginalSize();
+    const bb::Rect kept = frame->getRect();
+    const bb::Vec2 offset = frame->getOffsetInOriginal();   // top-left origin
+    return {whole.origin.x + offset.x, whole.origin.y + original.height - offset.y - kept.size.height, kept.size.width,
+            kept.size.height};
+}
+
+// Only the part of the background each shape shows goes to the device, at the start and
+// after the window takes another shape; the sprite keeps the whole picture's size and place.
+TEST_F(ScreenShapesTest, TheBackgroundSendsThePartEachShapeShowsAndFollowsANewShape) {
+    useFrameSize(1024, 768);
+    runScene(HomeScene::createScene());
+    auto* background = dynamic_cast<ScreenBackground*>(runningScene()->getChildren().at(0)->getChildren().at(0));
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getContentSize(), bb::Size(1760, 1824)) << "lies as the whole picture";
+    EXPECT_EQ(background->getTexture()->getPixelsWide(), 1028) << "the 1024 units shown and 2 each side";
+    EXPECT_EQ(background->getTexture()->getPixelsHigh(), 772);
+    for (const Screen& shape : kScreens) {
+        AppDelegate(nullptr).applicationScreenSizeChanged(static_cast<int>(shape.width), static_cast<int>(shape.height));
+        advanceFrames(1);
+        const bb::Rect visible = bb::Director::getInstance()->getVisibleRect();
+        SCOPED_TRACE(testing::Message() << shape.what << " (visible " << visible.size.width << " x "
+                                        << visible.size.height << ")");
+        EXPECT_TRUE(covers(drawnPart(background), visible));
+        EXPECT_TRUE(covers(worldBox(background), drawnPart(background)));
+        const bb::PicturePart part = ScreenBackground::partShownOn(visible.size, 1760, 1824);
+        EXPECT_EQ(background->getTexture()->getPixelsWide(), part.width);
+        EXPECT_EQ(background->getTexture()->getPixelsHigh(), part.height);
     }
 }
 
