@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/PlatformServices.h"
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
@@ -48,10 +49,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The promotion manager comes before the home scene, which asks it for its thumb and its
     // first decision while it is built. The home music starts as the scene enters, read on
     // demand. What the home screen does not show waits until it is drawn, so the child sees it
-    // sooner: the launch stored and the catalogue asked for, and the effects read.
+    // sooner: a window's sound device opened (the music starts then), the launch stored and the
+    // catalogue asked for, and the effects read.
     KAVODiffuse::getInstance()->prepareFirstDecision();
     director->runWithScene(HomeScene::createScene());
     afterFirstFrame(director, [] {
+        bb::PlatformServices::openSound();   // the home music plays from here
         KAVODiffuse::getInstance()->startCatalogue();
         KAVOManager::getInstance()->init();
     });

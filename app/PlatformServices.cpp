@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 #include "engine/core/Backend.h"
@@ -38,6 +39,7 @@ struct Installed {
 #endif
     std::unique_ptr<SdlMixerAudioBackend> mixer;
     std::unique_ptr<RecordingAudioBackend> recorder;
+    std::unique_ptr<DeferredAudioBackend> deferred;   // a window's sound until openSound()
 };
 
 Installed& installed() {
@@ -71,7 +73,12 @@ void PlatformServices::install(const PlatformServicesOptions& options) {
 #endif
     Backend<SettingsBackend>::install(state.settings.get());
 
-    Backend<AudioBackend>::install(openAudio(options.headless));
+    if (options.headless) {
+        Backend<AudioBackend>::install(openAudio(true));
+    } else {
+        state.deferred = std::make_unique<DeferredAudioBackend>([] { return openAudio(false); });
+        Backend<AudioBackend>::install(state.deferred.get());
+    }
     installHttpAndHost(options);
 }
 
@@ -109,6 +116,7 @@ void PlatformServices::shutdown() {
     state.http.reset();
 
     Backend<AudioBackend>::install(nullptr);
+    state.deferred.reset();
     if (state.mixer) state.mixer->close();
     state.mixer.reset();
     state.recorder.reset();
@@ -119,6 +127,10 @@ void PlatformServices::shutdown() {
 
     Backend<HostBackend>::install(nullptr);
     state.host.reset();   // waits for the page openers
+}
+
+void PlatformServices::openSound() {
+    if (installed().deferred) installed().deferred->open();
 }
 
 RecordingAudioBackend* PlatformServices::recordingAudio() { return installed().recorder.get(); }

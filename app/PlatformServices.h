@@ -17,9 +17,12 @@ struct PlatformServicesOptions {
 // folder and the resource root are known (FileUtils): settings in SQLite, sound through
 // SDL_mixer (or the recording backend when headless or when no audio device opens), HTTP
 // through libcurl (the browser's fetch in a page), and the desktop host (the web host) for HostBridge.
+// A window's sound device opens with openSound(), which the game calls once its first frame is
+// drawn: until then the music asked for waits for it (engine/audio/DeferredAudioBackend).
 class PlatformServices {
 public:
     static void install(const PlatformServicesOptions& options);
+    static void openSound();  // the sound device of a window, once; nothing to do headless
     static void shutdown();   // joins the HTTP thread, closes audio and the settings file
 
     static RecordingAudioBackend* recordingAudio();  // the recording backend in use, or null

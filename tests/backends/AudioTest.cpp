@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 #include "engine/core/Backend.h"
@@ -55,6 +59,70 @@ TEST_F(AudioTest, WithoutBackendEverythingIsSilent) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(audio->playEffect("sound/pressed.mp3"), 0u);
     audio->stopAllEffects();
+}
+
+// The recording backend with the volumes it was handed (the recorder itself ignores them).
+class VolumeRecordingBackend : public bb::RecordingAudioBackend {
+public:
+    void setMusicVolume(float volume) override { music = volume; }
+    void setEffectsVolume(float volume) override { effects = volume; }
+    float music = -1, effects = -1;
+};
+
+// A window's sound device opens after the first frame: the music asked for before starts then,
+// in the state it was left in, with the volumes set; effects before it are not played.
+TEST_F(AudioTest, ADeferredDeviceStartsTheMusicAskedForBeforeItOpened) {
+    const bb::AudioFile track{"sound/game_music.mp3", "/res/sound/game_music.mp3"};
+    const bb::AudioFile missing{"sound/none.mp3", ""};
+    struct Case {
+        const char* what;
+        std::function<void(bb::DeferredAudioBackend&)> before;
+        bool playingBefore;
+        std::vector<std::string> handedOver;   // the opened backend's calls, in order
+    };
+    const std::vector<Case> cases = {
+        {"nothing asked", [](bb::DeferredAudioBackend&) {}, false, {}},
+        {"played in a loop", [&](bb::DeferredAudioBackend& d) { d.playMusic(track, true); }, true, {"playMusic"}},
+        {"played, then paused", [&](bb::DeferredAudioBackend& d) { d.playMusic(track, true); d.pauseMusic(); }, false,
+         {"playMusic", "pauseMusic"}},
+        {"paused, then resumed",
+         [&](bb::DeferredAudioBackend& d) { d.playMusic(track, true); d.pauseMusic(); d.resumeMusic(); }, true,
+         {"playMusic"}},
+        {"played, then stopped", [&](bb::DeferredAudioBackend& d) { d.playMusic(track, true); d.stopMusic(false); },
+         false, {}},
+        {"a missing track", [&](bb::DeferredAudioBackend& d) { d.playMusic(missing, true); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VolumeRecordingBackend device;
+        bb::DeferredAudioBackend deferred([&device] { return &device; });
+        deferred.setMusicVolume(0.25f);
+        deferred.setEffectsVolume(0.5f);
+        c.before(deferred);
+        EXPECT_EQ(deferred.isMusicPlaying(), c.playingBefore);
+        EXPECT_EQ(deferred.playEffect(track, false, 1, 0, 1), 0u) << "no effect before the device";
+        EXPECT_TRUE(device.calls().empty());
+        deferred.open();
+        std::vector<std::string> ops;
+        for (const bb::AudioCall& call : device.calls()) ops.push_back(call.op);
+        EXPECT_EQ(ops, c.handedOver);
+        if (!ops.empty()) {
+            EXPECT_EQ(device.calls()[0].file, track.name);
+            EXPECT_TRUE(device.calls()[0].loop);
+        }
+        EXPECT_EQ(deferred.isMusicPlaying(), c.playingBefore);
+        EXPECT_EQ(device.music, 0.25f);
+        EXPECT_EQ(device.effects, 0.5f);
+        EXPECT_GT(deferred.playEffect(track, false, 1, 0, 1), 0u) << "straight through once open";
+        deferred.open();   // once only
+        EXPECT_EQ(device.callsNamed("playMusic").size(), c.handedOver.empty() ? 0u : 1u);
+    }
+    // No device at all: silent, as with no backend.
+    bb::DeferredAudioBackend none([]() -> bb::AudioBackend* { return nullptr; });
+    none.playMusic(track, true);
+    none.open();
+    EXPECT_FALSE(none.isMusicPlaying());
+    EXPECT_EQ(none.playEffect(track, false, 1, 0, 1), 0u);
 }
 
 TEST_F(AudioTest, RecordingBackendListsEveryCallWithItsArguments) {
