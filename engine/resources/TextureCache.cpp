@@ -71,6 +71,7 @@ TextureCache::~TextureCache() {
 
 void TextureCache::fileWritten(const std::string& path) {
     removeTextureForKey(path);
+    sizes_.erase(path);
     for (auto it = textures_.begin(); it != textures_.end();) {   // its parts (addImagePart)
         if (it->first.rfind(path + "#", 0) == 0) {
             it->second->release();
@@ -178,6 +179,12 @@ PreparedPicture TextureCache::preparedPicture(const std::string& key) {
 
 bool TextureCache::pictureSize(const std::string& file, int& width, int& height) {
     const std::string key = keyFor(file);
+    auto known = sizes_.find(key);
+    if (known != sizes_.end()) {
+        width = known->second.first;
+        height = known->second.second;
+        return true;
+    }
     PictureHeader header;
     const std::vector<uint8_t> bytes = key.empty() ? std::vector<uint8_t>() : FileUtils::getInstance()->getDataFromFile(key);
     if (bytes.empty() || !PictureHeader::read(bytes.data(), bytes.size(), header)) {
@@ -186,6 +193,7 @@ bool TextureCache::pictureSize(const std::string& file, int& width, int& height)
     }
     width = header.width;
     height = header.height;
+    sizes_[key] = {width, height};
     return true;
 }
 
@@ -332,6 +340,7 @@ void TextureCache::removeAllTextures() {
     if (worker_) worker_->dropAll();
     held_.clear();
     compactKeys_.clear();
+    sizes_.clear();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -75,6 +76,7 @@ private:
 
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
     std::unordered_set<std::string> reported_;  // names and paths already logged as failing
+    std::unordered_map<std::string, std::pair<int, int>> sizes_;   // pictureSize's, by key
     std::unordered_set<std::string> held_;      // prefetched keys kept until the next scene switch
     std::vector<std::string> sixteenBitPictures_;
     std::unordered_set<std::string> compactKeys_;  // prefetched JPEGs: RGB565 when uploaded
