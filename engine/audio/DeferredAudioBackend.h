@@ -23,20 +23,21 @@ public:
     void open();   // once; later calls do nothing
     bool isOpen() const { return opened_; }
 
-    void preloadMusic(const AudioFile& file) override;
-    void playMusic(const AudioFile& file, bool loop) override;
-    void stopMusic(bool releaseData) override;
-    void pauseMusic() override;
-    void resumeMusic() override;
-    bool isMusicPlaying() const override;
-    void setMusicVolume(float volume) override;
-
-    void preloadEffect(const AudioFile& file) override;
-    unsigned playEffect(const AudioFile& file, bool loop, float pitch, float pan, float gain) override;
-    void stopEffect(unsigned id) override;
-    void stopAllEffects() override;
-    void unloadEffect(const AudioFile& file) override;
-    void setEffectsVolume(float volume) override;
+    // Before open(), what each call does:
+    void preloadMusic(const AudioFile& file) override;                 // nothing: playing loads it
+    void playMusic(const AudioFile& file, bool loop) override;         // remembered, to start at open()
+    void stopMusic(bool releaseData) override;                         // forgets the track
+    void pauseMusic() override;                                        // remembered
+    void resumeMusic() override;                                       // remembered
+    bool isMusicPlaying() const override;                              // as asked so far
+    void setMusicVolume(float volume) override;                        // remembered
+    void preloadEffect(const AudioFile& file) override;                // nothing
+    unsigned playEffect(const AudioFile& file, bool loop, float pitch, float pan,
+                        float gain) override;                          // nothing, 0
+    void stopEffect(unsigned id) override;                             // nothing
+    void stopAllEffects() override;                                    // nothing
+    void unloadEffect(const AudioFile& file) override;                 // nothing
+    void setEffectsVolume(float volume) override;                      // remembered
 
 private:
     Opener opener_;
