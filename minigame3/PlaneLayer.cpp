@@ -38,7 +38,11 @@ void PlaneLayer::loadSheets() {
     PlaneGameInfo* info = PlaneGameInfo::getInstance();
     bb::SpriteFrameCache* frames = bb::SpriteFrameCache::getInstance();
     for (const std::string& sheet : {info->getBulletPlist(), info->getEffectPlist(), info->getEnemyPlist()}) {
-        if (!sheet.empty() && !frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+        if (sheet.empty()) continue;
+        if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+        // Held through the scene switch: a restart's flyers and explosions come from these
+        // sheets seconds later, when no sprite of the new round shows them yet.
+        frames->prefetchSheet(sheet);
     }
 }
 

@@ -177,10 +177,14 @@ void SpriteFrameCache::removeUnusedSheets() {
     std::unordered_map<const Texture2D*, unsigned> cachedReferences;
     for (const auto& entry : frames_) ++cachedReferences[entry.second->getTexture()];
     TextureCache* textures = TextureCache::getInstance();
+    // A sheet whose picture the new scene asked for ahead stays: its frames are what that
+    // scene spawns from later (a game's flyers), and dropping them would decode the picture
+    // again on the main thread mid-play.
     auto heldElsewhere = [&](const SpriteFrame* frame) {
         const Texture2D* texture = frame->getTexture();
         const unsigned own = cachedReferences[texture] + (textures->holds(texture) ? 1 : 0);
-        return frame->getReferenceCount() > 1 || (texture && texture->getReferenceCount() > own);
+        return frame->getReferenceCount() > 1 || (texture && texture->getReferenceCount() > own) ||
+               (texture && textures->isAskedAhead(texture));
     };
     for (auto sheet = framesOfSheet_.begin(); sheet != framesOfSheet_.end();) {
         bool used = false;

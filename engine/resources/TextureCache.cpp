@@ -336,6 +336,12 @@ bool TextureCache::holds(const Texture2D* texture) const {
     return false;
 }
 
+bool TextureCache::isAskedAhead(const Texture2D* texture) const {
+    for (const auto& entry : textures_)
+        if (entry.second == texture) return held_.count(entry.first) > 0;
+    return false;
+}
+
 void TextureCache::removeAllTextures() {
     if (worker_) worker_->dropAll();
     held_.clear();

@@ -60,6 +60,8 @@ public:
     // stays loaded and the pictures only the old scene showed go. Asking again reads them again.
     void removeUnusedTextures();
     bool holds(const Texture2D* texture) const;
+    // Whether a prefetch since the last scene switch asked for this loaded texture.
+    bool isAskedAhead(const Texture2D* texture) const;
     size_t count() const { return textures_.size(); }
 
 private:

@@ -2,6 +2,7 @@
 // that is rasterised only when it changes; real SDL_image and SDL_ttf, no window needed.
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Texture2D.h"
@@ -239,6 +240,51 @@ TEST_F(SheetAndTextTest, ASceneSwitchDropsWhatOnlyTheOldSceneShowed) {
     director->stepFrame(1.0f / 60);
     EXPECT_EQ(2u, frames->count());
     EXPECT_NE(nullptr, textures->getTextureForKey("toys.png"));
+}
+
+// A scene that asks ahead for a sheet on entering (a game whose flyers come seconds later)
+// keeps it through the switch though no node shows it yet; the next scene that does not ask
+// lets it go.
+class SheetAskingScene : public Scene {
+public:
+    static SheetAskingScene* create(const char* sheet) {
+        SheetAskingScene* scene = initAndAutorelease(new SheetAskingScene());
+        if (scene) scene->sheet_ = sheet;
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        if (sheet_) SpriteFrameCache::getInstance()->prefetchSheet(sheet_);
+    }
+
+private:
+    const char* sheet_ = nullptr;
+};
+
+TEST_F(SheetAndTextTest, ASheetTheNewSceneAsksAheadForOutlivesTheSwitch) {
+    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                         frame("red", 0, 0, 32, 32) + "</dict>"));
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("toys.plist"));
+    Director* director = Director::getInstance();
+    Scene* first = Scene::create();
+    first->addChild(Sprite::createWithSpriteFrameName("red"));
+    director->runWithScene(first);
+    director->stepFrame(1.0f / 60);
+    Texture2D* sheetPicture = textures->getTextureForKey("toys.png");
+    ASSERT_NE(nullptr, sheetPicture);
+
+    director->replaceScene(SheetAskingScene::create("toys.plist"));
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(sheetPicture, textures->getTextureForKey("toys.png")) << "asked ahead: the same picture, not decoded again";
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("toys.plist"));
+    EXPECT_EQ(1u, frames->count());
+
+    director->replaceScene(SheetAskingScene::create(nullptr));
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(nullptr, textures->getTextureForKey("toys.png")) << "a scene that does not ask lets it go";
+    EXPECT_EQ(0u, frames->count());
 }
 
 TEST_F(SheetAndTextTest, FramesShareTheSheetTextureAndCanBeRemovedBySheet) {
