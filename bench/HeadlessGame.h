@@ -21,11 +21,13 @@
 #include "app/VideoBackends.h"
 #include "engine/video/sdl/SdlView.h"
 #include "tests/support/TempDir.h"
+#include "PixelBreakdown.h"
 #include "TimeKeepingReporter.h"
 
 // Steps one frame of the running scene and prints what the rasteriser filled in it, over the
 // screen's pixels: `<game>_frame_pixels_over_screen` (every quad, clipped to the screen) and
-// `<game>_frame_blended_pixels_over_screen` (the part drawn with blending on).
+// `<game>_frame_blended_pixels_over_screen` (the part drawn with blending on); with
+// BENCH_PIXELS_BY_PICTURE=1 also what each picture filled (PixelBreakdown.h).
 inline void printFramePixels(const char* game) {
     bb::Director* director = bb::Director::getInstance();
     director->stepFrame(1.0f / 60);
@@ -34,6 +36,7 @@ inline void printFramePixels(const char* game) {
     const double screen = renderer->screenPixels();
     std::printf("figure %s_frame_pixels_over_screen %.3f screens\n", game, filled.total() / screen);
     std::printf("figure %s_frame_blended_pixels_over_screen %.3f screens\n", game, filled.blended / screen);
+    pixel_breakdown::printByPicture(game, *renderer);
 }
 
 class HeadlessGame {

@@ -75,6 +75,11 @@ public:
     // How run `index` (0 .. drawCallCount() - 1) of the last frame was drawn; valid after endFrame().
     BlendMode runBlend(int index) const { return runs_[static_cast<size_t>(index)].drawnBlend; }
     Shading runShading(int index) const { return runs_[static_cast<size_t>(index)].shading; }
+    // What run `index` drew from and which quads it drew (first, one past the last): lets a
+    // benchmark or tool say which picture filled how much, without a hook in the frame.
+    const Texture2D* runTexture(int index) const { return runs_[static_cast<size_t>(index)].texture; }
+    int runFirstQuad(int index) const { return runs_[static_cast<size_t>(index)].first; }
+    int runEndQuad(int index) const { return runEnd(static_cast<size_t>(index)); }
     // The last frame's filled pixels, counted when asked (a benchmark's figure, not per frame).
     // In design units squared when no framebuffer size was given.
     FilledPixels filledPixels() const;

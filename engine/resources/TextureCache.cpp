@@ -331,9 +331,13 @@ void TextureCache::removeUnusedTextures() {
 }
 
 bool TextureCache::holds(const Texture2D* texture) const {
+    return !keyOf(texture).empty();
+}
+
+std::string TextureCache::keyOf(const Texture2D* texture) const {
     for (const auto& entry : textures_)
-        if (entry.second == texture) return true;
-    return false;
+        if (entry.second == texture) return entry.first;
+    return {};
 }
 
 bool TextureCache::isAskedAhead(const Texture2D* texture) const {

@@ -62,6 +62,9 @@ public:
     bool holds(const Texture2D* texture) const;
     // Whether a prefetch since the last scene switch asked for this loaded texture.
     bool isAskedAhead(const Texture2D* texture) const;
+    // The key (full path) a texture is cached under, or "" for one the cache does not hold: a
+    // look through every picture, for reports and tools, not for a frame.
+    std::string keyOf(const Texture2D* texture) const;
     size_t count() const { return textures_.size(); }
 
 private:

@@ -1,0 +1,133 @@
+#pragma once
+
+// Where a frame's filled pixels go: with BENCH_PIXELS_BY_PICTURE=1 in the environment the game
+// benchmarks print, after their figures, one line per picture (and per sheet frame or part of
+// a picture) of the last frame drawn, largest first:
+//
+//   pixels battle minigame1_bg.jpg [0,0 1024x1365] x2 opaque 1.000 blended 0.000 screens
+//
+// A sheet frame is named by the sheet's dictionary next to its picture; anything else by the
+// rectangle of the picture it showed (texture pixels, top-left origin). Text, pictures made in
+// code and solid colours have no file: they print as "(text or code)" and "(solid colour)".
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/ValueMapReads.h"
+#include "engine/render/ClippedArea.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+
+namespace pixel_breakdown {
+
+struct Part {
+    std::string picture;
+    std::string part;
+    int quads = 0;
+    double opaque = 0;
+    double blended = 0;
+};
+
+// The rectangle a quad shows, in texture pixels: the corners' smallest and largest coordinates.
+inline std::tuple<int, int, int, int> shownRect(const bb::Quad& quad, int width, int height) {
+    float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+    for (const bb::QuadVertex& corner : quad.corners) {
+        u0 = std::min(u0, corner.u.value());
+        u1 = std::max(u1, corner.u.value());
+        v0 = std::min(v0, corner.v.value());
+        v1 = std::max(v1, corner.v.value());
+    }
+    const int x = static_cast<int>(std::lround(u0 * static_cast<float>(width)));
+    const int y = static_cast<int>(std::lround(v0 * static_cast<float>(height)));
+    return {x, y, static_cast<int>(std::lround(u1 * static_cast<float>(width))) - x,
+            static_cast<int>(std::lround(v1 * static_cast<float>(height))) - y};
+}
+
+inline std::string baseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Frame names of the sheet whose picture is `key` ("…/minigame1.png" next to "…/minigame1.plist"),
+// by their rectangles; empty for a picture that is no sheet.
+inline std::map<std::tuple<int, int, int, int>, std::string> sheetFrames(const std::string& key) {
+    std::map<std::tuple<int, int, int, int>, std::string> names;
+    const size_t dot = key.find_last_of('.');
+    if (dot == std::string::npos) return names;
+    const std::string plist = key.substr(0, dot) + ".plist";
+    if (!bb::FileUtils::getInstance()->isFileExist(plist)) return names;
+    const bb::ValueMap sheet = bb::FileUtils::getInstance()->getValueMapFromFile(plist);
+    for (const auto& [name, value] : bb::readMap(sheet, "frames")) {
+        if (value.getType() != bb::Value::Type::Map) continue;
+        const bb::ValueMap& frame = value.asValueMap();
+        names[{bb::readInt(frame, "x"), bb::readInt(frame, "y"), bb::readInt(frame, "w"), bb::readInt(frame, "h")}] =
+            name;
+    }
+    return names;
+}
+
+inline std::string partName(const std::map<std::tuple<int, int, int, int>, std::string>& frames,
+                            const std::tuple<int, int, int, int>& rect) {
+    // A frame's quad may reach a texel further or less far than its rectangle after rounding.
+    for (const auto& [frameRect, name] : frames) {
+        const auto [x, y, w, h] = frameRect;
+        const auto [qx, qy, qw, qh] = rect;
+        if (std::abs(x - qx) <= 1 && std::abs(y - qy) <= 1 && std::abs(w - qw) <= 2 && std::abs(h - qh) <= 2)
+            return name;
+    }
+    const auto [x, y, w, h] = rect;
+    char text[64];
+    std::snprintf(text, sizeof text, "[%d,%d %dx%d]", x, y, w, h);
+    return text;
+}
+
+inline std::string pictureName(const bb::Texture2D* texture) {
+    const std::string key = bb::TextureCache::getInstance()->keyOf(texture);
+    if (!key.empty()) return baseName(key);
+    return texture->getPixelsWide() == 1 && texture->getPixelsHigh() == 1 ? "(solid colour)" : "(text or code)";
+}
+
+inline void printByPicture(const char* game, const bb::Renderer& renderer) {
+    const char* wanted = std::getenv("BENCH_PIXELS_BY_PICTURE");
+    if (!wanted || std::string(wanted) != "1") return;
+    const double pixelsPerUnit =
+        renderer.screenPixels() / (double(renderer.visibleWidth()) * renderer.visibleHeight());
+    const float left = renderer.visibleLeft();
+    const float bottom = renderer.visibleBottom();
+    const float right = left + renderer.visibleWidth();
+    const float top = bottom + renderer.visibleHeight();
+    std::map<std::pair<std::string, std::string>, Part> parts;
+    for (int run = 0; run < renderer.drawCallCount(); ++run) {
+        const bb::Texture2D* texture = renderer.runTexture(run);
+        const std::string picture = pictureName(texture);
+        const auto frames = sheetFrames(bb::TextureCache::getInstance()->keyOf(texture));
+        const bool opaque = renderer.runBlend(run) == bb::BlendMode::Opaque;
+        for (int q = renderer.runFirstQuad(run); q < renderer.runEndQuad(run); ++q) {
+            const bb::Quad& quad = renderer.quads()[q];
+            const std::string part = partName(frames, shownRect(quad, texture->getPixelsWide(), texture->getPixelsHigh()));
+            Part& entry = parts[{picture, part}];
+            entry.picture = picture;
+            entry.part = part;
+            ++entry.quads;
+            (opaque ? entry.opaque : entry.blended) += bb::clippedQuadArea(quad, left, bottom, right, top) * pixelsPerUnit;
+        }
+    }
+    std::vector<Part> sorted;
+    for (const auto& entry : parts) sorted.push_back(entry.second);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Part& a, const Part& b) { return a.opaque + a.blended > b.opaque + b.blended; });
+    const double screen = renderer.screenPixels();
+    for (const Part& part : sorted)
+        std::printf("pixels %s %s %s x%d opaque %.3f blended %.3f screens\n", game, part.picture.c_str(),
+                    part.part.c_str(), part.quads, part.opaque / screen, part.blended / screen);
+}
+
+}  // namespace pixel_breakdown
