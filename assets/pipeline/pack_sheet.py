@@ -7,6 +7,10 @@ A picture with transparent margins is packed without them (keeping one transpare
 around what shows, so that linear filtering at its edge samples as it did): its frame adds
 "sourceColorRect" = "{{x,y},{w,h}}", where the kept part lies in the picture, and
 "sourceSize" = "{w,h}", the picture's size. Fewer pixels are then drawn for it.
+A kept part whose outline leaves much of its box clear (a round monster, a saucer) is also cut
+into up to four bands of rows, each as wide as what shows in it: its frame adds "bands" =
+"{{x,y},{w,h}},..." (in the kept part, top-left origin, top to bottom), and a sprite draws one
+quad per band instead of one for the whole box.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
@@ -24,6 +28,9 @@ from PIL import Image
 PAD = 2
 MAX_WIDTH = 2048
 TRIM_BORDER = 1
+MAX_BANDS = 4
+BAND_COST = 256      # pixels one more quad must save: its corners and triangle set-up cost too
+MIN_SAVING = 0.08    # share of the kept part that bands must save to be worth writing
 
 
 def trim_box(im):
@@ -36,6 +43,75 @@ def trim_box(im):
     box = (max(left - TRIM_BORDER, 0), max(top - TRIM_BORDER, 0),
            min(right + TRIM_BORDER, im.width), min(bottom + TRIM_BORDER, im.height))
     return None if box == (0, 0, im.width, im.height) else box
+
+
+def row_extents(im):
+    """Per row of an RGBA picture: (first, one past the last) column that is not wholly
+    transparent, or None for a clear row."""
+    alpha = im.getchannel("A")
+    extents = []
+    for y in range(im.height):
+        box = alpha.crop((0, y, im.width, y + 1)).getbbox()
+        extents.append((box[0], box[2]) if box else None)
+    return extents
+
+
+def band_areas(extents, width):
+    """area[y0][y1]: pixels of the band of rows y0 .. y1 - 1, as wide as what shows in its rows
+    and in the row above and below it (linear filtering at a band's top and bottom edge reads
+    those), plus TRIM_BORDER on each side; with its (left, right), None when nothing shows."""
+    height = len(extents)
+    area = [[None] * (height + 1) for _ in range(height)]
+    for y0 in range(height):
+        left, right = width, 0
+        first = extents[y0 - 1] if y0 > 0 else None
+        if first:
+            left, right = first
+        for y1 in range(y0 + 1, height + 1):
+            for row in (y1 - 1, y1):
+                if row < height and extents[row]:
+                    left, right = min(left, extents[row][0]), max(right, extents[row][1])
+            if right <= left:
+                area[y0][y1] = (0, None)
+                continue
+            box = (max(left - TRIM_BORDER, 0), min(right + TRIM_BORDER, width))
+            area[y0][y1] = ((box[1] - box[0]) * (y1 - y0), box)
+    return area
+
+
+def bands(im):
+    """The kept part cut into at most MAX_BANDS bands of rows that hold all it shows: a list of
+    (x, y, w, h), top to bottom, or None when the box as a whole is about as small."""
+    if im.width * im.height == 0:
+        return None
+    area = band_areas(row_extents(im), im.width)
+    height = len(area)
+    # best[k][y]: the least cost of covering rows 0 .. y - 1 with k bands, and the last cut.
+    best = [[(float("inf"), 0)] * (height + 1) for _ in range(MAX_BANDS + 1)]
+    best[0][0] = (0, 0)
+    for k in range(1, MAX_BANDS + 1):
+        for y1 in range(1, height + 1):
+            for y0 in range(y1):
+                if best[k - 1][y0][0] == float("inf"):
+                    continue
+                cost = best[k - 1][y0][0] + area[y0][y1][0] + BAND_COST
+                if cost < best[k][y1][0]:
+                    best[k][y1] = (cost, y0)
+    k = min(range(1, MAX_BANDS + 1), key=lambda n: best[n][height][0])
+    whole = im.width * im.height
+    if k == 1 or best[k][height][0] - (k - 1) * BAND_COST > whole * (1 - MIN_SAVING):
+        return None
+    cuts, y1 = [], height
+    for level in range(k, 0, -1):
+        y0 = best[level][y1][1]
+        cuts.append((y0, y1))
+        y1 = y0
+    kept = []
+    for y0, y1 in reversed(cuts):
+        box = area[y0][y1][1]
+        if box:
+            kept.append((box[0], y0, box[1] - box[0], y1 - y0))
+    return kept
 
 
 def shelf_pack(sizes):
@@ -60,13 +136,16 @@ def plist_text(texture, frames):
              "  <key>texture</key>", f"  <string>{escape(texture)}</string>",
              "  <key>frames</key>", "  <dict>"]
     for name in sorted(frames):
-        (x, y, w, h), trim = frames[name]
+        (x, y, w, h), trim, cut = frames[name]
         keys = (f"<key>x</key><integer>{x}</integer><key>y</key><integer>{y}</integer>"
                 f"<key>w</key><integer>{w}</integer><key>h</key><integer>{h}</integer>")
         if trim:
             (tx, ty), (sw, sh) = trim
             keys += (f"<key>sourceColorRect</key><string>{{{{{tx},{ty}}},{{{w},{h}}}}}</string>"
                      f"<key>sourceSize</key><string>{{{sw},{sh}}}</string>")
+        if cut:
+            text = ",".join(f"{{{{{bx},{by}}},{{{bw},{bh}}}}}" for bx, by, bw, bh in cut)
+            keys += f"<key>bands</key><string>{text}</string>"
         lines.append(f"    <key>{escape(name)}</key>")
         lines.append(f"    <dict>{keys}</dict>")
     lines += ["  </dict>", "</dict>", "</plist>", ""]
@@ -99,7 +178,7 @@ def main(argv):
     for name, im in images.items():
         x, y = places[name]
         sheet.paste(im, (x, y))
-        frames[name] = ((x, y, im.width, im.height), trims.get(name))
+        frames[name] = ((x, y, im.width, im.height), trims.get(name), bands(im))
     base = os.path.splitext(out_plist)[0]
     texture = os.path.basename(base) + ".png"
     sheet.save(base + ".png", optimize=True)

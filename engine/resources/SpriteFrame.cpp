@@ -3,6 +3,7 @@
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/BandPieces.h"
 
 namespace bb {
 
@@ -36,6 +37,11 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rectInPixels, const Vec2&
     offset_ = offsetInOriginal;
     originalSize_ = originalSize;
     return true;
+}
+
+void SpriteFrame::setBands(std::vector<Rect> bands) {
+    bands_ = std::move(bands);
+    cutBandsIntoPieces(bands_, pieces_);
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -5,6 +5,8 @@
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 
+#include <vector>
+
 namespace bb {
 
 class Texture2D;
@@ -13,7 +15,9 @@ class Texture2D;
 // picture. The rectangle is in texture pixels with a top-left origin (as the sheet lists it).
 // A sheet may keep only the part of a picture that is not transparent: the frame then also
 // knows the picture's original size and where the kept part lies in it, so that a sprite
-// keeps the original size and shows the kept part in its place.
+// keeps the original size and shows the kept part in its place. A kept part that is mostly
+// clear around an outline may be cut further into bands of rows (each only as wide as what
+// shows in it); a sprite then draws one quad per band, and the clear corners not at all.
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels);  // null texture -> null
@@ -29,6 +33,13 @@ public:
     const Vec2& getOffsetInOriginal() const { return offset_; }     // (0, 0) untrimmed
     const Size& getOriginalSize() const { return originalSize_; }  // design units = pixels here
     bool isTrimmed() const { return !(rect_.size == originalSize_); }
+    // Parts of the rectangle that hold all it shows, in texture pixels (top-left origin), top to
+    // bottom and not overlapping; empty: the rectangle is drawn whole. The sheet's reader checks
+    // them, so this only keeps them.
+    const std::vector<Rect>& getBands() const { return bands_; }
+    void setBands(std::vector<Rect> bands);
+    // The bands cut so that pieces that touch share whole edges (BandPieces.h): what a sprite draws.
+    const std::vector<Rect>& getPieces() const { return pieces_; }
 
     ~SpriteFrame() override;
 
@@ -40,6 +51,8 @@ private:
     Rect rect_;
     Vec2 offset_;
     Size originalSize_;
+    std::vector<Rect> bands_;
+    std::vector<Rect> pieces_;
 };
 
 }  // namespace bb

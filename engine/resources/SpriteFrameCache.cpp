@@ -43,6 +43,26 @@ bool trimFits(const Trim& trim, int w, int h) {
            trim.x <= trim.sourceW - w && trim.y <= trim.sourceH - h;
 }
 
+constexpr size_t kMostBands = 4;   // what the sheet packer writes at most
+
+// "bands" = "{{x,y},{w,h}},..." in the frame (pixels, top-left origin): at most kMostBands
+// rectangles inside the w x h frame, top to bottom without overlapping. Whole text only.
+bool readBands(const std::string& text, int w, int h, int frameX, int frameY, std::vector<Rect>& bands) {
+    size_t at = 0;
+    int below = 0;   // the first row the next band may start at
+    while (at < text.size() && bands.size() < kMostBands) {
+        if (!bands.empty() && text[at++] != ',') return false;
+        int x = 0, y = 0, bw = 0, bh = 0, used = -1;
+        std::sscanf(text.c_str() + at, "{{%d,%d},{%d,%d}}%n", &x, &y, &bw, &bh, &used);
+        if (used < 0 || x < 0 || y < below || bw <= 0 || bh <= 0 || x > w - bw || y > h - bh) return false;
+        bands.emplace_back(static_cast<float>(frameX + x), static_cast<float>(frameY + y), static_cast<float>(bw),
+                           static_cast<float>(bh));
+        below = y + bh;
+        at += static_cast<size_t>(used);
+    }
+    return at == text.size() && !bands.empty();
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -129,9 +149,16 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
             continue;
         }
         const Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
-        addSpriteFrame(SpriteFrame::createTrimmed(texture, rect, Vec2(static_cast<float>(trim.x), static_cast<float>(trim.y)),
-                                                  Size(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH))),
-                       entry.first);
+        SpriteFrame* frame = SpriteFrame::createTrimmed(texture, rect, Vec2(static_cast<float>(trim.x), static_cast<float>(trim.y)),
+                                                        Size(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH)));
+        std::vector<Rect> bands;
+        if (hasValue(f, "bands") && !readBands(readString(f, "bands"), w, h, x, y, bands)) {
+            // The frame's whole rectangle still draws the picture right, only with more pixels.
+            log("SpriteFrameCache: frame '%s' has bands that do not fit its %dx%d; drawn whole", entry.first.c_str(), w, h);
+            bands.clear();
+        }
+        if (frame) frame->setBands(std::move(bands));
+        addSpriteFrame(frame, entry.first);
         ++added;
     }
     return added;

@@ -17,6 +17,40 @@ Rect wholeTexture(const Texture2D* texture) {
     return Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
 }
 
+// The texture coordinates of `rect` (texture pixels, top-left origin) into `quad`'s corners.
+void writeTextureCoordinates(Quad& quad, const Rect& rect, const Texture2D& texture, bool flippedX, bool flippedY) {
+    const float w = static_cast<float>(texture.getPixelsWide());
+    const float h = static_cast<float>(texture.getPixelsHigh());
+    float left = rect.origin.x / w, right = (rect.origin.x + rect.size.width) / w;
+    float top = rect.origin.y / h, bottom = (rect.origin.y + rect.size.height) / h;
+    if (flippedX) std::swap(left, right);
+    if (flippedY) std::swap(top, bottom);
+    // Corners in the renderer's order: bottom-left, bottom-right, top-left, top-right.
+    const TexCoord u[4] = {left, right, left, right};
+    const TexCoord v[4] = {bottom, bottom, top, top};
+    for (int i = 0; i < 4; ++i) {
+        quad.corners[i].u = u[i];
+        quad.corners[i].v = v[i];
+    }
+}
+
+// Where a part of `original` size that lies at `offset` in it (pixels, top-left origin) falls
+// in the content rectangle, as fractions of it (y up). A flipped picture mirrors within the
+// original rectangle, and so do its parts.
+Rect placement(const Size& partSize, const Vec2& offset, const Size& original, bool flippedX, bool flippedY) {
+    const float w = original.width, h = original.height;
+    float left = offset.x / w;
+    float bottom = (h - offset.y - partSize.height) / h;   // the sheet measures from the top, the node from the bottom
+    const float partW = partSize.width / w, partH = partSize.height / h;
+    if (flippedX) left = 1.0f - left - partW;
+    if (flippedY) bottom = 1.0f - bottom - partH;
+    return Rect(left, bottom, partW, partH);
+}
+
+void copyColour(const Quad& from, Quad& to) {
+    for (int i = 0; i < 4; ++i) std::memcpy(&to.corners[i].r, &from.corners[i].r, 4);
+}
+
 }  // namespace
 
 Sprite* Sprite::create() {
@@ -101,6 +135,7 @@ void Sprite::setTexture(const std::string& imageFile) {
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
     show(rectInPixels, Vec2(), rectInPixels.size);
+    showPieces({});
 }
 
 void Sprite::show(const Rect& rectInPixels, const Vec2& offsetInOriginal, const Size& originalSize) {
@@ -117,6 +152,14 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     assignRetained(frame_, frame);
     assignRetained(texture_, frame->getTexture());
     show(frame->getRect(), frame->getOffsetInOriginal(), frame->getOriginalSize());
+    showPieces(frame->getPieces());
+}
+
+void Sprite::showPieces(const std::vector<Rect>& pieces) {
+    pieces_.clear();
+    for (const Rect& rect : pieces) pieces_.push_back(Piece{rect, quad_, 0, 0, 0, 0});
+    updateTextureCoordinates();
+    updateQuadPlacement();
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -143,35 +186,28 @@ void Sprite::setFlippedY(bool flipped) {
 
 void Sprite::updateTextureCoordinates() {
     if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return;
-    const float w = static_cast<float>(texture_->getPixelsWide());
-    const float h = static_cast<float>(texture_->getPixelsHigh());
-    float left = rect_.origin.x / w, right = (rect_.origin.x + rect_.size.width) / w;
-    float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.height) / h;
-    if (flippedX_) std::swap(left, right);
-    if (flippedY_) std::swap(top, bottom);
-    // Corners in the renderer's order: bottom-left, bottom-right, top-left, top-right.
-    const TexCoord u[4] = {left, right, left, right};
-    const TexCoord v[4] = {bottom, bottom, top, top};
-    for (int i = 0; i < 4; ++i) {
-        quad_.corners[i].u = u[i];
-        quad_.corners[i].v = v[i];
-    }
+    writeTextureCoordinates(quad_, rect_, *texture_, flippedX_, flippedY_);
+    for (Piece& piece : pieces_) writeTextureCoordinates(piece.quad, piece.rect, *texture_, flippedX_, flippedY_);
 }
 
 void Sprite::updateQuadPlacement() {
-    const float w = originalSize_.width, h = originalSize_.height;
-    if (w <= 0 || h <= 0) {
+    if (originalSize_.width <= 0 || originalSize_.height <= 0) {
         quadPart_ = Rect(0, 0, 1, 1);
         return;
     }
-    // The sheet measures from the picture's top, the node from its bottom.
-    float left = offsetInOriginal_.x / w;
-    float bottom = (h - offsetInOriginal_.y - rect_.size.height) / h;
-    const float partW = rect_.size.width / w, partH = rect_.size.height / h;
-    // A flipped picture mirrors within the original rectangle, and so does its kept part.
-    if (flippedX_) left = 1.0f - left - partW;
-    if (flippedY_) bottom = 1.0f - bottom - partH;
-    quadPart_ = Rect(left, bottom, partW, partH);
+    quadPart_ = placement(rect_.size, offsetInOriginal_, originalSize_, flippedX_, flippedY_);
+    const float w = originalSize_.width, h = originalSize_.height;
+    for (Piece& piece : pieces_) {
+        // Whole pixels of the original picture (top-left origin), so exact in floats.
+        const float x0 = offsetInOriginal_.x + piece.rect.origin.x - rect_.origin.x;
+        const float y0 = offsetInOriginal_.y + piece.rect.origin.y - rect_.origin.y;
+        const float x1 = x0 + piece.rect.size.width, y1 = y0 + piece.rect.size.height;
+        // A flipped picture mirrors within the original rectangle (its texture coordinates swap).
+        piece.left = flippedX_ ? (w - x1) / w : x0 / w;
+        piece.right = flippedX_ ? (w - x0) / w : x1 / w;
+        piece.bottom = flippedY_ ? y0 / h : (h - y1) / h;
+        piece.top = flippedY_ ? y1 / h : (h - y0) / h;
+    }
 }
 
 void Sprite::displayedColorChanged() {
@@ -185,6 +221,7 @@ void Sprite::displayedColorChanged() {
         corner.b = b;
         corner.a = static_cast<uint8_t>(a);
     }
+    for (Piece& piece : pieces_) copyColour(quad_, piece.quad);
 }
 
 namespace {
@@ -213,6 +250,10 @@ inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || quad_.corners[0].a == 0) return;
+    if (!pieces_.empty()) {
+        drawPieces(renderer, m);
+        return;
+    }
     // Usually the quad continues the current run: that path makes no call, so it saves no
     // registers either. Otherwise the renderer starts a run or grows first.
     QuadVertex* v = renderer.allocateQuadInRun(texture_, blend_);
@@ -226,6 +267,23 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
 void Sprite::drawStartingRun(Renderer& renderer, const AffineTransform& m) {
     writeQuad(renderer.allocateQuad(texture_, blend_), quad_, m, contentSize_.width, contentSize_.height,
               quadPart_);
+}
+
+void Sprite::drawPieces(Renderer& renderer, const AffineTransform& m) {
+    const float w = contentSize_.width, h = contentSize_.height;
+    for (const Piece& piece : pieces_) {
+        QuadVertex* v = renderer.allocateQuad(texture_, blend_);
+        std::memcpy(v, piece.quad.corners, sizeof(Quad));
+        // Each corner on its own from its two edges (not as a sum of edge vectors), so a corner
+        // two pieces share comes out the same in both.
+        const float xs[4] = {piece.left, piece.right, piece.left, piece.right};
+        const float ys[4] = {piece.bottom, piece.bottom, piece.top, piece.top};
+        for (int i = 0; i < 4; ++i) {
+            const float x = xs[i] * w, y = ys[i] * h;
+            v[i].x = m.tx + m.a * x + m.c * y;
+            v[i].y = m.ty + m.b * x + m.d * y;
+        }
+    }
 }
 
 }  // namespace bb

@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 #include <string>
+#include <vector>
 
 namespace bb {
 
@@ -12,7 +13,8 @@ class Texture2D;
 
 // A node that shows a rectangle of a texture: a whole picture file or one frame of a sheet.
 // Its content size is the rectangle's size (a trimmed frame's original size: its quad then
-// covers only the kept part, in its place), its anchor (0.5, 0.5). Colour and opacity
+// covers only the kept part, in its place; a frame cut into bands draws one quad per band),
+// its anchor (0.5, 0.5). Colour and opacity
 // multiply the picture (displayed values, so a greyed or faded parent greys or fades it).
 // An empty sprite (create()) draws nothing until it gets a texture or a frame.
 class Sprite : public Node {
@@ -59,7 +61,9 @@ private:
     void show(const Rect& rectInPixels, const Vec2& offsetInOriginal, const Size& originalSize);
     void updateTextureCoordinates();
     void updateQuadPlacement();
+    void showPieces(const std::vector<Rect>& pieces);
     void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
+    void drawPieces(Renderer& renderer, const AffineTransform& world);
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any
@@ -78,6 +82,16 @@ private:
     // change, so a frame only copies it and writes the four world positions.
     Quad quad_ = {{{0, 0, 0, 1, 255, 255, 255, 255}, {0, 0, 1, 1, 255, 255, 255, 255},
                    {0, 0, 0, 0, 255, 255, 255, 255}, {0, 0, 1, 0, 255, 255, 255, 255}}};
+    // A frame cut into bands: each piece's ready quad (like quad_) and where its edges lie in
+    // the content rectangle, as fractions of it (x of its left and right edge, y of its bottom
+    // and top, flips applied). Each edge is worked out from its pixel coordinate alone, so pieces
+    // that meet get bit-for-bit the same corners and no pixel falls between them.
+    struct Piece {
+        Rect rect;   // texture pixels, top-left origin
+        Quad quad;
+        float left, right, bottom, top;
+    };
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace bb

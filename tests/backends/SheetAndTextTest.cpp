@@ -161,6 +161,45 @@ TEST_F(SheetAndTextTest, TrimmedFramesKnowTheirOriginalSizeAndPlace) {
     }
 }
 
+// A frame cut into bands keeps them in sheet pixels; bands that do not fit (outside the frame,
+// out of order, overlapping, too many, not the packer's text) leave the frame drawn whole.
+TEST_F(SheetAndTextTest, BandedFramesKeepBandsThatFitAndAreDrawnWholeOtherwise) {
+    struct Case {
+        const char* label;
+        std::string bands;
+        std::vector<Rect> expected;   // in the sheet; empty: drawn whole
+    } cases[] = {
+        {"one band", "{{0,0},{20,16}}", {Rect(4, 2, 20, 16)}},
+        {"three bands", "{{6,0},{8,4}},{{0,4},{20,8}},{{5,12},{10,4}}",
+         {Rect(10, 2, 8, 4), Rect(4, 6, 20, 8), Rect(9, 14, 10, 4)}},
+        {"a clear gap between bands", "{{0,0},{20,4}},{{0,10},{20,6}}", {Rect(4, 2, 20, 4), Rect(4, 12, 20, 6)}},
+        {"four bands, the most", "{{0,0},{1,1}},{{0,1},{1,1}},{{0,2},{1,1}},{{0,3},{1,1}}",
+         {Rect(4, 2, 1, 1), Rect(4, 3, 1, 1), Rect(4, 4, 1, 1), Rect(4, 5, 1, 1)}},
+        {"five bands", "{{0,0},{1,1}},{{0,1},{1,1}},{{0,2},{1,1}},{{0,3},{1,1}},{{0,4},{1,1}}", {}},
+        {"wider than the frame", "{{1,0},{20,16}}", {}},
+        {"below the frame", "{{0,8},{20,9}}", {}},
+        {"overlapping", "{{0,0},{20,8}},{{0,7},{20,9}}", {}},
+        {"out of order", "{{0,8},{20,8}},{{0,0},{20,8}}", {}},
+        {"empty band", "{{0,0},{0,16}}", {}},
+        {"negative place", "{{-1,0},{10,16}}", {}},
+        {"text after the bands", "{{0,0},{20,16}}x", {}},
+        {"a comma too many", "{{0,0},{20,16}},", {}},
+        {"empty text", "", {}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrameCache::destroyInstance();
+        std::string keys = frame("f", 4, 2, 20, 16);
+        keys.erase(keys.size() - std::string("</dict>").size());
+        keys += "<key>bands</key><string>" + c.bands + "</string></dict>";
+        dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + keys +
+                                             "</dict>"));
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toys.plist")) << c.label;
+        SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName("f");
+        ASSERT_TRUE(f) << c.label << ": a frame with bad bands is still drawn, whole";
+        EXPECT_EQ(c.expected, f->getBands()) << c.label;
+    }
+}
+
 // Asked for (a closed dialog asks), the end of the frame drops the pictures nothing shows any
 // more; what the scene still shows and every sheet stay, and nothing goes unless asked.
 TEST_F(SheetAndTextTest, TheFrameEndDropsWhatOnlyAClosedDialogShowedWhenAsked) {

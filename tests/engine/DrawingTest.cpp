@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "engine/resources/BandPieces.h"
 #include "engine/resources/SpriteFrame.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,55 @@ Vec2 worldOfTexturePoint(const Quad& quad, float u, float v) {
     return Vec2(o.x + s * (ex.x - o.x) + t * (ey.x - o.x), o.y + s * (ex.y - o.y) + t * (ey.y - o.y));
 }
 
+// How a sprite may be placed: every way its quad's corners are worked out differs.
+struct Placement {
+    const char* label;
+    Vec2 anchor;
+    float rotation, scaleX, scaleY;
+    bool flipX, flipY;
+    Size stretchedTo;  // zero: the frame's own size
+};
+const Placement kPlacements[] = {
+    {"plain", {0.5f, 0.5f}, 0, 1, 1, false, false, {}},
+    {"flipped horizontally", {0.5f, 0.5f}, 0, 1, 1, true, false, {}},
+    {"flipped vertically", {0.5f, 0.5f}, 0, 1, 1, false, true, {}},
+    {"flipped both ways", {0.5f, 0.5f}, 0, 1, 1, true, true, {}},
+    {"anchor at the bottom-left", {0, 0}, 0, 1, 1, false, false, {}},
+    {"anchor off the picture", {1.5f, -0.25f}, 0, 1, 1, true, false, {}},
+    {"scaled unevenly", {0.5f, 0.5f}, 0, 2, 0.5f, false, false, {}},
+    {"rotated and scaled", {0.3f, 0.7f}, 30, 1.5f, 1.5f, false, true, {}},
+    {"stretched by its content size", {0.5f, 0.5f}, 0, 1, 1, true, false, {80, 45}},
+};
+
+Sprite* placedSprite(SpriteFrame* frame, const Placement& c) {
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(300, 200);
+    sprite->setAnchorPoint(c.anchor);
+    sprite->setRotation(c.rotation);
+    sprite->setScaleX(c.scaleX);
+    sprite->setScaleY(c.scaleY);
+    sprite->setFlippedX(c.flipX);
+    sprite->setFlippedY(c.flipY);
+    if (c.stretchedTo.width > 0) sprite->setContentSize(c.stretchedTo);
+    return sprite;
+}
+
+// Every corner of `part` (a quad drawn from a part of the picture at `partAt` in the sheet,
+// which lies at `partInPicture` in the picture) lands where `whole` (the whole picture's quad,
+// from the sheet's origin) draws the same picture point.
+void expectSamePicturePoints(const Quad& whole, const Quad& part, Vec2 partAt, Vec2 partInPicture, float sheet,
+                             const std::string& label) {
+    for (int k = 0; k < 4; ++k) {
+        const QuadVertex& corner = part.corners[k];
+        const float u = (corner.u.value() * sheet - partAt.x + partInPicture.x) / sheet;
+        const float v = (corner.v.value() * sheet - partAt.y + partInPicture.y) / sheet;
+        const Vec2 expected = worldOfTexturePoint(whole, u, v);
+        EXPECT_NEAR(expected.x, corner.x, 0.02) << label << " corner " << k;
+        EXPECT_NEAR(expected.y, corner.y, 0.02) << label << " corner " << k;
+    }
+}
+
 // A 40 x 30 picture whose kept part is 12 x 20 at (10, 5) of it: drawn from a trimmed sheet
 // frame, every point of the kept part lands where the whole picture's frame draws it, and
 // the sprite keeps the whole picture's size.
@@ -294,52 +344,130 @@ TEST_F(DrawingTest, TrimmedFrameDrawsItsKeptPartWhereTheWholePictureShowsIt) {
     Texture2D* sheet = makeTexture(static_cast<int>(kSheet), static_cast<int>(kSheet));
     SpriteFrame* whole = SpriteFrame::create(sheet, Rect(0, 0, 40, 30));
     SpriteFrame* trimmed = SpriteFrame::createTrimmed(sheet, Rect(atX, atY, keptW, keptH), Vec2(keptX, keptY), Size(40, 30));
-    struct Case {
-        const char* label;
-        Vec2 anchor;
-        float rotation, scaleX, scaleY;
-        bool flipX, flipY;
-        Size stretchedTo;  // zero: the frame's own size
-    } cases[] = {
-        {"plain", {0.5f, 0.5f}, 0, 1, 1, false, false, {}},
-        {"flipped horizontally", {0.5f, 0.5f}, 0, 1, 1, true, false, {}},
-        {"flipped vertically", {0.5f, 0.5f}, 0, 1, 1, false, true, {}},
-        {"flipped both ways", {0.5f, 0.5f}, 0, 1, 1, true, true, {}},
-        {"anchor at the bottom-left", {0, 0}, 0, 1, 1, false, false, {}},
-        {"anchor off the picture", {1.5f, -0.25f}, 0, 1, 1, true, false, {}},
-        {"scaled unevenly", {0.5f, 0.5f}, 0, 2, 0.5f, false, false, {}},
-        {"rotated and scaled", {0.3f, 0.7f}, 30, 1.5f, 1.5f, false, true, {}},
-        {"stretched by its content size", {0.5f, 0.5f}, 0, 1, 1, true, false, {80, 45}},
-    };
-    for (const Case& c : cases) {
+    for (const Placement& c : kPlacements) {
         Quad drawn[2];
         for (int i = 0; i < 2; ++i) {
-            Sprite* sprite = Sprite::createWithSpriteFrame(i == 0 ? whole : trimmed);
+            Sprite* sprite = placedSprite(i == 0 ? whole : trimmed, c);
             ASSERT_TRUE(sprite);
-            EXPECT_EQ(Size(40, 30), sprite->getContentSize()) << c.label;
-            sprite->setPosition(300, 200);
-            sprite->setAnchorPoint(c.anchor);
-            sprite->setRotation(c.rotation);
-            sprite->setScaleX(c.scaleX);
-            sprite->setScaleY(c.scaleY);
-            sprite->setFlippedX(c.flipX);
-            sprite->setFlippedY(c.flipY);
-            if (c.stretchedTo.width > 0) sprite->setContentSize(c.stretchedTo);
+            EXPECT_EQ(c.stretchedTo.width > 0 ? c.stretchedTo : Size(40, 30), sprite->getContentSize()) << c.label;
             Node* root = Node::create();
             root->addChild(sprite);
             drawFrame(root);
             ASSERT_EQ(1, renderer.quadCount()) << c.label;
             drawn[i] = renderer.quads()[0];
         }
-        for (int k = 0; k < 4; ++k) {
-            const QuadVertex& corner = drawn[1].corners[k];
-            // The picture point this corner shows, in the whole picture's frame (sheet origin).
-            const float u = (corner.u.value() * kSheet - atX + keptX) / kSheet;
-            const float v = (corner.v.value() * kSheet - atY + keptY) / kSheet;
-            const Vec2 expected = worldOfTexturePoint(drawn[0], u, v);
-            EXPECT_NEAR(expected.x, corner.x, 0.02) << c.label << " corner " << k;
-            EXPECT_NEAR(expected.y, corner.y, 0.02) << c.label << " corner " << k;
+        expectSamePicturePoints(drawn[0], drawn[1], Vec2(atX, atY), Vec2(keptX, keptY), kSheet, c.label);
+    }
+}
+
+bool onEdgeOf(const QuadVertex& p, const QuadVertex& a, const QuadVertex& b) {
+    const float ex = b.x - a.x, ey = b.y - a.y;
+    const float length = std::sqrt(ex * ex + ey * ey);
+    const float t = ((p.x - a.x) * ex + (p.y - a.y) * ey) / (length * length);
+    const float off = std::fabs((p.x - a.x) * ey - (p.y - a.y) * ex) / length;
+    return t >= -1e-4f && t <= 1 + 1e-4f && off < 1e-3f;
+}
+
+// Where one piece's corner touches another piece's edge it must be one of that piece's corners,
+// bit for bit: a corner a hair off the other's edge leaves pixels that neither quad fills.
+void expectNoCrackBetween(const Quad* pieces, int count, const std::string& label) {
+    const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    for (int p = 0; p < count; ++p)
+        for (int q = 0; q < count; ++q) {
+            if (p == q) continue;
+            for (const QuadVertex& corner : pieces[p].corners) {
+                bool touches = false, shared = false;
+                for (const auto& e : edges)
+                    touches = touches || onEdgeOf(corner, pieces[q].corners[e[0]], pieces[q].corners[e[1]]);
+                for (const QuadVertex& other : pieces[q].corners)
+                    shared = shared || (corner.x == other.x && corner.y == other.y);
+                EXPECT_TRUE(!touches || shared) << label << ": piece " << p << " on piece " << q;
+            }
         }
+}
+
+// The same picture's kept part cut into three bands (a clear gap before the last, a narrow one
+// on a wide one): one quad per piece, each showing its part where the whole picture shows it
+// and meeting its neighbours without a crack; colour and opacity reach every piece, and a
+// sprite given a frame without bands draws one quad again.
+TEST_F(DrawingTest, BandedFrameDrawsEachPieceWhereTheWholePictureShowsIt) {
+    constexpr float kSheet = 100, keptX = 10, keptY = 5, atX = 50, atY = 60;
+    Texture2D* sheet = makeTexture(static_cast<int>(kSheet), static_cast<int>(kSheet));
+    SpriteFrame* whole = SpriteFrame::create(sheet, Rect(0, 0, 40, 30));
+    SpriteFrame* banded = SpriteFrame::createTrimmed(sheet, Rect(atX, atY, 12, 20), Vec2(keptX, keptY), Size(40, 30));
+    banded->setBands({Rect(atX + 4, atY, 4, 6), Rect(atX, atY + 6, 12, 8), Rect(atX + 2, atY + 16, 7, 4)});
+    const std::vector<Rect>& pieces = banded->getPieces();
+    ASSERT_EQ(5u, pieces.size()) << "the wide band in three under the narrow one";
+    for (const Placement& c : kPlacements) {
+        Sprite* reference = placedSprite(whole, c);
+        Node* root = Node::create();
+        root->addChild(reference);
+        drawFrame(root);
+        ASSERT_EQ(1, renderer.quadCount()) << c.label;
+        const Quad wholeQuad = renderer.quads()[0];
+
+        Sprite* sprite = placedSprite(banded, c);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(c.stretchedTo.width > 0 ? c.stretchedTo : Size(40, 30), sprite->getContentSize()) << c.label;
+        Node* bandedRoot = Node::create();
+        bandedRoot->addChild(sprite);
+        drawFrame(bandedRoot);
+        ASSERT_EQ(5, renderer.quadCount()) << c.label;
+        for (size_t b = 0; b < pieces.size(); ++b) {
+            const Vec2 inPicture = Vec2(keptX, keptY) + (pieces[b].origin - Vec2(atX, atY));
+            expectSamePicturePoints(wholeQuad, renderer.quads()[b], pieces[b].origin, inPicture, kSheet,
+                                    std::string(c.label) + ", piece " + std::to_string(b));
+        }
+        expectNoCrackBetween(renderer.quads(), renderer.quadCount(), c.label);
+    }
+
+    Sprite* sprite = Sprite::createWithSpriteFrame(banded);
+    sprite->setColor(Color3B(50, 50, 50));
+    sprite->setOpacity(128);
+    Node* root = Node::create();
+    root->addChild(sprite);
+    drawFrame(root);
+    ASSERT_EQ(5, renderer.quadCount());
+    for (int q = 0; q < 5; ++q)
+        for (const QuadVertex& corner : renderer.quads()[q].corners) {
+            EXPECT_EQ(128, corner.a) << "piece " << q;
+            EXPECT_EQ(25, corner.r) << "piece " << q;
+        }
+    sprite->setSpriteFrame(whole);
+    drawFrame(root);
+    EXPECT_EQ(1, renderer.quadCount()) << "a frame without bands draws one quad";
+    sprite->setSpriteFrame(banded);
+    sprite->setTexture(sheet);
+    drawFrame(root);
+    EXPECT_EQ(1, renderer.quadCount()) << "a whole texture draws one quad";
+}
+
+// Bands that touch are cut where their neighbour above or below starts or ends; bands apart
+// (a clear gap) and the sides of the widest stay whole.
+TEST(BandPiecesTest, TouchingBandsAreCutWhereTheirNeighboursEdgesAre) {
+    struct Case {
+        const char* label;
+        std::vector<Rect> bands;
+        std::vector<Rect> pieces;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one band", {Rect(2, 0, 8, 4)}, {Rect(2, 0, 8, 4)}},
+        {"narrow on wide", {Rect(4, 0, 4, 2), Rect(0, 2, 12, 3)},
+         {Rect(4, 0, 4, 2), Rect(0, 2, 4, 3), Rect(4, 2, 4, 3), Rect(8, 2, 4, 3)}},
+        {"wide on narrow", {Rect(0, 0, 12, 3), Rect(4, 3, 4, 2)},
+         {Rect(0, 0, 4, 3), Rect(4, 0, 4, 3), Rect(8, 0, 4, 3), Rect(4, 3, 4, 2)}},
+        {"offset, each cut once", {Rect(0, 0, 6, 2), Rect(3, 2, 6, 2)},
+         {Rect(0, 0, 3, 2), Rect(3, 0, 3, 2), Rect(3, 2, 3, 2), Rect(6, 2, 3, 2)}},
+        {"same width", {Rect(1, 0, 5, 2), Rect(1, 2, 5, 2)}, {Rect(1, 0, 5, 2), Rect(1, 2, 5, 2)}},
+        {"a gap between", {Rect(4, 0, 4, 2), Rect(0, 3, 12, 3)}, {Rect(4, 0, 4, 2), Rect(0, 3, 12, 3)}},
+        {"cut from above and below", {Rect(2, 0, 2, 1), Rect(0, 1, 10, 1), Rect(6, 2, 3, 1)},
+         {Rect(2, 0, 2, 1), Rect(0, 1, 2, 1), Rect(2, 1, 2, 1), Rect(4, 1, 2, 1), Rect(6, 1, 3, 1), Rect(9, 1, 1, 1),
+          Rect(6, 2, 3, 1)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rect> pieces = {Rect(9, 9, 9, 9)};   // what was there before goes
+        cutBandsIntoPieces(c.bands, pieces);
+        EXPECT_EQ(c.pieces, pieces) << c.label;
     }
 }
 

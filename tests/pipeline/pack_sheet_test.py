@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""The sheet packer keeps only what shows of a picture, and says where it lay."""
+"""The sheet packer keeps only what shows of a picture, says where it lay, and cuts a mostly
+clear kept part into bands that still hold all it shows."""
 import os
 import plistlib
 import sys
 import tempfile
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "pipeline"))
 import pack_sheet  # noqa: E402
@@ -66,6 +67,61 @@ class PackSheetTrimTest(unittest.TestCase):
                 outside = im.copy()
                 outside.paste((0, 0, 0, 0), (ox, oy, ox + f["w"], oy + f["h"]))
                 self.assertIsNone(outside.getchannel("A").getbbox())
+
+
+def diamond(size):
+    im = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    half = size // 2
+    ImageDraw.Draw(im).polygon([(half, 0), (size - 1, half), (half, size - 1), (0, half)], fill=RED)
+    return im
+
+
+def parse_bands(text):
+    return [tuple(int(n) for n in part.replace("{", "").replace("}", "").split(","))
+            for part in text.split("},{{")] if text else []
+
+
+class PackSheetBandTest(unittest.TestCase):
+    def test_mostly_clear_pictures_are_cut_into_bands_that_hold_what_shows(self):
+        # name, picture, whether it is cut into bands
+        cases = [
+            ("diamond.png", diamond(120), True),
+            ("el.png", picture((120, 120), [(RED, (0, 0, 120, 24)), (RED, (0, 24, 24, 120))]), True),
+            ("two_blobs.png", picture((150, 150), [(RED, (0, 0, 36, 36)), (HALF, (114, 114, 150, 150))]), True),
+            ("faint_corner.png", picture((120, 120), [(RED, (0, 0, 24, 120)), ((0, 0, 0, 1), (119, 119, 120, 120))]),
+             True),
+            ("box.png", picture((90, 60), [(HALF, (0, 0, 90, 60))]), False),
+            ("small_notches.png", picture((120, 120), [(RED, (2, 0, 118, 120)), (RED, (0, 2, 120, 118))]), False),
+            ("small_diamond.png", diamond(24), False),   # what it would save is not worth more quads
+            ("clear.png", picture((8, 6), []), False),
+        ]
+        frames, sheet = PackSheetTrimTest.pack(self, {name: im for name, im, _ in cases})
+        for name, im, cut in cases:
+            with self.subTest(name):
+                f = frames[name]
+                if not cut:
+                    self.assertNotIn("bands", f)
+                    continue
+                bands = parse_bands(f["bands"])
+                self.assertTrue(1 <= len(bands) <= pack_sheet.MAX_BANDS, bands)
+                below = 0
+                for x, y, w, h in bands:
+                    self.assertTrue(x >= 0 and y >= below and w > 0 and h > 0, bands)
+                    self.assertTrue(x + w <= f["w"] and y + h <= f["h"], bands)
+                    below = y + h
+                self.assertLess(sum(w * h for _, _, w, h in bands), 0.92 * f["w"] * f["h"], "worth its quads")
+                # Linear filtering reads a texel's neighbours: every pixel next to one that
+                # shows must be inside a band, or an edge would lose its soft rim.
+                packed = sheet.crop((f["x"], f["y"], f["x"] + f["w"], f["y"] + f["h"])).getchannel("A")
+                outside = Image.new("L", packed.size, 0)
+                for px in range(packed.width):
+                    for py in range(packed.height):
+                        near = [packed.getpixel((nx, ny)) for nx in range(px - 1, px + 2) for ny in range(py - 1, py + 2)
+                                if 0 <= nx < packed.width and 0 <= ny < packed.height]
+                        inside = any(x <= px < x + w and y <= py < y + h for x, y, w, h in bands)
+                        if max(near) > 0 and not inside:
+                            outside.putpixel((px, py), 255)
+                self.assertIsNone(outside.getbbox(), f"pixels next to what shows fall outside the bands {bands}")
 
 
 if __name__ == "__main__":
