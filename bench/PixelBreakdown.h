@@ -4,11 +4,13 @@
 // benchmarks print, after their figures, one line per picture (and per sheet frame or part of
 // a picture) of the last frame drawn, largest first:
 //
-//   pixels battle minigame1_bg.jpg [0,0 1024x1365] x2 opaque 1.000 blended 0.000 screens
+//   pixels battle minigame1_bg.jpg [0,0 1400x1400] x2 opaque 1.000 blended 0.000 screens
+//   pixels battle minigame1_role.png mg1_jelly_walk_1.png x200 opaque 0.000 blended 0.609 screens
 //
-// A sheet frame is named by the sheet's dictionary next to its picture; anything else by the
-// rectangle of the picture it showed (texture pixels, top-left origin). Text, pictures made in
-// code and solid colours have no file: they print as "(text or code)" and "(solid colour)".
+// "x" counts quads. A sheet frame (all its pieces, when it is drawn in bands) is named by the
+// sheet's dictionary next to its picture; anything else by the rectangle of the picture it
+// showed (texture pixels, top-left origin). Text, pictures made in code and solid colours have
+// no file: they print as "(text or code)" and "(solid colour)".
 
 #include <algorithm>
 #include <cmath>
@@ -76,12 +78,12 @@ inline std::map<std::tuple<int, int, int, int>, std::string> sheetFrames(const s
 
 inline std::string partName(const std::map<std::tuple<int, int, int, int>, std::string>& frames,
                             const std::tuple<int, int, int, int>& rect) {
-    // A frame's quad may reach a texel further or less far than its rectangle after rounding.
+    // The frame the quad's rectangle lies in (a band's piece lies inside its frame); rounding may
+    // take a quad a texel past its frame.
     for (const auto& [frameRect, name] : frames) {
         const auto [x, y, w, h] = frameRect;
         const auto [qx, qy, qw, qh] = rect;
-        if (std::abs(x - qx) <= 1 && std::abs(y - qy) <= 1 && std::abs(w - qw) <= 2 && std::abs(h - qh) <= 2)
-            return name;
+        if (qx >= x - 1 && qy >= y - 1 && qx + qw <= x + w + 1 && qy + qh <= y + h + 1) return name;
     }
     const auto [x, y, w, h] = rect;
     char text[64];
@@ -112,12 +114,14 @@ inline void printByPicture(const char* game, const bb::Renderer& renderer) {
         const bool opaque = renderer.runBlend(run) == bb::BlendMode::Opaque;
         for (int q = renderer.runFirstQuad(run); q < renderer.runEndQuad(run); ++q) {
             const bb::Quad& quad = renderer.quads()[q];
-            const std::string part = partName(frames, shownRect(quad, texture->getPixelsWide(), texture->getPixelsHigh()));
+            const auto shown = shownRect(quad, texture->getPixelsWide(), texture->getPixelsHigh());
+            const std::string part = partName(frames, shown);
             Part& entry = parts[{picture, part}];
             entry.picture = picture;
             entry.part = part;
             ++entry.quads;
-            (opaque ? entry.opaque : entry.blended) += bb::clippedQuadArea(quad, left, bottom, right, top) * pixelsPerUnit;
+            const double area = bb::clippedQuadArea(quad, left, bottom, right, top) * pixelsPerUnit;
+            (opaque ? entry.opaque : entry.blended) += area;
         }
     }
     std::vector<Part> sorted;

@@ -8,7 +8,7 @@ around what shows, so that linear filtering at its edge samples as it did): its 
 "sourceColorRect" = "{{x,y},{w,h}}", where the kept part lies in the picture, and
 "sourceSize" = "{w,h}", the picture's size. Fewer pixels are then drawn for it.
 A kept part whose outline leaves much of its box clear (a round monster, a saucer) is also cut
-into up to four bands of rows, each as wide as what shows in it: its frame adds "bands" =
+into up to six bands of rows, each as wide as what shows in it: its frame adds "bands" =
 "{{x,y},{w,h}},..." (in the kept part, top-left origin, top to bottom), and a sprite draws one
 quad per band instead of one for the whole box.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
@@ -28,8 +28,11 @@ from PIL import Image
 PAD = 2
 MAX_WIDTH = 2048
 TRIM_BORDER = 1
-MAX_BANDS = 4
-BAND_COST = 256      # pixels one more quad must save: its corners and triangle set-up cost too
+MAX_BANDS = 6
+# What one more quad costs, in pixels filled: on the software rasteriser a quad's vertices,
+# triangle set-up and binning take about 1 us of the main thread (0.75-1.3 us measured in the
+# game benchmarks), filling a pixel about 1.2 ns of the frame.
+QUAD_COST = 800
 MIN_SAVING = 0.08    # share of the kept part that bands must save to be worth writing
 
 
@@ -94,13 +97,23 @@ def bands(im):
             for y0 in range(y1):
                 if best[k - 1][y0][0] == float("inf"):
                     continue
-                cost = best[k - 1][y0][0] + area[y0][y1][0] + BAND_COST
+                cost = best[k - 1][y0][0] + area[y0][y1][0] + QUAD_COST
                 if cost < best[k][y1][0]:
                     best[k][y1] = (cost, y0)
-    k = min(range(1, MAX_BANDS + 1), key=lambda n: best[n][height][0])
     whole = im.width * im.height
-    if k == 1 or best[k][height][0] - (k - 1) * BAND_COST > whole * (1 - MIN_SAVING):
+    choice, choice_cost = None, whole + QUAD_COST
+    for k in range(2, MAX_BANDS + 1):
+        kept = cut_at(best, area, k, height)
+        cost = sum(w * h for _, _, w, h in kept) + QUAD_COST * piece_count(kept)
+        if cost < choice_cost:
+            choice, choice_cost = kept, cost
+    if choice is None or choice_cost > whole * (1 - MIN_SAVING):
         return None
+    return choice
+
+
+def cut_at(best, area, k, height):
+    """The k bands the table `best` found for rows 0 .. height - 1, without the clear ones."""
     cuts, y1 = [], height
     for level in range(k, 0, -1):
         y0 = best[level][y1][1]
@@ -112,6 +125,21 @@ def bands(im):
         if box:
             kept.append((box[0], y0, box[1] - box[0], y1 - y0))
     return kept
+
+
+def piece_count(kept):
+    """Quads a sprite draws for these bands: a band is cut where a band touching it above or
+    below starts or ends (engine/resources/BandPieces), so each such edge inside it is a quad more."""
+    count = 0
+    for i, (x, y, w, h) in enumerate(kept):
+        edges = set()
+        for j in (i - 1, i + 1):
+            if 0 <= j < len(kept):
+                ox, oy, ow, oh = kept[j]
+                if (oy + oh == y) if j < i else (y + h == oy):
+                    edges.update(e for e in (ox, ox + ow) if x < e < x + w)
+        count += 1 + len(edges)
+    return count
 
 
 def shelf_pack(sizes):

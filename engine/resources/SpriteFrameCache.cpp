@@ -43,7 +43,7 @@ bool trimFits(const Trim& trim, int w, int h) {
            trim.x <= trim.sourceW - w && trim.y <= trim.sourceH - h;
 }
 
-constexpr size_t kMostBands = 4;   // what the sheet packer writes at most
+constexpr size_t kMostBands = 6;   // what the sheet packer writes at most
 
 // "bands" = "{{x,y},{w,h}},..." in the frame (pixels, top-left origin): at most kMostBands
 // rectangles inside the w x h frame, top to bottom without overlapping. Whole text only.
@@ -149,12 +149,14 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
             continue;
         }
         const Rect rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
-        SpriteFrame* frame = SpriteFrame::createTrimmed(texture, rect, Vec2(static_cast<float>(trim.x), static_cast<float>(trim.y)),
-                                                        Size(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH)));
+        const Vec2 offset(static_cast<float>(trim.x), static_cast<float>(trim.y));
+        const Size original(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH));
+        SpriteFrame* frame = SpriteFrame::createTrimmed(texture, rect, offset, original);
         std::vector<Rect> bands;
         if (hasValue(f, "bands") && !readBands(readString(f, "bands"), w, h, x, y, bands)) {
             // The frame's whole rectangle still draws the picture right, only with more pixels.
-            log("SpriteFrameCache: frame '%s' has bands that do not fit its %dx%d; drawn whole", entry.first.c_str(), w, h);
+            log("SpriteFrameCache: frame '%s' has bands that do not fit its %dx%d; drawn whole",
+                entry.first.c_str(), w, h);
             bands.clear();
         }
         if (frame) frame->setBands(std::move(bands));

@@ -85,7 +85,7 @@ class PackSheetBandTest(unittest.TestCase):
     def test_mostly_clear_pictures_are_cut_into_bands_that_hold_what_shows(self):
         # name, picture, whether it is cut into bands
         cases = [
-            ("diamond.png", diamond(120), True),
+            ("diamond.png", diamond(240), True),
             ("el.png", picture((120, 120), [(RED, (0, 0, 120, 24)), (RED, (0, 24, 24, 120))]), True),
             ("two_blobs.png", picture((150, 150), [(RED, (0, 0, 36, 36)), (HALF, (114, 114, 150, 150))]), True),
             ("faint_corner.png", picture((120, 120), [(RED, (0, 0, 24, 120)), ((0, 0, 0, 1), (119, 119, 120, 120))]),
