@@ -321,6 +321,18 @@ Sprite* placedSprite(SpriteFrame* frame, const Placement& c) {
     return sprite;
 }
 
+// A root holding a sprite of `frame` placed so; the sprite keeps the whole picture's size
+// (or the one it is stretched to).
+Node* placedRoot(SpriteFrame* frame, const Placement& c) {
+    Node* root = Node::create();
+    Sprite* sprite = placedSprite(frame, c);
+    EXPECT_TRUE(sprite) << c.label;
+    if (!sprite) return root;
+    EXPECT_EQ(c.stretchedTo.width > 0 ? c.stretchedTo : Size(40, 30), sprite->getContentSize()) << c.label;
+    root->addChild(sprite);
+    return root;
+}
+
 // Every corner of `part` (a quad drawn from a part of the picture at `partAt` in the sheet,
 // which lies at `partInPicture` in the picture) lands where `whole` (the whole picture's quad,
 // from the sheet's origin) draws the same picture point.
@@ -347,12 +359,7 @@ TEST_F(DrawingTest, TrimmedFrameDrawsItsKeptPartWhereTheWholePictureShowsIt) {
     for (const Placement& c : kPlacements) {
         Quad drawn[2];
         for (int i = 0; i < 2; ++i) {
-            Sprite* sprite = placedSprite(i == 0 ? whole : trimmed, c);
-            ASSERT_TRUE(sprite);
-            EXPECT_EQ(c.stretchedTo.width > 0 ? c.stretchedTo : Size(40, 30), sprite->getContentSize()) << c.label;
-            Node* root = Node::create();
-            root->addChild(sprite);
-            drawFrame(root);
+            drawFrame(placedRoot(i == 0 ? whole : trimmed, c));
             ASSERT_EQ(1, renderer.quadCount()) << c.label;
             drawn[i] = renderer.quads()[0];
         }
@@ -399,19 +406,10 @@ TEST_F(DrawingTest, BandedFrameDrawsEachPieceWhereTheWholePictureShowsIt) {
     const std::vector<Rect>& pieces = banded->getPieces();
     ASSERT_EQ(5u, pieces.size()) << "the wide band in three under the narrow one";
     for (const Placement& c : kPlacements) {
-        Sprite* reference = placedSprite(whole, c);
-        Node* root = Node::create();
-        root->addChild(reference);
-        drawFrame(root);
+        drawFrame(placedRoot(whole, c));
         ASSERT_EQ(1, renderer.quadCount()) << c.label;
         const Quad wholeQuad = renderer.quads()[0];
-
-        Sprite* sprite = placedSprite(banded, c);
-        ASSERT_TRUE(sprite);
-        EXPECT_EQ(c.stretchedTo.width > 0 ? c.stretchedTo : Size(40, 30), sprite->getContentSize()) << c.label;
-        Node* bandedRoot = Node::create();
-        bandedRoot->addChild(sprite);
-        drawFrame(bandedRoot);
+        drawFrame(placedRoot(banded, c));
         ASSERT_EQ(5, renderer.quadCount()) << c.label;
         for (size_t b = 0; b < pieces.size(); ++b) {
             const Vec2 inPicture = Vec2(keptX, keptY) + (pieces[b].origin - Vec2(atX, atY));
