@@ -341,9 +341,8 @@ std::string TextureCache::keyOf(const Texture2D* texture) const {
 }
 
 bool TextureCache::isAskedAhead(const Texture2D* texture) const {
-    for (const auto& entry : textures_)
-        if (entry.second == texture) return held_.count(entry.first) > 0;
-    return false;
+    const std::string key = keyOf(texture);
+    return !key.empty() && held_.count(key) > 0;
 }
 
 void TextureCache::removeAllTextures() {
