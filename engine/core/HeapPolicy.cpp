@@ -15,4 +15,10 @@ void applyHeapPolicy() {
 #endif
 }
 
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace bb

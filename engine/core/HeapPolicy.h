@@ -14,4 +14,11 @@ namespace bb {
 //    main thread (2,500 page faults a frame at 20,000 sprites, twice the frame's time).
 void applyHeapPolicy();
 
+// Hands the free pages inside the heap and the threads' arenas back to the system (a no-op off
+// glibc). Freed pictures and driver copies leave holes the next screen's pictures rarely fit
+// exactly; those pages stay resident until reused. Called after a screen switch and after a
+// dialog's pictures went, a few times a minute at most: the pages handed back are faulted in
+// again only when the heap grows into them.
+void returnFreedMemory();
+
 }  // namespace bb

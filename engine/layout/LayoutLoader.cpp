@@ -117,6 +117,11 @@ void LayoutLoader::prefetchPictures(const std::string& file) {
     prefetchNodePictures(doc->root);
 }
 
+std::vector<std::string> LayoutLoader::sheetsOf(const std::string& file) {
+    std::shared_ptr<const LayoutDocument> doc = loadDocument(file);
+    return doc ? doc->sheets : std::vector<std::string>();
+}
+
 Node* LayoutLoader::createNode(const std::string& file) {
     std::shared_ptr<const LayoutDocument> doc = loadDocument(file);
     return doc ? createNodeFromDocument(*doc) : nullptr;

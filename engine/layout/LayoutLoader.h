@@ -32,6 +32,7 @@ public:
     // The pictures of the layout (its sheets' and its nodes' own) asked for ahead
     // (TextureCache::prefetch), for a dialog that opens later in the scene's life.
     static void prefetchPictures(const std::string& file);
+    static std::vector<std::string> sheetsOf(const std::string& file);   // plists; empty when unreadable
     static void purgeCache();   // tests, and when files change on disk
 };
 

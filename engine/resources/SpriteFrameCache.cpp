@@ -202,35 +202,43 @@ bool SpriteFrameCache::reloadDroppedSheet(const std::string& name) const {
 }
 
 void SpriteFrameCache::removeUnusedSheets() {
-    // How many cached frames show each picture: those references are the cache's own.
-    std::unordered_map<const Texture2D*, unsigned> cachedReferences;
-    for (const auto& entry : frames_) ++cachedReferences[entry.second->getTexture()];
+    const TextureReferences cached = cachedReferences();
+    for (auto sheet = framesOfSheet_.begin(); sheet != framesOfSheet_.end();) sheet = dropIfUnused(sheet, cached);
+}
+
+void SpriteFrameCache::removeSheetIfUnused(const std::string& plist) {
+    auto sheet = framesOfSheet_.find(FileUtils::getInstance()->fullPathForFilename(plist));
+    if (sheet != framesOfSheet_.end()) dropIfUnused(sheet, cachedReferences());
+}
+
+SpriteFrameCache::TextureReferences SpriteFrameCache::cachedReferences() const {
+    TextureReferences references;
+    for (const auto& entry : frames_) ++references[entry.second->getTexture()];
+    return references;
+}
+
+// A sheet whose picture the new scene asked for ahead counts as held: its frames are what that
+// scene spawns from later (a game's flyers), and dropping them would decode the picture again on
+// the main thread mid-play.
+bool SpriteFrameCache::heldElsewhere(const SpriteFrame* frame, const TextureReferences& cached) const {
+    const Texture2D* texture = frame->getTexture();
     TextureCache* textures = TextureCache::getInstance();
-    // A sheet whose picture the new scene asked for ahead stays: its frames are what that
-    // scene spawns from later (a game's flyers), and dropping them would decode the picture
-    // again on the main thread mid-play.
-    auto heldElsewhere = [&](const SpriteFrame* frame) {
-        const Texture2D* texture = frame->getTexture();
-        const unsigned own = cachedReferences[texture] + (textures->holds(texture) ? 1 : 0);
-        return frame->getReferenceCount() > 1 || (texture && texture->getReferenceCount() > own) ||
-               (texture && textures->isAskedAhead(texture));
-    };
-    for (auto sheet = framesOfSheet_.begin(); sheet != framesOfSheet_.end();) {
-        bool used = false;
-        for (const std::string& name : sheet->second) {
-            auto found = frames_.find(name);
-            if (found != frames_.end() && heldElsewhere(found->second)) used = true;
-        }
-        if (used) {
-            ++sheet;
-            continue;
-        }
-        for (const std::string& name : sheet->second) {
-            sheetOfDroppedFrame_[name] = sheet->first;
-            removeSpriteFrameByName(name);
-        }
-        sheet = framesOfSheet_.erase(sheet);
+    auto found = cached.find(texture);
+    const unsigned own = (found == cached.end() ? 0 : found->second) + (textures->holds(texture) ? 1 : 0);
+    return frame->getReferenceCount() > 1 || (texture && texture->getReferenceCount() > own) ||
+           (texture && textures->isAskedAhead(texture));
+}
+
+SpriteFrameCache::SheetIterator SpriteFrameCache::dropIfUnused(SheetIterator sheet, const TextureReferences& cached) {
+    for (const std::string& name : sheet->second) {
+        auto found = frames_.find(name);
+        if (found != frames_.end() && heldElsewhere(found->second, cached)) return std::next(sheet);
     }
+    for (const std::string& name : sheet->second) {
+        sheetOfDroppedFrame_[name] = sheet->first;
+        removeSpriteFrameByName(name);
+    }
+    return framesOfSheet_.erase(sheet);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

@@ -45,11 +45,20 @@ public:
     // for one loads the sheet again, so code that names a frame of a sheet an earlier scene
     // loaded still gets it.
     void removeUnusedSheets();
+    // The same for one sheet (a closed dialog's own), by the name it was added with.
+    void removeSheetIfUnused(const std::string& plist);
     size_t count() const { return frames_.size(); }
 
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
+
+    using SheetIterator = std::unordered_map<std::string, std::vector<std::string>>::iterator;
+    using TextureReferences = std::unordered_map<const Texture2D*, unsigned>;
+    TextureReferences cachedReferences() const;   // how many cached frames show each picture
+    // Whether something outside the two caches holds the frame or its picture.
+    bool heldElsewhere(const SpriteFrame* frame, const TextureReferences& cached) const;
+    SheetIterator dropIfUnused(SheetIterator sheet, const TextureReferences& cached);  // the next sheet
 
     std::unordered_map<std::string, SpriteFrame*> frames_;                   // retained
     mutable std::unordered_set<std::string> reportedMissing_;   // logged once; forgotten when added

@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -89,6 +90,7 @@ void Director::switchToPendingScene() {
         // the old one used are freed now rather than kept for the life of the game.
         SpriteFrameCache::getInstance()->removeUnusedSheets();
         TextureCache::getInstance()->removeUnusedTextures();
+        returnFreedMemory();
     }
 }
 
@@ -162,11 +164,21 @@ void Director::stepFrame(float dt) {
     drawScene();
     SettingsStore::retryKeptWrites();   // a high score the file refused earlier, after its back-off
     AutoreleasePool::getInstance()->clear();
-    if (dropUnusedPictures_) {
-        dropUnusedPictures_ = false;
-        TextureCache::getInstance()->removeUnusedTextures();
-    }
+    if (dropUnusedPictures_) dropUnusedPictures();
     ++totalFrames_;
+}
+
+void Director::dropUnusedPicturesAtFrameEnd(std::vector<std::string> sheets) {
+    dropUnusedPictures_ = true;
+    for (std::string& sheet : sheets) sheetsToDrop_.push_back(std::move(sheet));
+}
+
+void Director::dropUnusedPictures() {
+    dropUnusedPictures_ = false;
+    for (const std::string& sheet : sheetsToDrop_) SpriteFrameCache::getInstance()->removeSheetIfUnused(sheet);
+    sheetsToDrop_.clear();
+    TextureCache::getInstance()->removeUnusedTextures();
+    returnFreedMemory();
 }
 
 void Director::mainLoop() {
@@ -218,6 +230,7 @@ void Director::reset() {
     endRequested_ = false;
     drawEveryFrame_ = true;
     dropUnusedPictures_ = false;
+    sheetsToDrop_.clear();
     lastFrameDrawn_ = false;
     totalFrames_ = 0;
     lastDelta_ = 0.0f;

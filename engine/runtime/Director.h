@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Size.h"
@@ -78,9 +80,10 @@ public:
     void stepFrame(float dt);              // one frame of `dt` seconds
     // Once this frame has ended (its autorelease pool drained), drops every picture only the
     // texture cache still holds, as a scene switch does: what a closed dialog alone showed
-    // leaves memory then, not at the next switch. Sheets stay, since a scene may ask for their
-    // frames by name later in its life, and reloading one would cost a frame.
-    void dropUnusedPicturesAtFrameEnd() { dropUnusedPictures_ = true; }
+    // leaves memory then, not at the next switch. Of the sheets, only those named go (when
+    // nothing shows a frame of theirs): the closed dialog's own; the others stay, since a scene
+    // may ask for their frames by name later in its life, and reloading one would cost a frame.
+    void dropUnusedPicturesAtFrameEnd(std::vector<std::string> sheets = {});
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }   // true by default
     bool isDrawingEveryFrame() const { return drawEveryFrame_; }
     // Draws and presents the last stepped frame unless it was drawn already (or there is no
@@ -104,6 +107,7 @@ private:
     Director();
     ~Director();
     void switchToPendingScene();
+    void dropUnusedPictures();   // what dropUnusedPicturesAtFrameEnd asked for
     void drawScene();
     void drawRunningScene();
 
@@ -120,6 +124,7 @@ private:
     bool drawEveryFrame_ = true;
     bool lastFrameDrawn_ = false;
     bool dropUnusedPictures_ = false;
+    std::vector<std::string> sheetsToDrop_;   // plists, with the pictures at the frame's end
     uint64_t totalFrames_ = 0;
 };
 

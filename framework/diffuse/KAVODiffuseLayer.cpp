@@ -106,10 +106,10 @@ void KAVODiffuseLayer::report(int code) {
 
 void KAVODiffuseLayer::close() {
     // Called from the root's own action: the dialog lives on until the end of the frame. Its
-    // pictures (the promoted app's, the frame) then leave memory instead of staying cached for
-    // the rest of the scene.
+    // pictures (the promoted app's, the frame, its sheet) then leave memory instead of staying
+    // cached for the rest of the scene; another dialog still open keeps the sheet they share.
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
-    bb::Director::getInstance()->dropUnusedPicturesAtFrameEnd();
+    bb::Director::getInstance()->dropUnusedPicturesAtFrameEnd(bb::LayoutLoader::sheetsOf(m_layoutFile));
 }
