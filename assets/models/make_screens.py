@@ -278,14 +278,17 @@ def write(path, text):
 
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(HERE)
-    sheet = os.path.join(assets, "sheets", "game", "assemble_ui")
-    pictures = {
+    # The cards have a sheet of their own: only the two choosing screens show them, and the
+    # building screen, which keeps the rest of the sheet, need not hold them.
+    cards = {
         "choose_card_dino": card("dino", "f-green"),
         "choose_card_robot": card("robot", "f-blue"),
         "choose_card_fighter": card("plane", "f-orange"),
         "game_card_battle": game_card("dino", "f-green", battle_motif),
         "game_card_gallery": game_card("robot", "f-blue", gallery_motif),
         "game_card_plane": game_card("plane", "f-orange", plane_motif),
+    }
+    pictures = {
         "back_button": round_button(120, "f-orange", back_icon),
         "dialog_panel": panel(),
         "dialog_stars": three_stars(),
@@ -296,8 +299,10 @@ def main():
         "button_go_build": wide_button(240, 150, "f-green", go_icons),
         "assemble_stars": finish_stars(),
     }
-    for name, text in pictures.items():
-        write(os.path.join(sheet, name + ".svg"), text)
+    for folder, members in (("cards_ui", cards), ("assemble_ui", pictures)):
+        sheet = os.path.join(assets, "sheets", "game", folder)
+        for name, text in members.items():
+            write(os.path.join(sheet, name + ".svg"), text)
     # The badge shows on the home screen too: a sheet of its own keeps the home screen from
     # decoding every building picture at start-up.
     write(os.path.join(assets, "sheets", "game", "combine", "five2one_badge.svg"), five2one_badge())

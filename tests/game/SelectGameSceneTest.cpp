@@ -178,7 +178,7 @@ TEST_F(SelectGameSceneTest, TheCornersHoldTheBackAndFiveIntoOneButtons) {
 
 TEST_F(SelectGameSceneTest, ALayoutWithoutACardSkipsItAndTheOthersWork) {
     writeLayout("scene_choose_game.csb", R"(<layout size="1024,768" fps="60">
-  <sheet file="assemble_ui.plist"/>
+  <sheet file="cards_ui.plist"/>
   <button name="button_1" position="202,372" source="frame" normal="game_card_battle.png"/>
   <sprite name="button_2" position="512,372" source="frame" image="game_card_gallery.png"/>
   <button name="button_3" position="822,372" source="frame" normal="game_card_plane.png"/>
