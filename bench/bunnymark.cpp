@@ -23,7 +23,6 @@
 // cost per sprite per frame of updating, transforming and batching, no device attached).
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -388,7 +387,6 @@ FrameTimes timeFrames(DrawFrame drawFrame) {
 }
 
 int runChild(const std::string& path, int n) {
-    bb::applyHeapPolicy();   // the game's, for both paths
     // SDL would turn SIGINT and SIGTERM into a quit event that this loop never reads, so a
     // child told to stop ran on to its end; with the default handlers it ends at once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
