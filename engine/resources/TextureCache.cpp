@@ -9,6 +9,9 @@
 #include "engine/resources/PictureHeader.h"
 #include "engine/resources/PictureWorker.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace bb {
 namespace {
 
@@ -26,6 +29,43 @@ DecodedImage decodeFile(const std::string& path) {
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) return {};
     return decoder->decode(bytes.data(), bytes.size());
+}
+
+// Keeps only the rows and columns of `part` as the decoder hands over bands, so a part of a
+// large picture never needs the whole picture in memory (a 1760 x 1824 background is 12.8 MB).
+class PartSink : public ImageBandSink {
+public:
+    PartSink(const PicturePart& part, DecodedImage& out) : part_(part), out_(out) {}
+    bool begin(int width, int height) override {
+        if (part_.x + part_.width > width || part_.y + part_.height > height) return false;
+        width_ = width;
+        out_.width = part_.width;
+        out_.height = part_.height;
+        out_.rgba.assign(static_cast<size_t>(part_.width) * static_cast<size_t>(part_.height) * 4, 0);
+        return true;
+    }
+    void band(int firstRow, int rows, const uint8_t* rgba) override {
+        const size_t stride = static_cast<size_t>(width_) * 4, partStride = static_cast<size_t>(part_.width) * 4;
+        for (int y = std::max(firstRow, part_.y); y < std::min(firstRow + rows, part_.y + part_.height); ++y)
+            std::memcpy(out_.rgba.data() + partStride * static_cast<size_t>(y - part_.y),
+                        rgba + stride * static_cast<size_t>(y - firstRow) + static_cast<size_t>(part_.x) * 4, partStride);
+    }
+
+private:
+    PicturePart part_;
+    DecodedImage& out_;
+    int width_ = 0;
+};
+
+// Reads the file and decodes only `part` of it; empty when it cannot.
+DecodedImage decodePart(const std::string& path, const PicturePart& part) {
+    ImageDecoder* decoder = Backend<ImageDecoder>::get();
+    if (!decoder) return {};
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    DecodedImage image;
+    PartSink sink(part, image);
+    if (bytes.empty() || !decoder->decodeInBands(bytes.data(), bytes.size(), sink)) return {};
+    return image;
 }
 
 // Builds a texture on the device as the decoder hands over bands of rows.
@@ -142,20 +182,19 @@ Texture2D* TextureCache::addImagePart(const std::string& file, const PicturePart
     const std::string partKey = key + "#" + part.name();
     auto found = textures_.find(partKey);
     if (found != textures_.end()) return found->second;
-    PreparedPicture picture = preparedPicture(key);
-    if (picture.empty() || picture.width != width || picture.height != height) {
+    PreparedPicture picture = preparedPart(key, part, width, height);
+    if (picture.empty()) {
         reportOnce(key, "cannot decode");
         return nullptr;
     }
-    Texture2D* texture =
-        Texture2D::createWithPrepared(part.cutFrom(picture.rgba, width), part.width, part.height, picture.opaque);
+    Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), part.width, part.height, picture.opaque);
     if (!texture) return nullptr;
     keep(partKey, texture);
-    // A later device gets the part cut again from the file.
-    texture->setReloader([key, part, width](std::vector<uint8_t>& rgba, int& w, int& h) {
-        DecodedImage again = decodeFile(key);
-        if (again.empty() || again.width != width) return false;
-        rgba = part.cutFrom(again.rgba, width);
+    // A later device gets the part decoded again from the file.
+    texture->setReloader([key, part](std::vector<uint8_t>& rgba, int& w, int& h) {
+        DecodedImage again = decodePart(key, part);
+        if (again.empty()) return false;
+        rgba = std::move(again.rgba);
         w = part.width;
         h = part.height;
         return true;
@@ -163,15 +202,15 @@ Texture2D* TextureCache::addImagePart(const std::string& file, const PicturePart
     return texture;
 }
 
-PreparedPicture TextureCache::preparedPicture(const std::string& key) {
+PreparedPicture TextureCache::preparedPart(const std::string& key, const PicturePart& part, int width, int height) {
     PreparedPicture picture;
     if (worker_ && worker_->take(key, true, picture)) {
         compactKeys_.erase(key);
+        if (picture.empty() || picture.width != width || picture.height != height) return {};
+        picture.rgba = part.cutFrom(picture.rgba, width);
         return picture;
     }
-    DecodedImage decoded = decodeFile(key);
-    picture.width = decoded.width;
-    picture.height = decoded.height;
+    DecodedImage decoded = decodePart(key, part);
     picture.opaque = Texture2D::premultiplyStraight(decoded.rgba);
     picture.rgba = std::move(decoded.rgba);
     return picture;

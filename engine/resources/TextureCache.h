@@ -75,7 +75,8 @@ private:
     Texture2D* load(const std::string& key);              // null + log line
     Texture2D* keep(const std::string& key, Texture2D* texture);   // into the cache, with its reloader
     Texture2D* takePrefetched(const std::string& key, bool wait);  // null when not there or failed
-    PreparedPicture preparedPicture(const std::string& key);      // the worker's, or decoded now
+    // The part's pixels, premultiplied: cut from the worker's picture, or only the part decoded now.
+    PreparedPicture preparedPart(const std::string& key, const PicturePart& part, int width, int height);
     void fileWritten(const std::string& path);
     void reportOnce(const std::string& name, const char* why);
 
