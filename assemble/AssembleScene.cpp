@@ -6,7 +6,6 @@
 #include "engine/core/Create.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "framework/BackButton.h"
 #include "framework/KAVOManager.h"
 #include "framework/SoundFiles.h"
@@ -15,6 +14,7 @@
 #include "framework/diffuse/KAVODiffuse.h"
 #include "scenes/Five2OneButton.h"
 #include "scenes/HomeScene.h"
+#include "scenes/ScreenBackground.h"
 
 namespace {
 const char* const kAnalyticsCategory = "ASSEMBLE";
@@ -36,11 +36,7 @@ bool AssembleScene::init() {
     if (!bb::Layer::init()) return false;
     m_visibleOrigin = bb::Director::getInstance()->getVisibleOrigin();
 
-    if (bb::Sprite* background = bb::Sprite::create("bg_equipments.jpg")) {
-        background->setAnchorPoint(bb::Vec2(0.5f, 0.5f));
-        background->pinToVisibleArea(bb::Vec2(0.5f, 0.5f));   // 1824 x 1760: covers 4:3 to 20:9
-        addChild(background);
-    }
+    ScreenBackground::addTo(this, "bg_equipments.jpg");   // only the part the screen shows, as the home's
 
     BackButton::addTo(this, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
 

@@ -16,8 +16,8 @@ constexpr int kMarginPixels = 2;
 
 const char* const ScreenBackground::kImage = "background.jpg";
 
-ScreenBackground* ScreenBackground::addTo(bb::Node* screen) {
-    ScreenBackground* background = bb::initAndAutorelease(new ScreenBackground());
+ScreenBackground* ScreenBackground::addTo(bb::Node* screen, const char* image) {
+    ScreenBackground* background = bb::initAndAutorelease(new ScreenBackground(image));
     if (!background) return nullptr;
     screen->addChild(background);
     return background;
@@ -36,7 +36,7 @@ bb::PicturePart ScreenBackground::partShownOn(const bb::Size& visible, int pictu
 
 bool ScreenBackground::init() {
     if (!bb::Sprite::init()) return false;
-    if (!bb::TextureCache::getInstance()->pictureSize(kImage, pictureWidth_, pictureHeight_)) return false;
+    if (!bb::TextureCache::getInstance()->pictureSize(image_, pictureWidth_, pictureHeight_)) return false;
     if (!showPartFor(bb::Director::getInstance()->getVisibleSize())) return false;
     setAnchorPoint(bb::Vec2(0.5f, 0.5f));
     pinToVisibleArea(bb::Vec2(0.5f, 0.5f));
@@ -50,7 +50,7 @@ void ScreenBackground::onVisibleSizeChanged(const bb::Size& visible) {
 
 bool ScreenBackground::showPartFor(const bb::Size& visible) {
     const bb::PicturePart part = partShownOn(visible, pictureWidth_, pictureHeight_);
-    bb::Texture2D* texture = bb::TextureCache::getInstance()->addImagePart(kImage, part);
+    bb::Texture2D* texture = bb::TextureCache::getInstance()->addImagePart(image_, part);
     if (!texture) return false;
     const bb::Rect whole(0, 0, static_cast<float>(part.width), static_cast<float>(part.height));
     setSpriteFrame(bb::SpriteFrame::createTrimmed(texture, whole, bb::Vec2(static_cast<float>(part.x), static_cast<float>(part.y)),
