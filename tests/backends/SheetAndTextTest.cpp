@@ -232,6 +232,44 @@ TEST_F(SheetAndTextTest, TheFrameEndDropsWhatOnlyAClosedDialogShowedWhenAsked) {
     EXPECT_TRUE(Sprite::createWithSpriteFrameName("red"));
 }
 
+// A closed dialog names its own sheets: they go at the frame's end once no node shows a frame of
+// theirs (another dialog still open keeps them), the sheets not named stay, and a frame of a
+// dropped sheet loads it again when asked for.
+TEST_F(SheetAndTextTest, TheFrameEndDropsTheNamedSheetsNothingShowsAnyMore) {
+    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
+                                         frame("red", 0, 0, 32, 32) + "</dict>"));
+    dir.write("sheets/panels.plist", plist("<key>texture</key><string>panels.png</string><key>frames</key><dict>" +
+                                           frame("panel", 0, 0, 8, 8) + "</dict>"));
+    std::vector<uint8_t> small(8 * 8 * 4, 255);
+    ASSERT_TRUE(savePng(dir / "sheets/panels.png", 8, 8, small.data()));
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    TextureCache* textures = TextureCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("toys.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("panels.plist"));
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    Node* first = Sprite::createWithSpriteFrameName("panel");
+    Node* second = Sprite::createWithSpriteFrameName("panel");
+    scene->addChild(first);
+    scene->addChild(second);
+    director->runWithScene(scene);
+    director->stepFrame(1.0f / 60);
+
+    first->removeFromParentAndCleanup(true);
+    director->dropUnusedPicturesAtFrameEnd({"panels.plist"});
+    director->stepFrame(1.0f / 60);
+    EXPECT_NE(nullptr, textures->getTextureForKey("panels.png")) << "the other dialog still shows a frame";
+
+    second->removeFromParentAndCleanup(true);
+    director->dropUnusedPicturesAtFrameEnd({"panels.plist"});
+    director->stepFrame(1.0f / 60);
+    EXPECT_EQ(nullptr, textures->getTextureForKey("panels.png")) << "named, and nothing shows it";
+    EXPECT_NE(nullptr, textures->getTextureForKey("toys.png")) << "not named this time: it stays";
+    EXPECT_TRUE(frames->hasSpriteFrame("red"));
+    EXPECT_TRUE(Sprite::createWithSpriteFrameName("panel")) << "asking again loads the sheet again";
+    EXPECT_NE(nullptr, textures->getTextureForKey("panels.png"));
+}
+
 // At a scene switch the pictures and sheets that only the old scene showed are freed; what the
 // new scene shows stays the very same texture, and a dropped sheet's frames load again on demand.
 TEST_F(SheetAndTextTest, ASceneSwitchDropsWhatOnlyTheOldSceneShowed) {
