@@ -73,6 +73,11 @@ protected:
         dir.write("sheets/.keep", "");
         ASSERT_TRUE(savePng(dir / "sheets/toys.png", 64, 32, rgba.data()));
     }
+    // sheets/toys.plist over the fixture's toys.png, holding `frames` (frame() entries).
+    void writeToySheet(const std::string& frames) {
+        dir.write("sheets/toys.plist",
+                  plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frames + "</dict>"));
+    }
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();
@@ -146,8 +151,7 @@ TEST_F(SheetAndTextTest, TrimmedFramesKnowTheirOriginalSizeAndPlace) {
     };
     for (const Case& c : cases) {
         SpriteFrameCache::destroyInstance();
-        dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
-                                             frame("red", 0, 0, 32, 32) + c.frameKeys + "</dict>"));
+        writeToySheet(frame("red", 0, 0, 32, 32) + c.frameKeys);
         SpriteFrameCache* cache = SpriteFrameCache::getInstance();
         ASSERT_TRUE(cache->addSpriteFramesWithFile("toys.plist")) << c.label;
         ASSERT_EQ(c.added, cache->hasSpriteFrame("f")) << c.label;
@@ -192,8 +196,7 @@ TEST_F(SheetAndTextTest, BandedFramesKeepBandsThatFitAndAreDrawnWholeOtherwise) 
         std::string keys = frame("f", 4, 2, 20, 16);
         keys.erase(keys.size() - std::string("</dict>").size());
         keys += "<key>bands</key><string>" + c.bands + "</string></dict>";
-        dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + keys +
-                                             "</dict>"));
+        writeToySheet(keys);
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toys.plist")) << c.label;
         SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName("f");
         ASSERT_TRUE(f) << c.label << ": a frame with bad bands is still drawn, whole";
@@ -204,8 +207,7 @@ TEST_F(SheetAndTextTest, BandedFramesKeepBandsThatFitAndAreDrawnWholeOtherwise) 
 // Asked for (a closed dialog asks), the end of the frame drops the pictures nothing shows any
 // more; what the scene still shows and every sheet stay, and nothing goes unless asked.
 TEST_F(SheetAndTextTest, TheFrameEndDropsWhatOnlyAClosedDialogShowedWhenAsked) {
-    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
-                                         frame("red", 0, 0, 32, 32) + "</dict>"));
+    writeToySheet(frame("red", 0, 0, 32, 32));
     std::vector<uint8_t> small(8 * 8 * 4, 255);
     for (const char* name : {"scene.png", "dialog.png"}) ASSERT_TRUE(savePng(dir / name, 8, 8, small.data()));
     TextureCache* textures = TextureCache::getInstance();
@@ -236,8 +238,7 @@ TEST_F(SheetAndTextTest, TheFrameEndDropsWhatOnlyAClosedDialogShowedWhenAsked) {
 // theirs (another dialog still open keeps them), the sheets not named stay, and a frame of a
 // dropped sheet loads it again when asked for.
 TEST_F(SheetAndTextTest, TheFrameEndDropsTheNamedSheetsNothingShowsAnyMore) {
-    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
-                                         frame("red", 0, 0, 32, 32) + "</dict>"));
+    writeToySheet(frame("red", 0, 0, 32, 32));
     dir.write("sheets/panels.plist", plist("<key>texture</key><string>panels.png</string><key>frames</key><dict>" +
                                            frame("panel", 0, 0, 8, 8) + "</dict>"));
     std::vector<uint8_t> small(8 * 8 * 4, 255);
@@ -273,8 +274,7 @@ TEST_F(SheetAndTextTest, TheFrameEndDropsTheNamedSheetsNothingShowsAnyMore) {
 // At a scene switch the pictures and sheets that only the old scene showed are freed; what the
 // new scene shows stays the very same texture, and a dropped sheet's frames load again on demand.
 TEST_F(SheetAndTextTest, ASceneSwitchDropsWhatOnlyTheOldSceneShowed) {
-    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
-                                         frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32) + "</dict>"));
+    writeToySheet(frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32));
     std::vector<uint8_t> small(8 * 8 * 4, 255);
     for (const char* name : {"shared.png", "old.png", "new.png"}) ASSERT_TRUE(savePng(dir / name, 8, 8, small.data()));
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
@@ -340,8 +340,7 @@ private:
 };
 
 TEST_F(SheetAndTextTest, ASheetTheNewSceneAsksAheadForOutlivesTheSwitch) {
-    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
-                                         frame("red", 0, 0, 32, 32) + "</dict>"));
+    writeToySheet(frame("red", 0, 0, 32, 32));
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     TextureCache* textures = TextureCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("toys.plist"));
@@ -366,8 +365,7 @@ TEST_F(SheetAndTextTest, ASheetTheNewSceneAsksAheadForOutlivesTheSwitch) {
 }
 
 TEST_F(SheetAndTextTest, FramesShareTheSheetTextureAndCanBeRemovedBySheet) {
-    dir.write("sheets/toys.plist", plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" +
-                                         frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32) + "</dict>"));
+    writeToySheet(frame("red", 0, 0, 32, 32) + frame("blue", 32, 0, 32, 32));
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("toys.plist"));
     Sprite* blue = Sprite::createWithSpriteFrameName("blue");
