@@ -25,16 +25,17 @@ void AppDelegate::fitDesignResolution(bb::View* view) {
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
 }
 
-void AppDelegate::prepareFirstScreen() {
+void AppDelegate::prepareFirstScreen(const bb::Size& frame) {
     appendSearchPaths();
     // The battle's field is flat colour; the other backgrounds' skies band in 16 bits a pixel.
     bb::TextureCache::getInstance()->setSixteenBitPictures({"minigame1/minigame1_bg.jpg"});
-    HomeScene::prefetchPictures();
+    const bb::Size design(kDesignWidth, kDesignHeight);
+    HomeScene::prefetchPictures(bb::View::designSizeFor(frame, design, bb::View::policyForFrame(frame)));
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    prepareFirstScreen();
     bb::Director* director = bb::Director::getInstance();
+    prepareFirstScreen(director->hasView() ? director->getView()->getFrameSize() : windowFrame());
     if (!director->hasView() && m_createWindow) {
         bb::View* window = m_createWindow(kWindowTitle, kWindowWidth, kWindowHeight, 1.0f, m_attributes);
         if (!window) {

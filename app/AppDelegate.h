@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Size.h"
 #include "engine/video/SurfaceAttributes.h"
 
 namespace bb {
@@ -26,9 +27,10 @@ public:
     // Asked for before the drawing surface is made: full colour with alpha, depth and stencil.
     const SurfaceAttributes& initGLContextAttrs() const { return m_attributes; }
     // Before the window: the files' search paths and picture formats set, and the first
-    // screen's pictures decoding on the picture worker while the window and its context are
-    // made. applicationDidFinishLaunching does it too when nobody did before.
-    static void prepareFirstScreen();
+    // screen's pictures, as a frame of `frame` pixels shows them, decoding on the picture worker
+    // while the window and its context are made. applicationDidFinishLaunching does it too when
+    // nobody did before; a window of another size decodes what it shows when it shows it.
+    static void prepareFirstScreen(const bb::Size& frame);
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
@@ -48,6 +50,7 @@ public:
     static constexpr int kWindowHeight = 384;
     static constexpr float kDesignWidth = 1024.0f;
     static constexpr float kDesignHeight = 768.0f;
+    static bb::Size windowFrame() { return bb::Size(static_cast<float>(kWindowWidth), static_cast<float>(kWindowHeight)); }
 
 private:
     static void afterFirstFrame(bb::Director* director, std::function<void()> work);

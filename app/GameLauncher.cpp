@@ -113,7 +113,9 @@ int GameLauncher::run() {
             return createWindow(title, w, h, surface);
         });
     bb::VideoBackends::installMedia();   // the picture decoder, for the worker
-    AppDelegate::prepareFirstScreen();
+    AppDelegate::prepareFirstScreen(m_line.hasFrameSize() ? bb::Size(static_cast<float>(m_line.frameWidth),
+                                                                      static_cast<float>(m_line.frameHeight))
+                                                          : AppDelegate::windowFrame());
     if (!makeInitialView(error)) {
         if (!m_line.headless) return windowFailed();
         std::fprintf(stderr, "boltbrawl: %s\n", error.c_str());

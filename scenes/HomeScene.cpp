@@ -29,8 +29,8 @@ bb::Button* findButton(bb::Node* parent, const char* name) {
 
 bb::Scene* HomeScene::createScene() { return bb::Scene::createWith(HomeScene::create()); }
 
-void HomeScene::prefetchPictures() {
-    bb::TextureCache::getInstance()->prefetch(ScreenBackground::kImage);
+void HomeScene::prefetchPictures(const bb::Size& visible) {
+    ScreenBackground::prefetchPartFor(visible);
     bb::LayoutLoader::prefetchPictures(kLayoutFile);
 }
 

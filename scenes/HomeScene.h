@@ -14,9 +14,9 @@ class HomeScene : public bb::Layer {
 public:
     static bb::Scene* createScene();
     static HomeScene* create();
-    // Every picture the home screen shows, asked of the picture worker: at start-up they are
-    // decoded while the window and its context are still being made.
-    static void prefetchPictures();
+    // Every picture the home screen shows on a visible area of `visible`, asked of the picture
+    // worker: at start-up they are decoded while the window and its context are still being made.
+    static void prefetchPictures(const bb::Size& visible);
 
     ~HomeScene() override;
     void onEnterTransitionDidFinish() override;

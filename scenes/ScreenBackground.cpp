@@ -34,6 +34,13 @@ bb::PicturePart ScreenBackground::partShownOn(const bb::Size& visible, int pictu
     return part.within(pictureWidth, pictureHeight);
 }
 
+void ScreenBackground::prefetchPartFor(const bb::Size& visible) {
+    bb::TextureCache* cache = bb::TextureCache::getInstance();
+    int width = 0, height = 0;
+    if (!cache->pictureSize(kImage, width, height)) return;   // init says why
+    cache->prefetchPart(kImage, partShownOn(visible, width, height));
+}
+
 bool ScreenBackground::init() {
     if (!bb::Sprite::init()) return false;
     if (!bb::TextureCache::getInstance()->pictureSize(image_, pictureWidth_, pictureHeight_)) return false;

@@ -23,6 +23,8 @@ public:
     // `visible`, in picture pixels (design units), with the texels linear filtering reads at
     // the screen's edges.
     static bb::PicturePart partShownOn(const bb::Size& visible, int pictureWidth, int pictureHeight);
+    // The part a visible area of `visible` shows, cut on the picture worker ahead of the screen.
+    static void prefetchPartFor(const bb::Size& visible);
 
     bool init() override;
     void onVisibleSizeChanged(const bb::Size& visible) override;

@@ -14,6 +14,10 @@ PicturePart PicturePart::within(int pictureWidth, int pictureHeight) const {
     return part;
 }
 
+bool PicturePart::liesWithin(int pictureWidth, int pictureHeight) const {
+    return x >= 0 && y >= 0 && x + width <= pictureWidth && y + height <= pictureHeight;
+}
+
 std::string PicturePart::name() const {
     return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," + std::to_string(height);
 }

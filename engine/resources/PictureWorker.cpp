@@ -27,11 +27,12 @@ PictureWorker::~PictureWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool PictureWorker::request(const std::string& key, std::vector<uint8_t> bytes, ImageDecoder* decoder) {
+bool PictureWorker::request(const std::string& key, std::vector<uint8_t> bytes, ImageDecoder* decoder,
+                            const PicturePart& part) {
     if (!thread_.joinable() || !decoder || bytes.empty()) return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back({key, std::move(bytes), decoder});
+        queue_.push_back({key, std::move(bytes), decoder, part});
     }
     wake_.notify_one();
     return true;
@@ -75,8 +76,14 @@ void PictureWorker::dropAll() {
     decoded_.clear();
 }
 
-PreparedPicture PictureWorker::prepare(DecodedImage image) {
+PreparedPicture PictureWorker::prepare(DecodedImage image, const PicturePart& part) {
     PreparedPicture picture;
+    if (!part.empty() && !image.empty()) {
+        if (!part.liesWithin(image.width, image.height)) return picture;
+        image.rgba = part.cutFrom(image.rgba, image.width);
+        image.width = part.width;
+        image.height = part.height;
+    }
     picture.width = image.width;
     picture.height = image.height;
     picture.opaque = Texture2D::premultiplyStraight(image.rgba);
@@ -94,7 +101,7 @@ void PictureWorker::run() {
         queue_.pop_front();
         decoding_ = job.key;
         lock.unlock();
-        PreparedPicture picture = prepare(job.decoder->decode(job.bytes.data(), job.bytes.size()));
+        PreparedPicture picture = prepare(job.decoder->decode(job.bytes.data(), job.bytes.size()), job.part);
         job.bytes = {};
         lock.lock();
         decoded_[job.key] = std::move(picture);

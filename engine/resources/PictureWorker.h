@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PicturePart.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -40,7 +41,10 @@ public:
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
 
-    bool request(const std::string& key, std::vector<uint8_t> bytes, ImageDecoder* decoder);
+    // With a `part`, only that part of the decoded picture is kept (and premultiplied); a part
+    // the picture does not hold whole fails as a picture that cannot be decoded.
+    bool request(const std::string& key, std::vector<uint8_t> bytes, ImageDecoder* decoder,
+                 const PicturePart& part = PicturePart());
     bool isRequested(const std::string& key) const;   // queued, decoding or decoded, not taken
     // The decoded picture of `key`, handed over once; with `wait`, waits while it is queued or
     // being decoded. False when it is not there (never asked, taken, or not yet with !wait);
@@ -54,9 +58,10 @@ private:
         std::string key;
         std::vector<uint8_t> bytes;
         ImageDecoder* decoder;
+        PicturePart part;   // empty: the whole picture
     };
     void run();
-    static PreparedPicture prepare(DecodedImage image);
+    static PreparedPicture prepare(DecodedImage image, const PicturePart& part);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;       // a job came or the worker is to stop

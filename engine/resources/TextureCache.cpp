@@ -120,13 +120,24 @@ void TextureCache::fileWritten(const std::string& path) {
             ++it;
         }
     }
-    // A picture of the old file being decoded is not the picture any more.
-    if (worker_ && worker_->isRequested(path)) {
-        PreparedPicture stale;
-        worker_->take(path, true, stale);
+    // A picture of the old file being decoded is not the picture any more, nor its parts.
+    for (auto it = askedParts_.begin(); it != askedParts_.end();) {
+        if (it->second.key == path) {
+            dropRequested(it->first);
+            it = askedParts_.erase(it);
+        } else {
+            ++it;
+        }
     }
+    dropRequested(path);
     // A name that failed may be this file now; the written path may be asked under any name.
     reported_.clear();
+}
+
+void TextureCache::dropRequested(const std::string& workerKey) {
+    if (!worker_ || !worker_->isRequested(workerKey)) return;
+    PreparedPicture stale;
+    worker_->take(workerKey, true, stale);
 }
 
 void TextureCache::reportOnce(const std::string& name, const char* why) {
@@ -182,6 +193,7 @@ Texture2D* TextureCache::addImagePart(const std::string& file, const PicturePart
     const std::string partKey = key + "#" + part.name();
     auto found = textures_.find(partKey);
     if (found != textures_.end()) return found->second;
+    if (Texture2D* prefetched = takePrefetched(partKey, true)) return prefetched;
     PreparedPicture picture = preparedPart(key, part, width, height);
     if (picture.empty()) {
         reportOnce(key, "cannot decode");
@@ -189,6 +201,11 @@ Texture2D* TextureCache::addImagePart(const std::string& file, const PicturePart
     }
     Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), part.width, part.height, picture.opaque);
     if (!texture) return nullptr;
+    return keepPart(partKey, key, part, texture);
+}
+
+Texture2D* TextureCache::keepPart(const std::string& partKey, const std::string& key, const PicturePart& part,
+                                  Texture2D* texture) {
     keep(partKey, texture);
     // A later device gets the part decoded again from the file.
     texture->setReloader([key, part](std::vector<uint8_t>& rgba, int& w, int& h) {
@@ -239,18 +256,37 @@ bool TextureCache::pictureSize(const std::string& file, int& width, int& height)
 void TextureCache::prefetch(const std::string& file) {
     const std::string key = keyFor(file);
     if (key.empty()) return;   // addImage logs it when the picture is asked for
-    held_.insert(key);
+    requestDecode(key, key, PicturePart());
+}
+
+void TextureCache::prefetchPart(const std::string& file, const PicturePart& asked) {
+    const std::string key = keyFor(file);
+    int width = 0, height = 0;
+    // A part that cannot be had is left to addImagePart, which says why once.
+    if (key.empty() || !pictureSize(file, width, height)) return;
+    const PicturePart part = asked.within(width, height);
+    if (part.empty()) return;
+    const std::string partKey = key + "#" + part.name();
+    askedParts_[partKey] = {key, part};
+    requestDecode(key, partKey, part);
+}
+
+// The picture at `key`, or its `part`, decoded on the worker and handed over as `workerKey`.
+void TextureCache::requestDecode(const std::string& key, const std::string& workerKey, const PicturePart& part) {
+    held_.insert(workerKey);
     ImageDecoder* decoder = Backend<ImageDecoder>::get();
-    if (textures_.count(key) || !decoder || !PictureWorker::available()) return;
+    if (textures_.count(workerKey) || !decoder || !PictureWorker::available()) return;
     if (!worker_) worker_ = std::make_unique<PictureWorker>();
-    if (worker_->isRequested(key)) return;
+    if (worker_->isRequested(workerKey)) return;
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
     PictureHeader header;
     std::string why;
     // A picture that cannot be had is left to addImage, which says why once.
     if (!PictureHeader::read(bytes.data(), bytes.size(), header) || !PictureHeader::fits(header.width, header.height, why))
         return;
-    if (worker_->request(key, std::move(bytes), decoder) && storageFor(key, header) != Texture2D::Storage::Rgba8)
+    // A part is always RGBA8: the pictures kept in 16 bits are shown whole.
+    if (worker_->request(workerKey, std::move(bytes), decoder, part) && part.empty() &&
+        storageFor(key, header) != Texture2D::Storage::Rgba8)
         compactKeys_.insert(key);
 }
 
@@ -271,7 +307,11 @@ Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
     if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
     // Up now, in the frame that finds it decoded, not in the first frame that draws it.
     if (RenderDevice* device = Backend<RenderDevice>::get()) texture->deviceHandle(device);
-    return keep(key, texture);
+    auto asked = askedParts_.find(key);
+    if (asked == askedParts_.end()) return keep(key, texture);
+    const AskedPart part = asked->second;
+    askedParts_.erase(asked);
+    return keepPart(key, part.key, part.part, texture);
 }
 
 Texture2D* TextureCache::load(const std::string& key) {
@@ -388,6 +428,7 @@ void TextureCache::removeAllTextures() {
     if (worker_) worker_->dropAll();
     held_.clear();
     compactKeys_.clear();
+    askedParts_.clear();
     sizes_.clear();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();

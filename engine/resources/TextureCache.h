@@ -48,6 +48,9 @@ public:
     // look holds in 16 bits a pixel: kept in RGB565, half the memory of RGBA8.
     void setSixteenBitPictures(std::vector<std::string> names);
     void prefetch(const std::string& file);
+    // Asks ahead for the texture addImagePart(file, part) gives: the worker cuts the part, so
+    // the main thread only uploads it and the rest of the picture is never kept.
+    void prefetchPart(const std::string& file, const PicturePart& part);
     void uploadPrefetched();       // the Director, once a frame: pictures the worker finished go up
     void releasePrefetchHolds();   // the Director, at a scene switch before the new scene enters
     Texture2D* getTextureForKey(const std::string& file) const;  // loaded texture or null
@@ -74,10 +77,14 @@ private:
     std::string keyFor(const std::string& file) const;  // full path, or "" when not found
     Texture2D* load(const std::string& key);              // null + log line
     Texture2D* keep(const std::string& key, Texture2D* texture);   // into the cache, with its reloader
+    // A part of the picture at `key` into the cache under `partKey`, with a reloader that cuts it again.
+    Texture2D* keepPart(const std::string& partKey, const std::string& key, const PicturePart& part, Texture2D* texture);
+    void requestDecode(const std::string& key, const std::string& workerKey, const PicturePart& part);
     Texture2D* takePrefetched(const std::string& key, bool wait);  // null when not there or failed
     // The part's pixels, premultiplied: cut from the worker's picture, or only the part decoded now.
     PreparedPicture preparedPart(const std::string& key, const PicturePart& part, int width, int height);
     void fileWritten(const std::string& path);
+    void dropRequested(const std::string& workerKey);   // what the worker has or does for it, thrown away
     void reportOnce(const std::string& name, const char* why);
 
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
@@ -86,6 +93,11 @@ private:
     std::unordered_set<std::string> held_;      // prefetched keys kept until the next scene switch
     std::vector<std::string> sixteenBitPictures_;
     std::unordered_set<std::string> compactKeys_;  // prefetched JPEGs: RGB565 when uploaded
+    struct AskedPart {
+        std::string key;   // the whole picture's
+        PicturePart part;
+    };
+    std::unordered_map<std::string, AskedPart> askedParts_;   // prefetchPart's, by part key
     std::unique_ptr<PictureWorker> worker_;     // made by the first prefetch
     int writeListener_ = 0;
 };

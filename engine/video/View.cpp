@@ -34,19 +34,22 @@ void View::updateDesignResolution() {
         visibleOrigin_ = Vec2::ZERO;
         return;
     }
-    designSize_ = requestedDesign_;
-    if (policy_ == ResolutionPolicy::FixedHeight) {
-        float scale = frameSize_.height / requestedDesign_.height;
-        scaleX_ = scaleY_ = scale;
-        designSize_.width = std::ceil(frameSize_.width / scale);
-    } else {
-        float scale = frameSize_.width / requestedDesign_.width;
-        scaleX_ = scaleY_ = scale;
-        designSize_.height = std::ceil(frameSize_.height / scale);
-    }
+    designSize_ = designSizeFor(frameSize_, requestedDesign_, policy_);
+    scaleX_ = scaleY_ = policy_ == ResolutionPolicy::FixedHeight ? frameSize_.height / requestedDesign_.height
+                                                                 : frameSize_.width / requestedDesign_.width;
     visibleSize_ = designSize_;
     visibleOrigin_ = Vec2((designSize_.width - visibleSize_.width) * 0.5f,
                           (designSize_.height - visibleSize_.height) * 0.5f);
+}
+
+Size View::designSizeFor(const Size& frame, const Size& requested, ResolutionPolicy policy) {
+    Size design = requested;
+    if (policy == ResolutionPolicy::FixedHeight) {
+        design.width = std::ceil(frame.width / (frame.height / requested.height));
+    } else {
+        design.height = std::ceil(frame.height / (frame.width / requested.width));
+    }
+    return design;
 }
 
 Vec2 View::pixelToWorld(const Vec2& pixel) const {

@@ -43,6 +43,9 @@ public:
     // The start-up rule: fixed width for a portrait or square frame (w / h <= 1 in single
     // precision), fixed height for a landscape one.
     static ResolutionPolicy policyForFrame(const Size& frame);
+    // The design size (and visible size) a frame of `frame` pixels gets for `requested` under
+    // `policy`: what a view of that frame will show, known before the view is made.
+    static Size designSizeFor(const Size& frame, const Size& requested, ResolutionPolicy policy);
 
     virtual void pollEvents() {}            // feeds touches to the Director's dispatcher
     virtual void present() {}               // shows the frame just drawn

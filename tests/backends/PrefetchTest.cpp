@@ -56,9 +56,9 @@ protected:
     }
 
     // The frame with one sprite of `file` in the middle, as read back.
-    std::vector<uint8_t> drawn(const std::string& file) {
+    std::vector<uint8_t> drawn(const std::string& file) { return drawn(Sprite::create(file)); }
+    std::vector<uint8_t> drawn(Sprite* sprite) {
         Scene* scene = Scene::create();
-        Sprite* sprite = Sprite::create(file);
         EXPECT_TRUE(sprite);
         if (sprite) {
             sprite->setPosition(512, 384);
@@ -121,7 +121,8 @@ TEST_F(PrefetchTest, APrefetchedPictureIsFoundOpaqueOrNotAsOneLoadedWhenAskedFor
 }
 
 // A part of a picture is a texture of exactly those pixels, cut from the worker's picture when
-// it was asked for ahead and decoded for it otherwise; the whole picture never becomes one.
+// it was asked for ahead, by the worker when the part itself was, and decoded for it otherwise;
+// the whole picture never becomes one.
 TEST_F(PrefetchTest, APartOfAPictureHoldsExactlyItsPixelsWhetherAskedForAheadOrNot) {
     std::vector<uint8_t> coded(kSide * kSide * 4);   // every pixel tells where it is
     for (int y = 0; y < kSide; ++y)
@@ -141,17 +142,28 @@ TEST_F(PrefetchTest, APartOfAPictureHoldsExactlyItsPixelsWhetherAskedForAheadOrN
         {"over the left and top edges", {-5, -3, 10, 10}, {0, 0, 5, 7}},
         {"the whole", {0, 0, kSide, kSide}, {0, 0, kSide, kSide}},
     };
-    for (bool ahead : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.what << (ahead ? ", asked for ahead" : ""));
+    director->runWithScene(Scene::create());
+    enum class Ahead { Nothing, Picture, Part, AnotherPart };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> drawnWithout;
+        for (Ahead ahead : {Ahead::Nothing, Ahead::Picture, Ahead::Part, Ahead::AnotherPart}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", asked for ahead: " << static_cast<int>(ahead));
             TextureCache::destroyInstance();
             TextureCache* cache = TextureCache::getInstance();
-            if (ahead) cache->prefetch("coded.png");
+            if (ahead == Ahead::Picture) cache->prefetch("coded.png");
+            if (ahead == Ahead::Part) cache->prefetchPart("coded.png", c.asked);
+            if (ahead == Ahead::AnotherPart) cache->prefetchPart("coded.png", {1, 1, 4, 4});
             Texture2D* part = cache->addImagePart("coded.png", c.asked);
             ASSERT_TRUE(part);
             ASSERT_EQ(part->getPixelsWide(), c.kept.width);
             ASSERT_EQ(part->getPixelsHigh(), c.kept.height);
-            EXPECT_EQ(part->getPixels(), c.kept.cutFrom(coded, kSide));
+            // A part the worker cut goes up at once: its frame is compared with the others'.
+            if (ahead != Ahead::Part) {
+                EXPECT_EQ(part->getPixels(), c.kept.cutFrom(coded, kSide));
+            }
+            const std::vector<uint8_t> frame = drawn(Sprite::createWithTexture(part));
+            if (ahead == Ahead::Nothing) drawnWithout = frame;
+            EXPECT_EQ(frame, drawnWithout);
             EXPECT_TRUE(part->isOpaque());
             EXPECT_EQ(cache->addImagePart("coded.png", c.asked), part) << "kept for the next screen";
             EXPECT_FALSE(cache->getTextureForKey("coded.png")) << "no texture of the whole picture";
