@@ -21,6 +21,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/video/sdl/SdlView.h"
 #if defined(__EMSCRIPTEN__)
 #include "engine/video/web/BrowserFrameLoop.h"   // the browser's frame loop; no offscreen runner there
@@ -80,7 +81,8 @@ GameLauncher::GameLauncher(CommandLine commandLine) : m_line(std::move(commandLi
     m_line.recordPath = absolutePath(m_line.recordPath);
 }
 
-GameLauncher::~GameLauncher() = default;
+// A run that ends before it played (no window) does not leave the store opening into the exit.
+GameLauncher::~GameLauncher() { bb::SettingsStore::getInstance()->waitForOpening(); }
 
 int GameLauncher::run() {
     // SDL's own handlers only queue a quit event, which a headless run never reads; installed
@@ -107,6 +109,8 @@ int GameLauncher::run() {
     }
     if (!openRecording()) return 2;
     configureServices();
+    // Read first by the home screen once the window is made; opened meanwhile.
+    bb::SettingsStore::getInstance()->openAhead();
     configureSeedClock();
     m_app = std::make_unique<AppDelegate>(
         [this](const std::string& title, int w, int h, float, const SurfaceAttributes& surface) {

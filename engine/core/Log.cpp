@@ -21,9 +21,14 @@ using Line = char[1024];
 void formatLine(Line& line, const char* format, va_list args) { vsnprintf(line, sizeof line, format ? format : "", args); }
 
 thread_local bool muted = false;
+thread_local std::vector<std::string>* held = nullptr;
 
 void emit(const char* line) {
     if (muted) return;
+    if (held) {
+        held->emplace_back(line);
+        return;
+    }
     if (sink()) {
         sink()(line);
     } else {
@@ -45,6 +50,8 @@ void log(const char* format, ...) {
 void setLogSink(LogSink s) { sink() = std::move(s); }
 
 void muteLogOnThisThread() { muted = true; }
+
+void holdLogOnThisThread(std::vector<std::string>* lines) { held = lines; }
 
 void logMistake(const char* format, ...) {
     Line line;

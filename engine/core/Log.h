@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bb {
 
@@ -13,6 +14,9 @@ void setLogSink(LogSink sink);  // empty sink = back to stderr
 // Drops log lines written on the calling thread (a worker whose failures the main thread
 // reports itself), so that a sink, which is the main thread's, is never called from another.
 void muteLogOnThisThread();
+// Keeps the lines written on the calling thread in `lines` instead (null: written again), for
+// a worker whose lines the main thread says once it has waited for it.
+void holdLogOnThisThread(std::vector<std::string>* lines);
 
 // A caller broke a rule of an engine call (a node added twice or under its own descendant, a
 // listener registered twice, one release too many). The call is ignored and the line logged

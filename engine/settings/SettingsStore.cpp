@@ -36,7 +36,34 @@ void SettingsStore::destroyInstance() {
 }
 
 bool SettingsStore::open(const std::string& path) {
-    close();
+    waitForOpening();
+    return openNow(path);
+}
+
+void SettingsStore::openAhead() { openAhead(FileUtils::getInstance()->getWritablePath() + kFileName); }
+
+void SettingsStore::openAhead(const std::string& path) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)path;   // no threads: the first use opens it
+#else
+    waitForOpening();
+    opening_ = std::thread([this, path] {
+        holdLogOnThisThread(&openingLog_);
+        openNow(path);
+        holdLogOnThisThread(nullptr);
+    });
+#endif
+}
+
+void SettingsStore::waitForOpening() {
+    if (!opening_.joinable()) return;
+    opening_.join();
+    for (const std::string& line : openingLog_) log("%s", line.c_str());
+    openingLog_.clear();
+}
+
+bool SettingsStore::openNow(const std::string& path) {
+    closeNow();
     path_ = path;
     if (SettingsBackend* installed = Backend<SettingsBackend>::get()) {
         if (installed->open(path)) {
@@ -53,6 +80,11 @@ bool SettingsStore::open(const std::string& path) {
 }
 
 void SettingsStore::close() {
+    waitForOpening();
+    closeNow();
+}
+
+void SettingsStore::closeNow() {
     if (backend_ && !kept_.empty()) {
         // The last chance of this run: worth a wait, no frame is stepped any more.
         backend_->setBusyWait(kCloseBusyWaitMs);
@@ -65,8 +97,24 @@ void SettingsStore::close() {
 }
 
 SettingsBackend* SettingsStore::backend() {
-    if (!backend_) open(FileUtils::getInstance()->getWritablePath() + kFileName);
+    waitForOpening();
+    if (!backend_) openNow(FileUtils::getInstance()->getWritablePath() + kFileName);
     return backend_;
+}
+
+bool SettingsStore::isOpen() {
+    waitForOpening();
+    return backend_ != nullptr;
+}
+
+bool SettingsStore::isPersistent() {
+    waitForOpening();
+    return persistent_;
+}
+
+const std::string& SettingsStore::getPath() {
+    waitForOpening();
+    return path_;
 }
 
 bool SettingsStore::lookup(const std::string& key, SettingValue& out) {
@@ -156,6 +204,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void SettingsStore::flush() {
+    waitForOpening();
     if (!backend_) return;
     // While another program holds the file every flush fails: one line for the spell.
     const bool failed = !backend_->flush();

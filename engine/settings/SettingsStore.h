@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/settings/MemorySettingsBackend.h"
 #include "engine/settings/SettingsBackend.h"
@@ -41,10 +43,18 @@ public:
     void flush();
 
     bool open(const std::string& path);  // false: fell back to memory
+    // Opens the file of the first use (or `path`) on a thread of its own while the caller goes
+    // on, e.g. making the window. Every call on the store first waits for that opening, so a
+    // value read is the stored one, never a default because the file was not open yet; a file
+    // that cannot be opened falls back to memory as open() does. Its log lines are written by
+    // the thread that waits. Without threads it opens at first use, as without it.
+    void openAhead();
+    void openAhead(const std::string& path);
+    void waitForOpening();   // openAhead's thread done, its lines written (the end of a run)
     void close();
-    bool isOpen() const { return backend_ != nullptr; }
-    bool isPersistent() const { return persistent_; }    // false when running on the memory fallback
-    const std::string& getPath() const { return path_; }
+    bool isOpen();
+    bool isPersistent();                                  // false when running on the memory fallback
+    const std::string& getPath();
 
     static void retryKeptWrites();                        // once per frame (the Director): retries after the back-off
     size_t keptWriteCount() const { return kept_.size(); }  // writes the file has not taken yet
@@ -56,6 +66,8 @@ public:
 private:
     SettingsStore() = default;
     SettingsBackend* backend();   // opens on first use
+    bool openNow(const std::string& path);
+    void closeNow();
     bool lookup(const std::string& key, SettingValue& out);
     void store(const std::string& key, const SettingValue& value);
     bool writeKept();             // true when the file has taken every kept write
@@ -70,6 +82,8 @@ private:
     int framesToRetry_ = 0;
     bool flushFailing_ = false;   // the last flush failed: the next failure is not logged again
     int backOffFrames_ = kFirstRetryFrames;
+    std::thread opening_;                  // openAhead's
+    std::vector<std::string> openingLog_;  // its log lines, written when it is waited for
 };
 
 }  // namespace bb

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
@@ -208,6 +210,45 @@ TEST_F(SettingsStoreTest, StoreThatCannotBeCreatedFallsBackToMemory) {
     store->setIntegerForKey("GAME_HIGH_SCORE_1", 10);  // the game goes on for this session
     EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_1"), 10);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// Opened ahead on its own thread: whichever call comes first waits for the opening, so it sees
+// the stored values (never a default because the file was not open yet), and a store that
+// cannot be created falls back to memory as open() does, its line said on the caller's thread.
+TEST_F(SettingsStoreTest, OpenedAheadTheFirstCallWaitsForTheStoredValues) {
+    SettingsStore::getInstance()->setIntegerForKey("GAME_HIGH_SCORE_1", 42);
+    SettingsStore::getInstance()->setStringForKey("SERVER_CONFIG_KEY", "kept");
+    const struct {
+        const char* what;
+        std::function<void(SettingsStore*)> firstCall;
+    } cases[] = {
+        {"a read", [](SettingsStore* s) { EXPECT_EQ(s->getIntegerForKey("GAME_HIGH_SCORE_1"), 42); }},
+        {"a write", [](SettingsStore* s) { s->setBoolForKey("IS_MUSIC_ENABLE", false); }},
+        {"a question", [](SettingsStore* s) { EXPECT_TRUE(s->isPersistent()); }},
+        {"a flush", [](SettingsStore* s) { s->flush(); }},
+        {"a close", [](SettingsStore* s) { s->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore* store = reopen();
+        store->openAhead();
+        c.firstCall(store);
+        EXPECT_EQ(store->getStringForKey("SERVER_CONFIG_KEY"), "kept");
+        EXPECT_TRUE(store->isPersistent());
+    }
+}
+
+TEST_F(SettingsStoreTest, OpenedAheadAStoreThatCannotBeCreatedRunsOnMemoryAndSaysSoOnTheCallersThread) {
+    std::vector<std::thread::id> sayers;
+    bb::setLogSink([&sayers](const std::string&) { sayers.push_back(std::this_thread::get_id()); });
+    SettingsStore* store = SettingsStore::getInstance();
+    store->openAhead(dir / "missing/folder/settings.sqlite");
+    store->setIntegerForKey("GAME_HIGH_SCORE_1", 10);   // the game goes on for this session
+    EXPECT_EQ(store->getIntegerForKey("GAME_HIGH_SCORE_1"), 10);
+    EXPECT_FALSE(store->isPersistent());
+    bb::setLogSink(nullptr);
+    ASSERT_FALSE(sayers.empty());
+    for (const std::thread::id& sayer : sayers) EXPECT_EQ(sayer, std::this_thread::get_id());
 }
 
 // Ordinary faults around a healthy file: each one must leave the file (and the progress in
