@@ -10,6 +10,7 @@
 #include "engine/resources/PictureWorker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace bb {
@@ -124,12 +125,14 @@ void TextureCache::fileWritten(const std::string& path) {
     for (auto it = askedParts_.begin(); it != askedParts_.end();) {
         if (it->second.key == path) {
             dropRequested(it->first);
+            dropUpload(it->first);
             it = askedParts_.erase(it);
         } else {
             ++it;
         }
     }
     dropRequested(path);
+    dropUpload(path);
     // A name that failed may be this file now; the written path may be asked under any name.
     reported_.clear();
 }
@@ -275,7 +278,7 @@ void TextureCache::prefetchPart(const std::string& file, const PicturePart& aske
 void TextureCache::requestDecode(const std::string& key, const std::string& workerKey, const PicturePart& part) {
     held_.insert(workerKey);
     ImageDecoder* decoder = Backend<ImageDecoder>::get();
-    if (textures_.count(workerKey) || !decoder || !PictureWorker::available()) return;
+    if (textures_.count(workerKey) || uploading_.count(workerKey) || !decoder || !PictureWorker::available()) return;
     if (!worker_) worker_ = std::make_unique<PictureWorker>();
     if (worker_->isRequested(workerKey)) return;
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(key);
@@ -292,12 +295,84 @@ void TextureCache::requestDecode(const std::string& key, const std::string& work
 
 void TextureCache::uploadPrefetched() {
     if (!worker_) return;
-    for (const std::string& key : worker_->decodedKeys()) takePrefetched(key, false);
+    size_t budget = kUploadBytesPerFrame;
+    std::vector<std::string> going;
+    for (const auto& upload : uploading_) going.push_back(upload.first);
+    for (const std::string& key : going) {
+        if (budget == 0) return;
+        continueUpload(key, budget);
+    }
+    // What the worker finished and the budget does not reach waits there for the next frame.
+    for (const std::string& key : worker_->decodedKeys()) {
+        if (budget == 0) return;
+        PreparedPicture picture;
+        if (!worker_->take(key, false, picture)) continue;
+        const bool compact = compactKeys_.erase(key) > 0;
+        if (!picture.empty() && !textures_.count(key)) startUpload(key, std::move(picture), compact, budget);
+    }
+}
+
+void TextureCache::startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget) {
+    RenderDevice* device = Backend<RenderDevice>::get();
+    const size_t bytes = picture.rgba.size();
+    if (!device || bytes <= budget) {   // without a device nothing goes up: kept as pixels
+        if (device) budget -= bytes;
+        Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), picture.width, picture.height, picture.opaque);
+        if (!texture) return;
+        if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
+        if (device) texture->deviceHandle(device);
+        keepPrefetched(key, texture);
+        return;
+    }
+    const Texture2D::Storage storage =
+        compact && picture.opaque ? Texture2D::Storage::Rgb565WhenOpaque : Texture2D::Storage::Rgba8;
+    Texture2D* texture = Texture2D::createOnDevice(device, picture.width, picture.height, storage);
+    if (!texture) return;
+    texture->retain();
+    uploading_[key] = Upload{texture, std::move(picture.rgba), 0};
+    continueUpload(key, budget);
+}
+
+Texture2D* TextureCache::continueUpload(const std::string& key, size_t& budget) {
+    auto found = uploading_.find(key);
+    if (found == uploading_.end()) return nullptr;
+    Upload& upload = found->second;
+    Texture2D* texture = upload.texture;
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t left = static_cast<size_t>(height - upload.nextRow);
+    const int rows = static_cast<int>(std::clamp<size_t>(budget / rowBytes, 1, left));
+    const bool ok = texture->uploadBand(upload.nextRow, rows,
+                                        upload.rgba.data() + static_cast<size_t>(upload.nextRow) * rowBytes,
+                                        Texture2D::Alpha::Premultiplied);
+    budget -= std::min(budget, static_cast<size_t>(rows) * rowBytes);
+    upload.nextRow += rows;
+    if (ok && upload.nextRow < height) return nullptr;
+    uploading_.erase(found);
+    Texture2D* whole = ok && !textures_.count(key) ? keepPrefetched(key, texture) : nullptr;
+    texture->release();
+    return whole;
+}
+
+bool TextureCache::isGoingUp(const std::string& file) const {
+    const std::string key = keyFor(file);
+    return !key.empty() && uploading_.count(key) > 0;
+}
+
+void TextureCache::dropUpload(const std::string& key) {
+    auto found = uploading_.find(key);
+    if (found == uploading_.end()) return;
+    found->second.texture->release();
+    uploading_.erase(found);
 }
 
 void TextureCache::releasePrefetchHolds() { held_.clear(); }
 
 Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
+    if (uploading_.count(key)) {
+        size_t unlimited = SIZE_MAX;
+        return continueUpload(key, unlimited);
+    }
     PreparedPicture picture;
     if (!worker_ || !worker_->take(key, wait, picture)) return nullptr;
     const bool compact = compactKeys_.erase(key) > 0;
@@ -305,8 +380,12 @@ Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
     Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), picture.width, picture.height, picture.opaque);
     if (!texture) return nullptr;
     if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
-    // Up now, in the frame that finds it decoded, not in the first frame that draws it.
+    // Up now, in the frame that asks for it.
     if (RenderDevice* device = Backend<RenderDevice>::get()) texture->deviceHandle(device);
+    return keepPrefetched(key, texture);
+}
+
+Texture2D* TextureCache::keepPrefetched(const std::string& key, Texture2D* texture) {
     auto asked = askedParts_.find(key);
     if (asked == askedParts_.end()) return keep(key, texture);
     const AskedPart part = asked->second;
@@ -426,6 +505,8 @@ bool TextureCache::isAskedAhead(const Texture2D* texture) const {
 
 void TextureCache::removeAllTextures() {
     if (worker_) worker_->dropAll();
+    for (auto& upload : uploading_) upload.second.texture->release();
+    uploading_.clear();
     held_.clear();
     compactKeys_.clear();
     askedParts_.clear();

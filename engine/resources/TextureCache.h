@@ -51,7 +51,9 @@ public:
     // Asks ahead for the texture addImagePart(file, part) gives: the worker cuts the part, so
     // the main thread only uploads it and the rest of the picture is never kept.
     void prefetchPart(const std::string& file, const PicturePart& part);
-    void uploadPrefetched();       // the Director, once a frame: pictures the worker finished go up
+    void uploadPrefetched();
+    // A picture asked for ahead whose upload has begun and is not whole yet (not in the cache).
+    bool isGoingUp(const std::string& file) const;       // the Director, once a frame: pictures the worker finished go up
     void releasePrefetchHolds();   // the Director, at a scene switch before the new scene enters
     Texture2D* getTextureForKey(const std::string& file) const;  // loaded texture or null
     void addTexture(const std::string& key, Texture2D* texture);  // e.g. a picture made in code
@@ -81,6 +83,12 @@ private:
     Texture2D* keepPart(const std::string& partKey, const std::string& key, const PicturePart& part, Texture2D* texture);
     void requestDecode(const std::string& key, const std::string& workerKey, const PicturePart& part);
     Texture2D* takePrefetched(const std::string& key, bool wait);  // null when not there or failed
+    // Up at once within `budget` (taken from it), or begun a few rows a frame when larger.
+    void startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget);
+    // The next rows of `key`'s upload within `budget` bytes (taken from it); the texture once whole.
+    Texture2D* continueUpload(const std::string& key, size_t& budget);
+    Texture2D* keepPrefetched(const std::string& key, Texture2D* texture);
+    void dropUpload(const std::string& key);
     // The part's pixels, premultiplied: cut from the worker's picture, or only the part decoded now.
     PreparedPicture preparedPart(const std::string& key, const PicturePart& part, int width, int height);
     void fileWritten(const std::string& path);
@@ -99,6 +107,16 @@ private:
     };
     std::unordered_map<std::string, AskedPart> askedParts_;   // prefetchPart's, by part key
     std::unique_ptr<PictureWorker> worker_;     // made by the first prefetch
+    // A picture asked for ahead goes up a few rows a frame: a large one (a dialog's sheet) would
+    // otherwise land in one frame with every page the driver first touches for it. It joins the
+    // cache once whole; addImage of it finishes it at once.
+    struct Upload {
+        Texture2D* texture = nullptr;   // retained, made on the device
+        std::vector<uint8_t> rgba;      // premultiplied, as the worker left it
+        int nextRow = 0;
+    };
+    static constexpr size_t kUploadBytesPerFrame = 1u << 20;
+    std::unordered_map<std::string, Upload> uploading_;   // by worker key
     int writeListener_ = 0;
 };
 

@@ -99,6 +99,41 @@ TEST_F(PrefetchTest, APrefetchedPictureDrawsTheSamePixelsAsOneLoadedWhenAskedFor
     EXPECT_EQ(drawn("a.png"), asked);
 }
 
+// A picture larger than a frame's upload goes up over several frames and joins the cache only
+// whole; asked for meanwhile, it is finished at once. Either way it draws as one loaded directly.
+TEST_F(PrefetchTest, ALargePictureAskedAheadGoesUpOverFramesAndDrawsTheSame) {
+    constexpr int kBigSide = 640;   // 1.6 MB of pixels: more than one frame's upload
+    std::vector<uint8_t> rgba(static_cast<size_t>(kBigSide) * kBigSide * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const size_t pixel = i / 4;
+        rgba[i] = static_cast<uint8_t>(pixel % 251), rgba[i + 1] = static_cast<uint8_t>(pixel / kBigSide);
+        rgba[i + 2] = 40, rgba[i + 3] = pixel % kBigSide < kBigSide / 3 ? 100 : 255;
+    }
+    ASSERT_TRUE(savePng(dir / "big.png", kBigSide, kBigSide, rgba.data()));
+    director->runWithScene(Scene::create());
+    const std::vector<uint8_t> asked = drawn("big.png");
+    TextureCache* textures = TextureCache::getInstance();
+    for (bool finishedByAsking : {false, true}) {
+        SCOPED_TRACE(finishedByAsking ? "asked for while going up" : "left to go up");
+        TextureCache::destroyInstance();
+        textures = TextureCache::getInstance();
+        textures->prefetch("big.png");
+        int frames = 0;
+        for (; frames < 500 && !textures->isGoingUp("big.png"); ++frames) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            director->stepFrame(1.0f / 60);
+        }
+        ASSERT_TRUE(textures->isGoingUp("big.png")) << "a large picture starts going up in a frame of its own";
+        EXPECT_EQ(textures->getTextureForKey("big.png"), nullptr) << "not in the cache until whole";
+        if (!finishedByAsking) {
+            ASSERT_TRUE(stepUntilLoaded("big.png"));
+        }
+        EXPECT_EQ(drawn("big.png"), asked);
+        EXPECT_FALSE(textures->isGoingUp("big.png"));
+        EXPECT_FALSE(textures->getTextureForKey("big.png")->isOpaque());
+    }
+}
+
 // The worker finds a picture's opacity as it prepares it: an opaque one draws with blending off.
 TEST_F(PrefetchTest, APrefetchedPictureIsFoundOpaqueOrNotAsOneLoadedWhenAskedFor) {
     std::vector<uint8_t> opaque = picture(120);
