@@ -296,41 +296,34 @@ void TextureCache::requestDecode(const std::string& key, const std::string& work
 void TextureCache::uploadPrefetched() {
     if (!worker_) return;
     size_t budget = kUploadBytesPerFrame;
-    std::vector<std::string> going;
-    for (const auto& upload : uploading_) going.push_back(upload.first);
-    for (const std::string& key : going) {
-        if (budget == 0) return;
-        continueUpload(key, budget);
-    }
+    std::vector<std::string> due;
+    for (const auto& upload : uploading_) due.push_back(upload.first);
     // What the worker finished and the budget does not reach waits there for the next frame.
-    for (const std::string& key : worker_->decodedKeys()) {
+    for (const std::string& key : worker_->decodedKeys()) due.push_back(key);
+    for (const std::string& key : due) {
         if (budget == 0) return;
-        PreparedPicture picture;
-        if (!worker_->take(key, false, picture)) continue;
-        const bool compact = compactKeys_.erase(key) > 0;
-        if (!picture.empty() && !textures_.count(key)) startUpload(key, std::move(picture), compact, budget);
+        takePrefetched(key, false, budget);
     }
 }
 
-void TextureCache::startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget) {
+Texture2D* TextureCache::startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget) {
     RenderDevice* device = Backend<RenderDevice>::get();
     const size_t bytes = picture.rgba.size();
     if (!device || bytes <= budget) {   // without a device nothing goes up: kept as pixels
         if (device) budget -= bytes;
         Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), picture.width, picture.height, picture.opaque);
-        if (!texture) return;
+        if (!texture) return nullptr;
         if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
         if (device) texture->deviceHandle(device);
-        keepPrefetched(key, texture);
-        return;
+        return keepPrefetched(key, texture);
     }
     const Texture2D::Storage storage =
         compact && picture.opaque ? Texture2D::Storage::Rgb565WhenOpaque : Texture2D::Storage::Rgba8;
     Texture2D* texture = Texture2D::createOnDevice(device, picture.width, picture.height, storage);
-    if (!texture) return;
+    if (!texture) return nullptr;
     texture->retain();
     uploading_[key] = Upload{texture, std::move(picture.rgba), 0};
-    continueUpload(key, budget);
+    return continueUpload(key, budget);
 }
 
 Texture2D* TextureCache::continueUpload(const std::string& key, size_t& budget) {
@@ -369,20 +362,18 @@ void TextureCache::dropUpload(const std::string& key) {
 void TextureCache::releasePrefetchHolds() { held_.clear(); }
 
 Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait) {
-    if (uploading_.count(key)) {
-        size_t unlimited = SIZE_MAX;
-        return continueUpload(key, unlimited);
-    }
+    // Asked for now: up whole in this frame.
+    size_t unlimited = SIZE_MAX;
+    return takePrefetched(key, wait, unlimited);
+}
+
+Texture2D* TextureCache::takePrefetched(const std::string& key, bool wait, size_t& budget) {
+    if (uploading_.count(key)) return continueUpload(key, budget);
     PreparedPicture picture;
     if (!worker_ || !worker_->take(key, wait, picture)) return nullptr;
     const bool compact = compactKeys_.erase(key) > 0;
     if (picture.empty() || textures_.count(key)) return nullptr;
-    Texture2D* texture = Texture2D::createWithPrepared(std::move(picture.rgba), picture.width, picture.height, picture.opaque);
-    if (!texture) return nullptr;
-    if (compact) texture->setStorage(Texture2D::Storage::Rgb565WhenOpaque);
-    // Up now, in the frame that asks for it.
-    if (RenderDevice* device = Backend<RenderDevice>::get()) texture->deviceHandle(device);
-    return keepPrefetched(key, texture);
+    return startUpload(key, std::move(picture), compact, budget);
 }
 
 Texture2D* TextureCache::keepPrefetched(const std::string& key, Texture2D* texture) {

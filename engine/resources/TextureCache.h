@@ -83,8 +83,10 @@ private:
     Texture2D* keepPart(const std::string& partKey, const std::string& key, const PicturePart& part, Texture2D* texture);
     void requestDecode(const std::string& key, const std::string& workerKey, const PicturePart& part);
     Texture2D* takePrefetched(const std::string& key, bool wait);  // null when not there or failed
+    // The same within `budget` bytes of upload (taken from it): null too while it is going up.
+    Texture2D* takePrefetched(const std::string& key, bool wait, size_t& budget);
     // Up at once within `budget` (taken from it), or begun a few rows a frame when larger.
-    void startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget);
+    Texture2D* startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget);
     // The next rows of `key`'s upload within `budget` bytes (taken from it); the texture once whole.
     Texture2D* continueUpload(const std::string& key, size_t& budget);
     Texture2D* keepPrefetched(const std::string& key, Texture2D* texture);

@@ -157,7 +157,9 @@ bool SettingsStore::storeKept() {
 }
 
 void SettingsStore::retryAfterBackOff() {
-    if (kept_.empty() || --framesToRetry_ > 0) return;
+    // Nothing is kept before the opening ends (every write waits for it), and the opening's
+    // thread may still be clearing what a frame would read here.
+    if (opening_.joinable() || kept_.empty() || --framesToRetry_ > 0) return;
     if (storeKept()) return;
     backOffFrames_ = std::min(backOffFrames_ * 2, kLongestRetryFrames);
     framesToRetry_ = backOffFrames_;
