@@ -21,9 +21,22 @@ const char* const kAnalyticsCategory = "ASSEMBLE";
 }
 
 bb::Scene* AssembleScene::createScene(const char* file) {
+    return sceneOf(std::unique_ptr<AssembleConfig>(AssembleConfig::initConfig(file)), file ? file : "");
+}
+
+std::function<bb::Scene*()> AssembleScene::makerOf(const char* file) {
+    auto model = std::make_shared<std::unique_ptr<AssembleConfig>>(AssembleConfig::initConfig(file));
+    if (!*model) return {};
+    return [model, name = std::string(file)]() { return sceneOf(std::move(*model), name); };
+}
+
+bb::Scene* AssembleScene::sceneOf(std::unique_ptr<AssembleConfig> model, const std::string& file) {
+    if (!model) return nullptr;
     bb::Scene* scene = bb::Scene::create();
     AssembleScene* layer = create();
-    if (!scene || !layer || !layer->initConfig(file)) return nullptr;
+    if (!scene || !layer) return nullptr;
+    layer->m_model = model.release();
+    layer->m_modelFile = file;
     scene->addChild(layer);
     return scene;
 }
@@ -38,16 +51,10 @@ bool AssembleScene::init() {
 
     ScreenBackground::addTo(this, "bg_equipments.jpg");   // only the part the screen shows, as the home's
 
-    BackButton::addTo(this, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
+    BackButton::addTo(this, []() { bb::Director::getInstance()->replaceSceneAfterLeaving(&HomeScene::createScene); });
 
     if (!isFive2OneStart) Five2OneButton::addTo(this);
     return true;
-}
-
-bool AssembleScene::initConfig(const char* file) {
-    m_model = AssembleConfig::initConfig(file);
-    m_modelFile = file ? file : "";
-    return m_model != nullptr;
 }
 
 void AssembleScene::onEnterTransitionDidFinish() {

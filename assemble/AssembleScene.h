@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "assemble/AssembleDelegator.h"
@@ -18,10 +20,13 @@ class AssembleScene : public bb::Layer, public AssembleDelegator {
 public:
     // Null when the model file cannot be used; the caller then stays where it is.
     static bb::Scene* createScene(const char* file);
+    // The same made at the switch (Director::replaceSceneAfterLeaving), once the screen it
+    // follows has let its pictures go. The model file is read now: empty when it cannot be
+    // used, and the caller then stays where it is.
+    static std::function<bb::Scene*()> makerOf(const char* file);
     static AssembleScene* create();
 
     bool init() override;
-    bool initConfig(const char* file);
     void onEnterTransitionDidFinish() override;
     void nextStep() override;
 
@@ -36,6 +41,7 @@ protected:
     AssembleScene() = default;
 
 private:
+    static bb::Scene* sceneOf(std::unique_ptr<AssembleConfig> model, const std::string& file);   // null without a model
     void showNextStepLayer();
     void completeModel();
     void replaceCurrentLayer(bb::Node* layer);

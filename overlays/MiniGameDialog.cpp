@@ -28,6 +28,6 @@ void MiniGameDialog::attachHomeButton() {
     if (!home) return;
     home->addClickEventListener([](bb::Ref*) {
         KAVOManager::getInstance()->playEffect(sound::kPressed);
-        if (bb::Scene* scene = HomeScene::createScene()) bb::Director::getInstance()->replaceScene(scene);
+        bb::Director::getInstance()->replaceSceneAfterLeaving(&HomeScene::createScene);
     });
 }

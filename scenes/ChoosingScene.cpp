@@ -53,8 +53,7 @@ void startModel(const ModelEntry& model, bb::Button* button) {
             if (bb::Director::getInstance()->isLeavingScene()) return;
             ChoosingScene::s_AssembleIndex = index;
             isFive2OneStart = false;
-            if (bb::Scene* scene = AssembleScene::createScene(file))
-                bb::Director::getInstance()->replaceScene(scene);
+            if (auto make = AssembleScene::makerOf(file)) bb::Director::getInstance()->replaceSceneAfterLeaving(make);
         }),
     }));
 }
@@ -115,7 +114,7 @@ void addModelCards(bb::Node* screen) {
 
 void addCornerButtons(bb::Node* screen) {
     Five2OneButton::addTo(screen);
-    BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
+    BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceSceneAfterLeaving(&HomeScene::createScene); });
 }
 
 }  // namespace

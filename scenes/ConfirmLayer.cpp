@@ -25,7 +25,7 @@ void onNextModel() {
     switch (ChoosingScene::s_AssembleIndex) {
     case 1: openModel(2, "equipments/sjlr.xml"); break;
     case 2: openModel(3, "equipments/sjlp.xml"); break;
-    case 3: bb::Director::getInstance()->replaceScene(HomeScene::createScene()); break;   // no fourth model
+    case 3: bb::Director::getInstance()->replaceSceneAfterLeaving(&HomeScene::createScene); break;   // no fourth model
     default: break;
     }
 }

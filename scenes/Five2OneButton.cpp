@@ -41,12 +41,11 @@ bool Five2OneButton::init() {
     if (auto* button = m_layout->getChildByName<bb::Button*>("button_five2one")) {
         button->addClickEventListener([](bb::Ref*) {
             KAVOManager::getInstance()->playEffect(sound::kPressed);
-            bool wasFive2One = isFive2OneStart;
-            isFive2OneStart = true;
-            if (bb::Scene* scene = AssembleScene::createScene(kModelFile))
-                bb::Director::getInstance()->replaceScene(scene);
-            else
-                isFive2OneStart = wasFive2One;   // stay where we are, as we were
+            // A model file that cannot be used leaves us where we are, as we were.
+            if (auto make = AssembleScene::makerOf(kModelFile)) {
+                isFive2OneStart = true;
+                bb::Director::getInstance()->replaceSceneAfterLeaving(make);
+            }
         });
     }
     return true;

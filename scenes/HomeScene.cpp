@@ -127,7 +127,7 @@ void HomeScene::addFive2OneButton(bb::Node* menu) {
 }
 
 void HomeScene::openBuildChoosing() {
-    if (bb::Scene* scene = ChoosingScene::createScene()) bb::Director::getInstance()->replaceScene(scene);
+    bb::Director::getInstance()->replaceSceneAfterLeaving(&ChoosingScene::createScene);
 }
 
 void HomeScene::onStartPressed() {
@@ -141,7 +141,7 @@ void HomeScene::onStartPressed() {
 }
 
 void HomeScene::onBattlePressed() {
-    if (bb::Scene* select = SelectGameScene::createScene()) bb::Director::getInstance()->replaceScene(select);
+    bb::Director::getInstance()->replaceSceneAfterLeaving(&SelectGameScene::createScene);
 }
 
 // No counter in front of the two dialogs: every press opens one, stacked over the last.

@@ -21,8 +21,7 @@ void onGo() {
     int next = progress + 1;
     ChoosingScene::s_AssembleIndex = next;
     isFive2OneStart = false;
-    if (bb::Scene* scene = AssembleScene::createScene(kModelFiles[next - 1]))
-        bb::Director::getInstance()->replaceScene(scene);
+    if (auto make = AssembleScene::makerOf(kModelFiles[next - 1])) bb::Director::getInstance()->replaceSceneAfterLeaving(make);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ void addGameCards(bb::Node* screen) {
 }
 
 void addCornerButtons(bb::Node* screen) {
-    BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceScene(HomeScene::createScene()); });
+    BackButton::addTo(screen, []() { bb::Director::getInstance()->replaceSceneAfterLeaving(&HomeScene::createScene); });
     Five2OneButton::addTo(screen);
 }
 

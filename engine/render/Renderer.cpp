@@ -60,6 +60,10 @@ void Renderer::endFrame() {
     device_->endFrame();
 }
 
+void Renderer::releaseLastFrame() {
+    if (device_) device_->beginFrame(framebufferWidth_, framebufferHeight_, left_, bottom_, width_, height_);
+}
+
 int Renderer::runEnd(size_t index) const {
     return index + 1 < runs_.size() ? runs_[index + 1].first : quadCount_;
 }

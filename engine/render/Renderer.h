@@ -45,6 +45,12 @@ public:
     // and a run whose every vertex colour is opaque white without the colour multiply: both
     // give the same pixels for less work per pixel.
     void endFrame();
+    // Starts a frame on the device that draws nothing and is never presented: a device keeps
+    // every texture its last frame drew from until it starts another (a software rasteriser
+    // holds them in that frame's bins), so textures destroyed since leave memory now, not once
+    // the next frame is drawn. What the framebuffer shows after it is undefined until the next
+    // frame; the counters still describe the last one.
+    void releaseLastFrame();
 
     // Four slots for one quad in the order bottom-left, bottom-right, top-left, top-right; the
     // caller writes positions, texture coordinates and premultiplied colour straight into them.

@@ -37,9 +37,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     scene->retain();
-    runningScene_ = scene;
-    scene->onEnter();
-    scene->onEnterTransitionDidFinish();
+    enter(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -51,15 +49,31 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    // The running scene is being left once it has chosen its successor: a late callback of
-    // the old scene (an action ending in the same frame as a tap that left it) must not
-    // replace the scene that replaced it.
-    if (nextScene_) {
-        if (nextScene_ != scene) log("Director::replaceScene: the scene being left already has its successor");
-        return;
-    }
+    if (!acceptsReplacement(nextScene_ == scene)) return;
     scene->retain();
     nextScene_ = scene;
+}
+
+void Director::replaceSceneAfterLeaving(SceneMaker make) {
+    if (!make) {
+        log("Director::replaceSceneAfterLeaving: no scene maker");
+        return;
+    }
+    if (!runningScene_) {
+        if (Scene* scene = make()) runWithScene(scene);
+        return;
+    }
+    if (!acceptsReplacement(false)) return;
+    nextMaker_ = std::move(make);
+}
+
+// The running scene is being left once it has chosen its successor: a late callback of the old
+// scene (an action ending in the same frame as a tap that left it) must not replace the scene
+// that replaced it.
+bool Director::acceptsReplacement(bool same) const {
+    if (!isLeavingScene()) return true;
+    if (!same) log("Director::replaceScene: the scene being left already has its successor");
+    return false;
 }
 
 void Director::visibleSizeChanged() {
@@ -71,27 +85,67 @@ void Director::visibleSizeChanged() {
 }
 
 void Director::switchToPendingScene() {
+    if (nextMaker_) {
+        switchToSceneMadeNow();
+        return;
+    }
     if (!nextScene_) return;
     Scene* next = nextScene_;
     nextScene_ = nullptr;
+    if (runningScene_ == next) {   // replaced by itself: nothing leaves, nothing enters
+        next->release();
+        return;
+    }
     Scene* old = runningScene_;
-    runningScene_ = next;   // already retained by replaceScene
-    if (old && old != next) {
-        old->onExit();
-        old->cleanup();
+    runningScene_ = next;
+    leave(old);
+    // What the old scene asked for ahead is kept only if the new one shows it or asks again.
+    TextureCache::getInstance()->releasePrefetchHolds();
+    enter(next);   // already retained by replaceScene
+    // The old scene is gone and the new one holds what it shows: the pictures and sheets only
+    // the old one used are freed now rather than kept for the life of the game.
+    SpriteFrameCache::getInstance()->removeUnusedSheets();
+    freeUnusedPictures();
+}
+
+void Director::switchToSceneMadeNow() {
+    const SceneMaker make = std::move(nextMaker_);
+    nextMaker_ = nullptr;
+    Scene* old = runningScene_;
+    runningScene_ = nullptr;
+    leave(old);
+    TextureCache::getInstance()->releasePrefetchHolds();
+    SpriteFrameCache::getInstance()->removeUnusedSheets();
+    freeUnusedPictures();
+    Scene* next = make();
+    if (!next) {
+        log("Director: the next scene could not be made; an empty one runs");
+        next = Scene::create();
     }
-    if (old) old->release();
-    if (old != next) {
-        // What the old scene asked for ahead is kept only if the new one shows it or asks again.
-        TextureCache::getInstance()->releasePrefetchHolds();
-        next->onEnter();
-        next->onEnterTransitionDidFinish();
-        // The old scene is gone and the new one holds what it shows: the pictures and sheets only
-        // the old one used are freed now rather than kept for the life of the game.
-        SpriteFrameCache::getInstance()->removeUnusedSheets();
-        TextureCache::getInstance()->removeUnusedTextures();
-        returnFreedMemory();
-    }
+    next->retain();
+    enter(next);
+    returnFreedMemory();   // what making it decoded through
+}
+
+void Director::leave(Scene* old) {
+    if (!old) return;
+    old->onExit();
+    old->cleanup();
+    old->release();
+}
+
+void Director::enter(Scene* scene) {
+    runningScene_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::freeUnusedPictures() {
+    TextureCache::getInstance()->removeUnusedTextures();
+    // The device keeps what the last frame drew from until it starts another frame.
+    if (renderer_) renderer_->releaseLastFrame();
+    lastFrameDrawn_ = false;
+    returnFreedMemory();
 }
 
 // ---------- timing ----------
@@ -177,8 +231,7 @@ void Director::dropUnusedPictures() {
     dropUnusedPictures_ = false;
     for (const std::string& sheet : sheetsToDrop_) SpriteFrameCache::getInstance()->removeSheetIfUnused(sheet);
     sheetsToDrop_.clear();
-    TextureCache::getInstance()->removeUnusedTextures();
-    returnFreedMemory();
+    freeUnusedPictures();
 }
 
 void Director::mainLoop() {
@@ -207,13 +260,10 @@ void Director::reset() {
         nextScene_->release();
         nextScene_ = nullptr;
     }
-    if (runningScene_) {
-        Scene* old = runningScene_;
-        runningScene_ = nullptr;
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    nextMaker_ = nullptr;
+    Scene* old = runningScene_;
+    runningScene_ = nullptr;
+    leave(old);
     services_.eventDispatcher.cancelAllTouches();
     AutoreleasePool::getInstance()->clear();
     services_.actionManager.removeAllActions();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,15 @@ class View;
 // asked for wins: until the switch the running scene is being left, and whatever of it still
 // runs cannot replace its successor (isLeavingScene() lets it skip building a scene at all).
 //
+// replaceSceneAfterLeaving is the same switch for a screen that shares few pictures with the
+// running one: the new scene is made at the switch, once the running one has left and every
+// picture only it showed is gone from the caches, the device and the heap, so the two screens'
+// pictures are never in memory together. A screen showing most of the running one's pictures
+// (the next model's building screen, a game's next round) is made ahead and handed to
+// replaceScene, which keeps them. A maker that fails leaves an empty scene running (and a log
+// line): a screen whose making can fail for want of data is made ahead, so that its caller can
+// keep the player where they are.
+//
 // View, renderer and clock are borrowed, never owned. Without a view the Director uses the
 // node services' 1024 x 768 NullView; without a clock a real clock of its own.
 class Director {
@@ -47,8 +57,10 @@ public:
 
     void runWithScene(Scene* scene);       // enters at once
     void replaceScene(Scene* scene);
+    using SceneMaker = std::function<Scene*()>;
+    void replaceSceneAfterLeaving(SceneMaker make);
     Scene* getRunningScene() const { return runningScene_; }
-    bool isLeavingScene() const { return nextScene_ != nullptr; }   // a replacement is pending
+    bool isLeavingScene() const { return nextScene_ != nullptr || nextMaker_ != nullptr; }   // a replacement is pending
 
     void setAnimationInterval(float seconds);
     float getAnimationInterval() const { return animationInterval_; }
@@ -106,7 +118,13 @@ public:
 private:
     Director();
     ~Director();
+    bool acceptsReplacement(bool same) const;   // false (+ log line) while another one is pending
     void switchToPendingScene();
+    void switchToSceneMadeNow();
+    void leave(Scene* old);   // no longer the running scene
+    void enter(Scene* scene);
+    // Frees every picture that only the texture cache holds, in the device and the heap too.
+    void freeUnusedPictures();
     void dropUnusedPictures();   // what dropUnusedPicturesAtFrameEnd asked for
     void drawScene();
     void drawRunningScene();
@@ -117,6 +135,7 @@ private:
     Renderer* renderer_ = nullptr;
     Scene* runningScene_ = nullptr;     // retained
     Scene* nextScene_ = nullptr;        // retained
+    SceneMaker nextMaker_;              // or the scene to make at the switch
     float animationInterval_ = 1.0f / 60.0f;
     float lastDelta_ = 0.0f;
     bool animating_ = true;

@@ -70,6 +70,44 @@ TEST(Director, ReplaceSceneTakesEffectAtTheFramesSwitchInLifecycleOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"game:exit", "game:cleanup", "game:freed"}));   // reset purges
 }
 
+// A scene made at the switch is made once the old one has left and been freed, so nothing of
+// the old one is alive while it is built; the first replacement asked for still wins, and a
+// maker that fails leaves an empty scene running rather than none.
+TEST(Director, ASceneMadeAfterLeavingIsMadeAtTheSwitchOnceTheOldOneIsFreed) {
+    events.clear();
+    TestDriver driver;
+    Director* director = Director::getInstance();
+    driver.runScene(LoggingScene::create("home"));
+    driver.stepFrames(1);   // the pool lets go of it: the Director alone holds the scene
+    events.clear();
+
+    LoggingScene* game = nullptr;
+    director->replaceSceneAfterLeaving([&game]() -> Scene* {
+        events.push_back("make");
+        game = LoggingScene::create("game");
+        return game;
+    });
+    EXPECT_TRUE(director->isLeavingScene());
+    director->replaceScene(LoggingScene::create("late"));
+    director->replaceSceneAfterLeaving([]() -> Scene* {
+        events.push_back("made too");
+        return LoggingScene::create("later");
+    });
+    EXPECT_TRUE(events.empty()) << "made before the switch";
+    driver.stepFrames(1);
+    EXPECT_EQ(director->getRunningScene(), game);
+    EXPECT_EQ(events, (std::vector<std::string>{"home:exit", "home:cleanup", "home:freed", "make", "game:enter",
+                                                "game:entered", "late:freed"}));
+    EXPECT_FALSE(director->isLeavingScene());
+
+    events.clear();
+    director->replaceSceneAfterLeaving([]() -> Scene* { return nullptr; });
+    driver.stepFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"game:exit", "game:cleanup", "game:freed"}));
+    ASSERT_NE(director->getRunningScene(), nullptr) << "a failed maker leaves an empty scene running";
+    EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u);
+}
+
 TEST(Director, MainLoopRunsOnTheClockAndStopsAndStartsTheFrames) {
     Director* director = Director::getInstance();
     director->reset();

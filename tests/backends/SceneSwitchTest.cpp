@@ -1,0 +1,131 @@
+// Scene switches over the real GL device: what a switch frees, and that every frame read back
+// after one shows the screen, never the empty frame the device is handed to let go of pictures.
+#include "engine/resources/TextureCache.h"
+
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/PngWriter.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "app/VideoBackends.h"
+#include "engine/video/sdl/SdlView.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "tests/support/TempDir.h"
+
+using namespace bb;
+
+namespace {
+
+constexpr int kSide = 16;
+using Rgb = std::array<uint8_t, 3>;
+
+class SceneSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = SdlView::createOffscreen(128, 96);
+        ASSERT_TRUE(view);
+        director = Director::getInstance();
+        director->reset();
+        VideoBackends::drawThrough(*view);
+        FileUtils::destroyInstance();
+        FileUtils::getInstance()->setResourceRoot(dir.path());
+        TextureCache::destroyInstance();
+        for (const auto& [name, colour] : {std::pair<const char*, Rgb>{"old.png", {220, 0, 0}},
+                                           {"shared.png", {0, 0, 220}},
+                                           {"new.png", {0, 220, 0}}}) {
+            std::vector<uint8_t> rgba(kSide * kSide * 4, 255);
+            for (size_t i = 0; i < rgba.size(); i += 4) std::copy(colour.begin(), colour.end(), rgba.begin() + static_cast<long>(i));
+            ASSERT_TRUE(savePng(dir / name, kSide, kSide, rgba.data()));
+        }
+    }
+    void TearDown() override {
+        director->reset();
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
+        FileUtils::destroyInstance();
+        view.reset();
+    }
+
+    // A scene showing `cover` over the whole screen, and `other` in a corner when given.
+    static Scene* screenOf(const char* cover, const char* other = nullptr) {
+        Scene* scene = Scene::create();
+        Sprite* whole = Sprite::create(cover);
+        EXPECT_TRUE(whole) << cover;
+        if (!whole) return scene;
+        whole->setPosition(512, 384);
+        whole->setScale(80.0f);
+        scene->addChild(whole);
+        if (other) scene->addChild(Sprite::create(other));
+        return scene;
+    }
+
+    // The middle of the frame as read back now, after what a screenshot draws first.
+    Rgb middle() {
+        director->drawLastFrame();
+        int w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(view->readPixels(w, h, pixels));
+        if (pixels.empty()) return {};
+        const uint8_t* p = &pixels[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    TempDir dir;
+    std::unique_ptr<SdlView> view;
+    Director* director = nullptr;
+};
+
+}  // namespace
+
+// Made at the switch, the new screen finds every picture only the old one showed gone — even
+// one it shows too, which it reads again (why a screen sharing most pictures is made ahead) —
+// and its first frame shows it whole, in either drawing mode.
+TEST_F(SceneSwitchTest, ASceneMadeAfterLeavingFindsTheOldPicturesGoneAndDrawsItsOwn) {
+    TextureCache* textures = TextureCache::getInstance();
+    for (bool everyFrame : {true, false}) {
+        director->setDrawEveryFrame(everyFrame);
+        director->replaceScene(screenOf("old.png", "shared.png"));
+        director->stepFrame(1.0f / 60);
+        ASSERT_EQ(middle(), (Rgb{220, 0, 0})) << everyFrame;
+
+        int made = 0;
+        director->replaceSceneAfterLeaving([&]() -> Scene* {
+            ++made;
+            EXPECT_EQ(nullptr, textures->getTextureForKey("old.png")) << everyFrame;
+            EXPECT_EQ(nullptr, textures->getTextureForKey("shared.png")) << everyFrame;
+            return screenOf("new.png", "shared.png");
+        });
+        director->stepFrame(1.0f / 60);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(middle(), (Rgb{0, 220, 0})) << everyFrame << ": the switch's frame shows the new screen";
+        EXPECT_NE(nullptr, textures->getTextureForKey("shared.png"));
+        director->replaceScene(Scene::create());
+        director->stepFrame(1.0f / 60);
+    }
+}
+
+// A dialog's pictures dropped at the end of a frame leave the device then too; the frame read
+// back afterwards still shows the screen, drawn again, not the device's empty frame.
+TEST_F(SceneSwitchTest, PicturesDroppedAtTheFrameEndLeaveTheFrameReadBackWhole) {
+    for (bool everyFrame : {true, false}) {
+        director->setDrawEveryFrame(everyFrame);
+        Scene* scene = screenOf("new.png");
+        Node* dialog = Sprite::create("old.png");
+        scene->addChild(dialog);
+        director->replaceScene(scene);
+        director->stepFrame(1.0f / 60);
+        ASSERT_EQ(middle(), (Rgb{0, 220, 0})) << everyFrame;
+
+        dialog->removeFromParentAndCleanup(true);
+        director->dropUnusedPicturesAtFrameEnd();
+        director->stepFrame(1.0f / 60);
+        EXPECT_EQ(nullptr, TextureCache::getInstance()->getTextureForKey("old.png")) << everyFrame;
+        EXPECT_FALSE(director->isLastFrameDrawn()) << everyFrame;
+        EXPECT_EQ(middle(), (Rgb{0, 220, 0})) << everyFrame;
+    }
+}
