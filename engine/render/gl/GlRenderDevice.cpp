@@ -412,21 +412,26 @@ bool GlRenderDevice::readPixels(int& width, int& height, std::vector<uint8_t>& r
         logGl("nothing drawn yet to read back", nullptr);
         return false;
     }
-    const size_t row = static_cast<size_t>(width) * 4;
-    rgba.resize(row * height);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    rgba.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
+    return readRows(0, height, rgba.data());
+}
+
+bool GlRenderDevice::readRows(int firstRow, int rows, uint8_t* rgba) {
+    if (framebufferWidth_ <= 0 || framebufferHeight_ <= 0 || firstRow < 0 || rows <= 0 ||
+        firstRow + rows > framebufferHeight_) {
+        logGl("no such rows drawn to read back", nullptr);
+        return false;
+    }
+    // GL's rows run bottom to top; images run top to bottom.
+    glReadPixels(0, framebufferHeight_ - firstRow - rows, framebufferWidth_, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (glGetError() != GL_NO_ERROR) {
         logGl("cannot read the frame back", nullptr);
         return false;
     }
-    // GL's rows run bottom to top; images run top to bottom.
-    std::vector<uint8_t> swap(row);
-    for (int y = 0; y < height / 2; ++y) {
-        uint8_t* top = rgba.data() + row * y;
-        uint8_t* bottom = rgba.data() + row * (height - 1 - y);
-        std::copy(top, top + row, swap.begin());
-        std::copy(bottom, bottom + row, top);
-        std::copy(swap.begin(), swap.end(), bottom);
+    const size_t row = static_cast<size_t>(framebufferWidth_) * 4;
+    for (int y = 0; y < rows / 2; ++y) {
+        uint8_t* top = rgba + row * static_cast<size_t>(y);
+        std::swap_ranges(top, top + row, rgba + row * static_cast<size_t>(rows - 1 - y));
     }
     return true;
 }

@@ -51,6 +51,12 @@ public:
     void endFrame() override;
 
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // Rows firstRow .. firstRow + rows - 1 of the last drawn frame, counted from the top, into
+    // `rgba` (rows top to bottom, framebufferWidth() * 4 bytes each): a frame read back a band
+    // at a time never needs a whole copy in memory. False + log line when they cannot be read.
+    bool readRows(int firstRow, int rows, uint8_t* rgba);
+    int framebufferWidth() const { return framebufferWidth_; }    // of the last frame begun
+    int framebufferHeight() const { return framebufferHeight_; }
 
     // Quads per glDrawElements call: 16-bit indices reach 65,536 vertices, so longer runs are
     // split (ES 2 has no 32-bit indices without an extension).

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -18,6 +19,12 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+constexpr int kBandRows = 32;
+
+// Where rows firstRow .. firstRow + rows - 1 of the picture are (top to bottom), or null when
+// they cannot be had.
+using BandSource = std::function<const uint8_t*(int firstRow, int rows)>;
+
 void onError(png_structp png, png_const_charp message) {
     log("savePng: %s", message);
     png_longjmp(png, 1);
@@ -25,8 +32,8 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
-// The whole file into `png`; false when libpng gave up (it said why).
-bool encode(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& png) {
+// The whole file into `png`; false when libpng gave up (it said why) or a band could not be had.
+bool encode(int width, int height, const BandSource& band, std::vector<uint8_t>& png) {
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     png_infop info = writer ? png_create_info_struct(writer) : nullptr;
     if (!info) {
@@ -34,16 +41,19 @@ bool encode(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& pn
         log("savePng: out of memory");
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(height));   // outside the jump: freed after it
     const size_t stride = static_cast<size_t>(width) * 4;
-    for (size_t y = 0; y < rows.size(); ++y) rows[y] = const_cast<png_bytep>(rgba + stride * y);
     volatile bool ok = false;   // read after a longjmp
     if (setjmp(png_jmpbuf(writer)) == 0) {
         png_set_write_fn(writer, &png, appendToVector, flushNothing);
         png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                      PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(writer, info);
-        png_write_image(writer, rows.data());
+        for (int first = 0; first < height; first += kBandRows) {
+            const int rows = std::min(kBandRows, height - first);
+            const uint8_t* pixels = band(first, rows);
+            if (!pixels) png_error(writer, "a band of rows could not be had");
+            for (int y = 0; y < rows; ++y) png_write_row(writer, pixels + stride * static_cast<size_t>(y));
+        }
         png_write_end(writer, nullptr);
         ok = true;
     }
@@ -51,19 +61,32 @@ bool encode(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& pn
     return ok && !png.empty();
 }
 
-}  // namespace
-
-bool savePng(const std::string& path, int width, int height, const uint8_t* rgba) {
-    if (!rgba || width <= 0 || height <= 0) {
+bool save(const std::string& path, int width, int height, const BandSource& band) {
+    if (width <= 0 || height <= 0) {
         log("savePng: nothing to write to %s", path.c_str());
         return false;
     }
     std::vector<uint8_t> png;
-    if (!encode(width, height, rgba, png)) {
+    if (!encode(width, height, band, png)) {
         log("savePng: cannot encode %s", path.c_str());
         return false;
     }
     return FileUtils::getInstance()->writeDataToFile(png, path);
+}
+
+}  // namespace
+
+bool savePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    const size_t stride = static_cast<size_t>(width) * 4;
+    return save(path, rgba ? width : 0, height,
+                [rgba, stride](int firstRow, int) { return rgba + stride * static_cast<size_t>(firstRow); });
+}
+
+bool savePngInBands(const std::string& path, int width, int height, const PngBandReader& readBand) {
+    std::vector<uint8_t> band(static_cast<size_t>(std::max(width, 0)) * 4 * kBandRows);
+    return save(path, width, height, [&](int firstRow, int rows) -> const uint8_t* {
+        return readBand(firstRow, rows, band.data()) ? band.data() : nullptr;
+    });
 }
 
 }  // namespace bb

@@ -63,4 +63,15 @@ bool savePng(const std::string& path, int width, int height, const uint8_t* rgba
     return FileUtils::getInstance()->writeDataToFile(png, path);
 }
 
+// SDL_image encodes a whole surface, so the bands are gathered into one picture first.
+bool savePngInBands(const std::string& path, int width, int height, const PngBandReader& readBand) {
+    if (width <= 0 || height <= 0) return savePng(path, width, height, nullptr);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
+    if (!readBand(0, height, rgba.data())) {
+        log("savePng: the picture for %s could not be had", path.c_str());
+        return false;
+    }
+    return savePng(path, width, height, rgba.data());
+}
+
 }  // namespace bb

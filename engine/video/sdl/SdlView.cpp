@@ -192,14 +192,16 @@ bool SdlView::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
     return device && device->readPixels(width, height, rgba);
 }
 
+// Read back a band of rows at a time: a whole frame's copy would be the largest allocation of
+// a scripted run, and its pages stay with the process after it is freed.
 bool SdlView::saveScreenshot(const std::string& path) {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    if (!readPixels(width, height, rgba)) {
+    GlRenderDevice* device = window_.device();
+    if (!device || device->framebufferWidth() <= 0 || device->framebufferHeight() <= 0) {
         log("SdlView: no frame to save as %s", path.c_str());
         return false;
     }
-    return savePng(path, width, height, rgba.data());
+    return savePngInBands(path, device->framebufferWidth(), device->framebufferHeight(),
+                          [device](int firstRow, int rows, uint8_t* rgba) { return device->readRows(firstRow, rows, rgba); });
 }
 
 
