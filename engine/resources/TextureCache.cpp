@@ -1,5 +1,7 @@
 #include "engine/resources/TextureCache.h"
 
+#include "engine/core/HeapPolicy.h"
+
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -304,6 +306,9 @@ void TextureCache::uploadPrefetched() {
         if (budget == 0) return;
         takePrefetched(key, false, budget);
     }
+    // The decoded pixels of what went up are freed by now; once nothing is left to go up, their
+    // pages go back to the system instead of staying with the process until the next switch.
+    if (!due.empty() && uploading_.empty() && worker_->decodedKeys().empty()) returnFreedMemory();
 }
 
 Texture2D* TextureCache::startUpload(const std::string& key, PreparedPicture&& picture, bool compact, size_t& budget) {
