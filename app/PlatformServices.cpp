@@ -16,6 +16,7 @@
 #else
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/net/curl/CurlHttpTransport.h"
+#include "engine/net/curl/CurlLibrary.h"
 #endif
 #include "engine/resources/FileUtils.h"
 #include "engine/settings/SettingsStore.h"
@@ -60,6 +61,12 @@ AudioBackend* openAudio(bool headless) {
 }
 
 }  // namespace
+
+void PlatformServices::prepareProcess() {
+#if !defined(__EMSCRIPTEN__)
+    CurlLibrary::prepareProcess();
+#endif
+}
 
 void PlatformServices::install(const PlatformServicesOptions& options) {
     if (!options.language.empty()) setLanguageOverride(options.language);

@@ -21,6 +21,9 @@ struct PlatformServicesOptions {
 // drawn: until then the music asked for waits for it (engine/audio/DeferredAudioBackend).
 class PlatformServices {
 public:
+    // The program's first call, before any thread starts: the settings the platform's libraries
+    // read from the environment as they are loaded.
+    static void prepareProcess();
     static void install(const PlatformServicesOptions& options);
     static void openSound();  // the sound device of a window, once; nothing to do headless
     static void shutdown();   // joins the HTTP thread, closes audio and the settings file

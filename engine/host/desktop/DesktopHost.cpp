@@ -10,10 +10,9 @@
 #include "engine/core/Backend.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/OwnEnvironment.h"
 #include "engine/host/ActivityMethods.h"
 #include "engine/resources/FileUtils.h"
-
-extern char** environ;
 
 namespace bb {
 DesktopHost::DesktopHost(DesktopHostOptions options) : options_(std::move(options)) {}
@@ -81,7 +80,8 @@ bool DesktopHost::openUrl(const std::string& url) {
     std::string program = options_.opener;
     std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    std::vector<char*> environment = OwnEnvironment::forChildren();
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environment.data());
     if (error != 0) {
         log("Host: cannot start %s to open %s: %s", program.c_str(), url.c_str(), std::strerror(error));
         return false;

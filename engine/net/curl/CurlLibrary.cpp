@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/OwnEnvironment.h"
 
 namespace bb {
 namespace {
@@ -44,6 +45,8 @@ bool load(CurlLibrary& curl) {
 }
 
 }  // namespace
+
+void CurlLibrary::prepareProcess() { OwnEnvironment::set("GNUTLS_NO_IMPLICIT_INIT", "1"); }
 
 const CurlLibrary* CurlLibrary::get() {
     static CurlLibrary curl{};

@@ -12,6 +12,11 @@ struct CurlLibrary {
     // The library with every function below resolved and curl_global_init done; null (with a
     // log line, once) when libcurl is not installed or lacks one of them. Thread-safe.
     static const CurlLibrary* get();
+    // Before any thread starts (the program's first lines): GnuTLS, which libcurl's RTMP and
+    // LDAP libraries pull in, would otherwise initialise itself as libcurl is opened (some
+    // 0.7 MB of pages and heap). Transfers go through OpenSSL, and those two libraries initialise
+    // GnuTLS themselves should they ever be used.
+    static void prepareProcess();
 
     CURL* (*easy_init)();
     CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
