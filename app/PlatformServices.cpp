@@ -7,6 +7,7 @@
 #include "engine/audio/recording/RecordingAudioBackend.h"
 #include "engine/audio/sdlmixer/SdlMixerAudioBackend.h"
 #include "engine/core/Backend.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/host/Language.h"
 #include "engine/net/HttpClient.h"
 #if defined(__EMSCRIPTEN__)
@@ -63,6 +64,7 @@ AudioBackend* openAudio(bool headless) {
 }  // namespace
 
 void PlatformServices::prepareProcess() {
+    applyHeapPolicy();
 #if !defined(__EMSCRIPTEN__)
     CurlLibrary::prepareProcess();
 #endif

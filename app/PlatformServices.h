@@ -21,8 +21,8 @@ struct PlatformServicesOptions {
 // drawn: until then the music asked for waits for it (engine/audio/DeferredAudioBackend).
 class PlatformServices {
 public:
-    // The program's first call, before any thread starts: the settings the platform's libraries
-    // read from the environment as they are loaded.
+    // The program's first call, before any thread starts: the heap's policy and the settings
+    // the platform's libraries read from the environment as they are loaded.
     static void prepareProcess();
     static void install(const PlatformServicesOptions& options);
     static void openSound();  // the sound device of a window, once; nothing to do headless

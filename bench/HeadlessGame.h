@@ -43,6 +43,7 @@ class HeadlessGame {
 public:
     // False (and a line on stderr) when no offscreen view can be made.
     bool start(const std::string& name, int width = 1024, int height = 768) {
+        bb::PlatformServices::prepareProcess();   // the game's heap, as its own first lines set it
         bb::FileUtils* files = bb::FileUtils::getInstance();
         files->setResourceRoot(std::string(BOLTBRAWL_BINARY_DIR) + "/Resources");
         data_.emplace("bench-" + name);

@@ -10,6 +10,15 @@
 
 namespace bb {
 
+void applyHeapPolicy() {
+#if defined(__GLIBC__)
+    constexpr int kOwnMappingFrom = 1 << 20;
+    constexpr int kTrimTopAbove = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    mallopt(M_TRIM_THRESHOLD, kTrimTopAbove);
+#endif
+}
+
 void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
