@@ -17,7 +17,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/support/TempDir.h"
+#include "tests/support/OffscreenPicturesTest.h"
 
 using namespace bb;
 
@@ -35,24 +35,11 @@ std::vector<uint8_t> picture(uint8_t red) {
     return rgba;
 }
 
-class PrefetchTest : public ::testing::Test {
+class PrefetchTest : public OffscreenPicturesTest {
 protected:
     void SetUp() override {
-        view = SdlView::createOffscreen(128, 96);
-        ASSERT_TRUE(view);
-        director = Director::getInstance();
-        director->reset();
-        VideoBackends::drawThrough(*view);
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->setResourceRoot(dir.path());
-        TextureCache::destroyInstance();
+        OffscreenPicturesTest::SetUp();
         ASSERT_TRUE(savePng(dir / "a.png", kSide, kSide, picture(200).data()));
-    }
-    void TearDown() override {
-        director->reset();
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
-        view.reset();
     }
 
     // The frame with one sprite of `file` in the middle, as read back.
@@ -81,9 +68,6 @@ protected:
         return TextureCache::getInstance()->getTextureForKey(file) != nullptr;
     }
 
-    TempDir dir;
-    std::unique_ptr<SdlView> view;
-    Director* director = nullptr;
 };
 
 TEST_F(PrefetchTest, APrefetchedPictureDrawsTheSamePixelsAsOneLoadedWhenAskedFor) {

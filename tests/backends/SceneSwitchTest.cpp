@@ -2,20 +2,15 @@
 // after one shows the screen, never the empty frame the device is handed to let go of pictures.
 #include "engine/resources/TextureCache.h"
 
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/PngWriter.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "app/VideoBackends.h"
-#include "engine/video/sdl/SdlView.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "tests/support/TempDir.h"
+#include "tests/support/OffscreenPicturesTest.h"
 
 using namespace bb;
 
@@ -24,17 +19,10 @@ namespace {
 constexpr int kSide = 16;
 using Rgb = std::array<uint8_t, 3>;
 
-class SceneSwitchTest : public ::testing::Test {
+class SceneSwitchTest : public OffscreenPicturesTest {
 protected:
     void SetUp() override {
-        view = SdlView::createOffscreen(128, 96);
-        ASSERT_TRUE(view);
-        director = Director::getInstance();
-        director->reset();
-        VideoBackends::drawThrough(*view);
-        FileUtils::destroyInstance();
-        FileUtils::getInstance()->setResourceRoot(dir.path());
-        TextureCache::destroyInstance();
+        OffscreenPicturesTest::SetUp();
         for (const auto& [name, colour] : {std::pair<const char*, Rgb>{"old.png", {220, 0, 0}},
                                            {"shared.png", {0, 0, 220}},
                                            {"new.png", {0, 220, 0}}}) {
@@ -42,13 +30,6 @@ protected:
             for (size_t i = 0; i < rgba.size(); i += 4) std::copy(colour.begin(), colour.end(), rgba.begin() + static_cast<long>(i));
             ASSERT_TRUE(savePng(dir / name, kSide, kSide, rgba.data()));
         }
-    }
-    void TearDown() override {
-        director->reset();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
-        view.reset();
     }
 
     // A scene showing `cover` over the whole screen, and `other` in a corner when given.
@@ -74,10 +55,6 @@ protected:
         const uint8_t* p = &pixels[(static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(w / 2)) * 4];
         return {p[0], p[1], p[2]};
     }
-
-    TempDir dir;
-    std::unique_ptr<SdlView> view;
-    Director* director = nullptr;
 };
 
 }  // namespace
