@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/PartSink.h"
 
 namespace bb {
 
@@ -76,14 +77,11 @@ void PictureWorker::dropAll() {
     decoded_.clear();
 }
 
-PreparedPicture PictureWorker::prepare(DecodedImage image, const PicturePart& part) {
+PreparedPicture PictureWorker::prepare(const Job& job) {
+    // A part is decoded alone, band by band: the whole picture is never in memory.
+    DecodedImage image = job.part.empty() ? job.decoder->decode(job.bytes.data(), job.bytes.size())
+                                          : PartSink::decode(*job.decoder, job.bytes.data(), job.bytes.size(), job.part);
     PreparedPicture picture;
-    if (!part.empty() && !image.empty()) {
-        if (!part.liesWithin(image.width, image.height)) return picture;
-        image.rgba = part.cutFrom(image.rgba, image.width);
-        image.width = part.width;
-        image.height = part.height;
-    }
     picture.width = image.width;
     picture.height = image.height;
     picture.opaque = Texture2D::premultiplyStraight(image.rgba);
@@ -101,7 +99,7 @@ void PictureWorker::run() {
         queue_.pop_front();
         decoding_ = job.key;
         lock.unlock();
-        PreparedPicture picture = prepare(job.decoder->decode(job.bytes.data(), job.bytes.size()), job.part);
+        PreparedPicture picture = prepare(job);
         job.bytes = {};
         lock.lock();
         decoded_[job.key] = std::move(picture);

@@ -41,8 +41,8 @@ public:
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
 
-    // With a `part`, only that part of the decoded picture is kept (and premultiplied); a part
-    // the picture does not hold whole fails as a picture that cannot be decoded.
+    // With a `part`, only that part is decoded (band by band) and premultiplied; a part the
+    // picture does not hold whole fails as a picture that cannot be decoded.
     bool request(const std::string& key, std::vector<uint8_t> bytes, ImageDecoder* decoder,
                  const PicturePart& part = PicturePart());
     bool isRequested(const std::string& key) const;   // queued, decoding or decoded, not taken
@@ -61,7 +61,7 @@ private:
         PicturePart part;   // empty: the whole picture
     };
     void run();
-    static PreparedPicture prepare(DecodedImage image, const PicturePart& part);
+    static PreparedPicture prepare(const Job& job);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;       // a job came or the worker is to stop

@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/ImageDecoder.h"
+#include "engine/resources/PartSink.h"
 #include "engine/resources/PictureHeader.h"
 #include "engine/resources/PictureWorker.h"
 
@@ -34,41 +35,12 @@ DecodedImage decodeFile(const std::string& path) {
     return decoder->decode(bytes.data(), bytes.size());
 }
 
-// Keeps only the rows and columns of `part` as the decoder hands over bands, so a part of a
-// large picture never needs the whole picture in memory (a 1760 x 1824 background is 12.8 MB).
-class PartSink : public ImageBandSink {
-public:
-    PartSink(const PicturePart& part, DecodedImage& out) : part_(part), out_(out) {}
-    bool begin(int width, int height) override {
-        if (part_.x + part_.width > width || part_.y + part_.height > height) return false;
-        width_ = width;
-        out_.width = part_.width;
-        out_.height = part_.height;
-        out_.rgba.assign(static_cast<size_t>(part_.width) * static_cast<size_t>(part_.height) * 4, 0);
-        return true;
-    }
-    void band(int firstRow, int rows, const uint8_t* rgba) override {
-        const size_t stride = static_cast<size_t>(width_) * 4, partStride = static_cast<size_t>(part_.width) * 4;
-        for (int y = std::max(firstRow, part_.y); y < std::min(firstRow + rows, part_.y + part_.height); ++y)
-            std::memcpy(out_.rgba.data() + partStride * static_cast<size_t>(y - part_.y),
-                        rgba + stride * static_cast<size_t>(y - firstRow) + static_cast<size_t>(part_.x) * 4, partStride);
-    }
-
-private:
-    PicturePart part_;
-    DecodedImage& out_;
-    int width_ = 0;
-};
-
 // Reads the file and decodes only `part` of it; empty when it cannot.
 DecodedImage decodePart(const std::string& path, const PicturePart& part) {
     ImageDecoder* decoder = Backend<ImageDecoder>::get();
     if (!decoder) return {};
-    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
-    DecodedImage image;
-    PartSink sink(part, image);
-    if (bytes.empty() || !decoder->decodeInBands(bytes.data(), bytes.size(), sink)) return {};
-    return image;
+    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    return PartSink::decode(*decoder, bytes.data(), bytes.size(), part);
 }
 
 // Builds a texture on the device as the decoder hands over bands of rows.
