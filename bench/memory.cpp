@@ -3,7 +3,7 @@
 //  - the floor: this program as a child drawing one sprite for a few frames on our headless
 //    view, which is what the OpenGL driver, SDL and the C++ runtime cost before any game;
 //  - the home screen: the release game, headless, from a fresh install until its home screen has
-//    been up for three seconds;
+//    been up for three seconds and the start-up catalogue request has its answer;
 //  - after building all models: the same playing tests/scripts/build_all_models.txt.
 //
 // Figures: floor_rss_mb, home_rss_mb, after_models_rss_mb, and the game's own share,
@@ -95,7 +95,9 @@ fs::path homeScript(const fs::path& work) {
     const fs::path script = work / "home_screen.txt";
     fs::create_directories(work);
     if (std::FILE* f = std::fopen(script.c_str(), "w")) {
-        std::fputs("wait 3\nquit\n", f);
+        // Three seconds on a device are long enough for the start-up catalogue request to have its
+        // answer, and libcurl is loaded then; the runner's virtual seconds are not, on their own.
+        std::fputs("wait 3\nwait-network 20\nquit\n", f);
         std::fclose(f);
     }
     return script;
