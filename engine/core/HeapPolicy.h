@@ -7,8 +7,8 @@ namespace bb {
 // At start-up, before any thread: blocks of 1 MiB and more (decoded pictures, the driver's copy
 // of each texture, a frame read back) get a mapping of their own, handed back to the system the
 // moment they are freed, so the pictures of a screen left behind never stay resident in a hole
-// of the heap. Smaller blocks stay in the heap: a mapping for every block from 128 KB up made the
-// driver's per-frame blocks fault in anew (the plane game's worst frame went from 6-9 ms to
+// of the heap. Smaller blocks stay in the heap: a mapping for every block from 128 KB up makes
+// the driver's per-frame blocks fault in anew (the plane game's worst frame goes from 6-9 ms to
 // 13-17 ms). Fixing glibc's mapping threshold fixes its trim threshold too; that one is set far
 // above a frame's churn, so the top of the heap is not handed back and faulted in again every
 // frame, and returnFreedMemory hands it back instead.
