@@ -8,8 +8,9 @@
 //   pixels battle minigame1_role.png mg1_jelly_walk_1.png x200 opaque 0.000 blended 0.609 screens
 //
 // "x" counts quads. A sheet frame (all its pieces, when it is drawn in bands) is named by the
-// sheet's dictionary next to its picture; anything else by the rectangle of the picture it
-// showed (texture pixels, top-left origin). Text, pictures made in code and solid colours have
+// sheet's dictionary next to its picture; anything else by the rectangle of the picture its
+// quads showed (texture pixels, top-left origin; a background cut around what hides it is one
+// line, the box of its pieces). Text, pictures made in code and solid colours have
 // no file: they print as "(text or code)" and "(solid colour)".
 
 #include <algorithm>
@@ -33,6 +34,8 @@ namespace pixel_breakdown {
 struct Part {
     std::string picture;
     std::string part;
+    bool sheetFrame = false;
+    int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;   // shown, for a part that is no frame
     int quads = 0;
     double opaque = 0;
     double blended = 0;
@@ -76,8 +79,9 @@ inline std::map<std::tuple<int, int, int, int>, std::string> sheetFrames(const s
     return names;
 }
 
-inline std::string partName(const std::map<std::tuple<int, int, int, int>, std::string>& frames,
-                            const std::tuple<int, int, int, int>& rect) {
+// The sheet frame the quad's rectangle lies in; empty for none.
+inline std::string frameName(const std::map<std::tuple<int, int, int, int>, std::string>& frames,
+                             const std::tuple<int, int, int, int>& rect) {
     // The frame the quad's rectangle lies in (a band's piece lies inside its frame); rounding may
     // take a quad a texel past its frame.
     for (const auto& [frameRect, name] : frames) {
@@ -85,9 +89,14 @@ inline std::string partName(const std::map<std::tuple<int, int, int, int>, std::
         const auto [qx, qy, qw, qh] = rect;
         if (qx >= x - 1 && qy >= y - 1 && qx + qw <= x + w + 1 && qy + qh <= y + h + 1) return name;
     }
-    const auto [x, y, w, h] = rect;
+    return std::string();
+}
+
+inline std::string shownName(const Part& part) {
+    if (part.sheetFrame) return part.part;
     char text[64];
-    std::snprintf(text, sizeof text, "[%d,%d %dx%d]", x, y, w, h);
+    std::snprintf(text, sizeof text, "[%d,%d %dx%d]", part.left, part.top, part.right - part.left,
+                  part.bottom - part.top);
     return text;
 }
 
@@ -115,10 +124,19 @@ inline void printByPicture(const char* game, const bb::Renderer& renderer) {
         for (int q = renderer.runFirstQuad(run); q < renderer.runEndQuad(run); ++q) {
             const bb::Quad& quad = renderer.quads()[q];
             const auto shown = shownRect(quad, texture->getPixelsWide(), texture->getPixelsHigh());
-            const std::string part = partName(frames, shown);
-            Part& entry = parts[{picture, part}];
+            const std::string frame = frameName(frames, shown);
+            // A picture that is no frame of a sheet is one line per texture.
+            char texturePart[32];
+            std::snprintf(texturePart, sizeof texturePart, "%p", static_cast<const void*>(texture));
+            Part& entry = parts[{picture, frame.empty() ? texturePart : frame}];
             entry.picture = picture;
-            entry.part = part;
+            entry.part = frame;
+            entry.sheetFrame = !frame.empty();
+            const auto [x, y, w, h] = shown;
+            entry.left = std::min(entry.left, x);
+            entry.top = std::min(entry.top, y);
+            entry.right = std::max(entry.right, x + w);
+            entry.bottom = std::max(entry.bottom, y + h);
             ++entry.quads;
             const double area = bb::clippedQuadArea(quad, left, bottom, right, top) * pixelsPerUnit;
             (opaque ? entry.opaque : entry.blended) += area;
@@ -131,7 +149,7 @@ inline void printByPicture(const char* game, const bb::Renderer& renderer) {
     const double screen = renderer.screenPixels();
     for (const Part& part : sorted)
         std::printf("pixels %s %s %s x%d opaque %.3f blended %.3f screens\n", game, part.picture.c_str(),
-                    part.part.c_str(), part.quads, part.opaque / screen, part.blended / screen);
+                    shownName(part).c_str(), part.quads, part.opaque / screen, part.blended / screen);
 }
 
 }  // namespace pixel_breakdown

@@ -11,6 +11,10 @@ A kept part whose outline leaves much of its box clear (a round monster, a sauce
 into up to six bands of rows, each as wide as what shows in it: its frame adds "bands" =
 "{{x,y},{w,h}},..." (in the kept part, top-left origin, top to bottom), and a sprite draws one
 quad per band instead of one for the whole box.
+A kept part with large fully opaque areas lists up to three rectangles of them: "opaque" =
+"{{x,y},{w,h}},..." (in the kept part, top-left origin), each a texel in from any texel that is
+not fully opaque, so linear filtering inside reads opaque texels only. A sprite drawn at full
+opacity hides what is under them, and the renderer need not fill that.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
@@ -23,7 +27,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-from PIL import Image
+from PIL import Image, ImageFilter
 
 PAD = 2
 MAX_WIDTH = 2048
@@ -34,6 +38,10 @@ MAX_BANDS = 6
 # game benchmarks), filling a pixel about 1.2 ns of the frame.
 QUAD_COST = 800
 MIN_SAVING = 0.08    # share of the kept part that bands must save to be worth writing
+MAX_INSIDES = 3
+# An opaque inside hides its pixels from what was drawn before, but cuts what it lies on into
+# one or two more quads: smaller ones cost more than they save.
+MIN_INSIDE = 2 * QUAD_COST
 
 
 def trim_box(im):
@@ -112,6 +120,54 @@ def bands(im):
     return choice
 
 
+def largest_rectangle(mask, width, height):
+    """The largest rectangle of true cells in a row-major mask: (x, y, w, h), or None. Row by
+    row, the heights of true runs ending there form a histogram whose largest rectangle a
+    stack finds."""
+    heights = [0] * width
+    best, best_area = None, 0
+    for y in range(height):
+        row = mask[y * width:(y + 1) * width]
+        for x in range(width):
+            heights[x] = heights[x] + 1 if row[x] else 0
+        stack = []   # columns with rising heights
+        for x in range(width + 1):
+            h = heights[x] if x < width else 0
+            while stack and heights[stack[-1]] >= h:
+                top = stack.pop()
+                left = stack[-1] + 1 if stack else 0
+                area = heights[top] * (x - left)
+                if area > best_area:
+                    best_area = area
+                    best = (left, y - heights[top] + 1, x - left, heights[top])
+            if x < width:
+                stack.append(x)
+    return best
+
+
+def opaque_insides(im):
+    """Up to MAX_INSIDES rectangles (x, y, w, h) of an RGBA picture that do not overlap, whose
+    every pixel is at least a pixel away from one that is not fully opaque (the picture's edge
+    counts as clear), each of at least MIN_INSIDE pixels; largest first."""
+    width, height = im.width, im.height
+    # Opaque texels, eroded by one: the smallest of each 3 x 3 block, the picture framed in clear.
+    solid = im.getchannel("A").point(lambda a: 255 if a == 255 else 0)
+    framed = Image.new("L", (width + 2, height + 2), 0)
+    framed.paste(solid, (1, 1))
+    eroded = framed.filter(ImageFilter.MinFilter(3)).crop((1, 1, width + 1, height + 1))
+    deep = [a == 255 for a in eroded.tobytes()]
+    insides = []
+    while len(insides) < MAX_INSIDES:
+        found = largest_rectangle(deep, width, height)
+        if not found or found[2] * found[3] < MIN_INSIDE:
+            break
+        insides.append(found)
+        x0, y0, w, h = found
+        for y in range(y0, y0 + h):
+            deep[y * width + x0:y * width + x0 + w] = [False] * w
+    return insides or None
+
+
 def cut_at(best, area, k, height):
     """The k bands the table `best` found for rows 0 .. height - 1, without the clear ones."""
     cuts, y1 = [], height
@@ -164,7 +220,7 @@ def plist_text(texture, frames):
              "  <key>texture</key>", f"  <string>{escape(texture)}</string>",
              "  <key>frames</key>", "  <dict>"]
     for name in sorted(frames):
-        (x, y, w, h), trim, cut = frames[name]
+        (x, y, w, h), trim, cut, insides = frames[name]
         keys = (f"<key>x</key><integer>{x}</integer><key>y</key><integer>{y}</integer>"
                 f"<key>w</key><integer>{w}</integer><key>h</key><integer>{h}</integer>")
         if trim:
@@ -174,6 +230,9 @@ def plist_text(texture, frames):
         if cut:
             text = ",".join(f"{{{{{bx},{by}}},{{{bw},{bh}}}}}" for bx, by, bw, bh in cut)
             keys += f"<key>bands</key><string>{text}</string>"
+        if insides:
+            text = ",".join(f"{{{{{ix},{iy}}},{{{iw},{ih}}}}}" for ix, iy, iw, ih in insides)
+            keys += f"<key>opaque</key><string>{text}</string>"
         lines.append(f"    <key>{escape(name)}</key>")
         lines.append(f"    <dict>{keys}</dict>")
     lines += ["  </dict>", "</dict>", "</plist>", ""]
@@ -206,7 +265,7 @@ def main(argv):
     for name, im in images.items():
         x, y = places[name]
         sheet.paste(im, (x, y))
-        frames[name] = ((x, y, im.width, im.height), trims.get(name), bands(im))
+        frames[name] = ((x, y, im.width, im.height), trims.get(name), bands(im), opaque_insides(im))
     base = os.path.splitext(out_plist)[0]
     texture = os.path.basename(base) + ".png"
     sheet.save(base + ".png", optimize=True)

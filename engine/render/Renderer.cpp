@@ -4,6 +4,7 @@
 #include "engine/render/ClippedArea.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace bb {
@@ -44,12 +45,14 @@ void Renderer::beginFrame(float left, float bottom, float width, float height) {
     quadCount_ = 0;
     runs_.clear();
     runTexture_ = kNoRun;
+    hidden_.beginFrame(left, bottom, width, height, framebufferWidth_, framebufferHeight_);
     if (device_) device_->beginFrame(framebufferWidth_, framebufferHeight_, left, bottom, width, height);
 }
 
 void Renderer::endFrame() {
     ++framesDrawn_;
     decideHowRunsDraw();
+    cutHiddenPixels();
     if (!device_) return;
     device_->uploadQuads(quads_.get(), quadCount_);
     for (size_t i = 0; i < runs_.size(); ++i) {
@@ -88,6 +91,44 @@ void Renderer::decideHowRunsDraw() {
         run.drawnBlend = run.blend == BlendMode::Alpha && fullOpacity && run.texture->isOpaque() ? BlendMode::Opaque
                                                                                                  : run.blend;
     }
+}
+
+// Rebuilds the frame in the spare array, each run's opaque quads replaced by the pieces the
+// occluders after them leave showing, and swaps it in. Nothing to do without occluders.
+void Renderer::cutHiddenPixels() {
+    if (!hidden_.hasOccluders()) return;
+    spareRuns_.clear();
+    int count = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        Run run = runs_[i];
+        const int end = runEnd(i);
+        run.first = count;
+        spareRuns_.push_back(run);
+        for (int q = runs_[i].first; q < end; ++q) {
+            int pieces = 0;
+            const Quad* cut = hidden_.cut(quads_[q], q, pieces);
+            if (!cut) {
+                *appendToSpare(count) = quads_[q];
+                continue;
+            }
+            for (int p = 0; p < pieces; ++p) *appendToSpare(count) = cut[p];
+        }
+    }
+    quads_.swap(spareQuads_);
+    std::swap(quadCapacity_, spareCapacity_);
+    quadCount_ = count;
+    runs_.swap(spareRuns_);
+}
+
+Quad* Renderer::appendToSpare(int& count) {
+    if (count == spareCapacity_) {
+        const int capacity = std::max(spareCapacity_ * 2, quadCapacity_);
+        std::unique_ptr<Quad[]> bigger(new Quad[capacity]);
+        if (count > 0) std::memcpy(bigger.get(), spareQuads_.get(), sizeof(Quad) * count);
+        spareQuads_ = std::move(bigger);
+        spareCapacity_ = capacity;
+    }
+    return &spareQuads_[count++];
 }
 
 double Renderer::screenPixels() const {

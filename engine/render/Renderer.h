@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/HiddenPixelCut.h"
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
@@ -43,7 +44,9 @@ public:
     // Draws every run; counters then describe this frame. An Alpha run whose picture is opaque
     // (Texture2D::isOpaque) and whose every quad is at full opacity is drawn with blending off,
     // and a run whose every vertex colour is opaque white without the colour multiply: both
-    // give the same pixels for less work per pixel.
+    // give the same pixels for less work per pixel. Before that, large opaque quads are cut by
+    // the occluders handed in after them (HiddenPixelCut), so the pixels hidden under those are
+    // not filled at all; the frame's quads and runs are then the pieces drawn.
     void endFrame();
     // Starts a frame on the device that draws nothing and is never presented: a device keeps
     // every texture its last frame drew from until it starts another (a software rasteriser
@@ -51,6 +54,14 @@ public:
     // the next frame is drawn. What the framebuffer shows after it is undefined until the next
     // frame; the counters still describe the last one.
     void releaseLastFrame();
+
+    // A rectangle (design units) that the next quads cover with full opacity: nothing drawn
+    // before them shows through it. Only what is drawn so far may be cut by it.
+    void addOccluder(float left, float bottom, float right, float top) {
+        if (cutsHiddenPixels_) hidden_.addOccluder(left, bottom, right, top, quadCount_);
+    }
+    // On by default; off draws every quad whole (to compare the two).
+    void setCutsHiddenPixels(bool cuts) { cutsHiddenPixels_ = cuts; }
 
     // Four slots for one quad in the order bottom-left, bottom-right, top-left, top-right; the
     // caller writes positions, texture coordinates and premultiplied colour straight into them.
@@ -106,6 +117,8 @@ private:
     };
     void startRun(Texture2D* texture, BlendMode blend);
     void decideHowRunsDraw();
+    void cutHiddenPixels();
+    Quad* appendToSpare(int& count);   // the next quad of the spare array, grown when full
     int runEnd(size_t index) const;
     void grow();
 
@@ -118,6 +131,12 @@ private:
     int quadCount_ = 0;
     int quadCapacity_ = 0;
     std::vector<Run> runs_;
+    // The frame rebuilt with cut quads' pieces, then swapped in: kept between frames.
+    std::unique_ptr<Quad[]> spareQuads_;
+    int spareCapacity_ = 0;
+    std::vector<Run> spareRuns_;
+    HiddenPixelCut hidden_;
+    bool cutsHiddenPixels_ = true;
     // The texture the current run was asked for (null stays null, so null after null does not
     // split a run). beginFrame sets a value no texture has, so the first quad starts a run.
     Texture2D* runTexture_ = nullptr;

@@ -40,6 +40,11 @@ public:
     void setBands(std::vector<Rect> bands);
     // The bands cut so that pieces that touch share whole edges (BandPieces.h): what a sprite draws.
     const std::vector<Rect>& getPieces() const { return pieces_; }
+    // Rectangles of the rectangle (texture pixels, top-left origin) whose every texel is opaque,
+    // a texel in from the nearest one that is not, so linear filtering inside them reads opaque
+    // texels only: a sprite drawing the frame at full opacity hides whatever is under them.
+    const std::vector<Rect>& getOpaqueInsides() const { return opaqueInsides_; }
+    void setOpaqueInsides(std::vector<Rect> insides) { opaqueInsides_ = std::move(insides); }
 
     ~SpriteFrame() override;
 
@@ -53,6 +58,7 @@ private:
     Size originalSize_;
     std::vector<Rect> bands_;
     std::vector<Rect> pieces_;
+    std::vector<Rect> opaqueInsides_;
 };
 
 }  // namespace bb

@@ -43,24 +43,27 @@ bool trimFits(const Trim& trim, int w, int h) {
            trim.x <= trim.sourceW - w && trim.y <= trim.sourceH - h;
 }
 
-constexpr size_t kMostBands = 6;   // what the sheet packer writes at most
+constexpr size_t kMostBands = 6;      // what the sheet packer writes at most
+constexpr size_t kMostInsides = 3;
 
-// "bands" = "{{x,y},{w,h}},..." in the frame (pixels, top-left origin): at most kMostBands
-// rectangles inside the w x h frame, top to bottom without overlapping. Whole text only.
-bool readBands(const std::string& text, int w, int h, int frameX, int frameY, std::vector<Rect>& bands) {
+// "{{x,y},{w,h}},..." in the frame (pixels, top-left origin): at most `most` rectangles inside
+// the w x h frame, moved to the frame's place (frameX, frameY) in the sheet; with `topToBottom`
+// each starts below the one before it. Whole text only.
+bool readRects(const std::string& text, int w, int h, int frameX, int frameY, size_t most, bool topToBottom,
+               std::vector<Rect>& rects) {
     size_t at = 0;
-    int below = 0;   // the first row the next band may start at
-    while (at < text.size() && bands.size() < kMostBands) {
-        if (!bands.empty() && text[at++] != ',') return false;
-        int x = 0, y = 0, bw = 0, bh = 0, used = -1;
-        std::sscanf(text.c_str() + at, "{{%d,%d},{%d,%d}}%n", &x, &y, &bw, &bh, &used);
-        if (used < 0 || x < 0 || y < below || bw <= 0 || bh <= 0 || x > w - bw || y > h - bh) return false;
-        bands.emplace_back(static_cast<float>(frameX + x), static_cast<float>(frameY + y), static_cast<float>(bw),
-                           static_cast<float>(bh));
-        below = y + bh;
+    int below = 0;   // the first row the next rectangle may start at
+    while (at < text.size() && rects.size() < most) {
+        if (!rects.empty() && text[at++] != ',') return false;
+        int x = 0, y = 0, rw = 0, rh = 0, used = -1;
+        std::sscanf(text.c_str() + at, "{{%d,%d},{%d,%d}}%n", &x, &y, &rw, &rh, &used);
+        if (used < 0 || x < 0 || y < below || rw <= 0 || rh <= 0 || x > w - rw || y > h - rh) return false;
+        rects.emplace_back(static_cast<float>(frameX + x), static_cast<float>(frameY + y), static_cast<float>(rw),
+                           static_cast<float>(rh));
+        if (topToBottom) below = y + rh;
         at += static_cast<size_t>(used);
     }
-    return at == text.size() && !bands.empty();
+    return at == text.size() && !rects.empty();
 }
 
 }  // namespace
@@ -152,14 +155,23 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
         const Vec2 offset(static_cast<float>(trim.x), static_cast<float>(trim.y));
         const Size original(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH));
         SpriteFrame* frame = SpriteFrame::createTrimmed(texture, rect, offset, original);
-        std::vector<Rect> bands;
-        if (hasValue(f, "bands") && !readBands(readString(f, "bands"), w, h, x, y, bands)) {
+        std::vector<Rect> bands, insides;
+        if (hasValue(f, "bands") && !readRects(readString(f, "bands"), w, h, x, y, kMostBands, true, bands)) {
             // The frame's whole rectangle still draws the picture right, only with more pixels.
             log("SpriteFrameCache: frame '%s' has bands that do not fit its %dx%d; drawn whole",
                 entry.first.c_str(), w, h);
             bands.clear();
         }
-        if (frame) frame->setBands(std::move(bands));
+        if (hasValue(f, "opaque") && !readRects(readString(f, "opaque"), w, h, x, y, kMostInsides, false, insides)) {
+            // Without them the frame draws the same; only what is under it is filled too.
+            log("SpriteFrameCache: frame '%s' has opaque insides that do not fit its %dx%d; none kept",
+                entry.first.c_str(), w, h);
+            insides.clear();
+        }
+        if (frame) {
+            frame->setBands(std::move(bands));
+            frame->setOpaqueInsides(std::move(insides));
+        }
         addSpriteFrame(frame, entry.first);
         ++added;
     }

@@ -8,6 +8,7 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/resources/SpriteFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace bb {
@@ -250,6 +251,7 @@ inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || quad_.corners[0].a == 0) return;
+    if (frame_ && !frame_->getOpaqueInsides().empty()) handOpaqueInsides(renderer, m);
     if (!pieces_.empty()) {
         drawPieces(renderer, m);
         return;
@@ -262,6 +264,21 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
         return;
     }
     writeQuad(v, quad_, m, contentSize_.width, contentSize_.height, quadPart_);
+}
+
+// What is under the frame's opaque insides is hidden when the sprite is drawn unturned and
+// unskewed (a flip or a scale is fine), at full opacity and not added onto the frame.
+void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m) {
+    if (m.b != 0 || m.c != 0 || quad_.corners[0].a != 255 || blend_ == BlendMode::Additive || !isFrameDisplayed(frame_))
+        return;
+    const float w = contentSize_.width, h = contentSize_.height;
+    for (const Rect& inside : frame_->getOpaqueInsides()) {
+        const Vec2 offset = offsetInOriginal_ + inside.origin - rect_.origin;
+        const Rect part = placement(inside.size, offset, originalSize_, flippedX_, flippedY_);
+        const float x0 = m.tx + m.a * part.origin.x * w, x1 = m.tx + m.a * (part.origin.x + part.size.width) * w;
+        const float y0 = m.ty + m.d * part.origin.y * h, y1 = m.ty + m.d * (part.origin.y + part.size.height) * h;
+        renderer.addOccluder(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    }
 }
 
 void Sprite::drawStartingRun(Renderer& renderer, const AffineTransform& m) {

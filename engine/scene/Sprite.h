@@ -64,6 +64,7 @@ private:
     void showPieces(const std::vector<Rect>& pieces);
     void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
     void drawPieces(Renderer& renderer, const AffineTransform& world);
+    void handOpaqueInsides(Renderer& renderer, const AffineTransform& world);
 
     Texture2D* texture_ = nullptr;  // retained
     SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -414,6 +415,66 @@ TEST_P(RenderGoldenTest, JpegBackgroundDrawsOpaqueAsTheSamePictureBlended) {
     for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(asJpeg[i])));
     // Blending changes nothing; 5-6-5 rounds red and blue to 8.2 levels, so 4 at most.
     EXPECT_LE(worst, 4) << "the largest channel difference between the two frames";
+}
+
+// A 60 x 40 picture: clear round its edge, a half-clear ring, and an opaque inside of coloured
+// stripes from (8, 8) to (52, 32), whose rectangle a texel in is what the frame says hides.
+std::vector<uint8_t> framedPicture(int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 4; y < h - 4; ++y)
+        for (int x = 4; x < w - 4; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>(y * w + x) * 4];
+            const bool inside = x >= 8 && x < w - 8 && y >= 8 && y < h - 8;
+            p[0] = static_cast<uint8_t>(40 + 6 * x);
+            p[1] = static_cast<uint8_t>(inside && (x / 3) % 2 ? 220 : 30);
+            p[2] = static_cast<uint8_t>(200 - 4 * y);
+            p[3] = inside ? 255 : 128;
+        }
+    return rgba;
+}
+
+// A background cut round the opaque insides of sprites over it (scaled, flipped, at uneven
+// places, one over another) draws the frame it draws whole, pixel for pixel up to the 16-bit
+// texture coordinates' rounding.
+TEST_P(RenderGoldenTest, ABackgroundCutUnderOpaqueInsidesDrawsTheSameFrame) {
+    std::vector<uint8_t> checker = checkerPicture(1024, 768);
+    Sprite* photo = Sprite::createWithTexture(Texture2D::createWithRGBA(checker.data(), 1024, 768, Texture2D::Alpha::Straight));
+    photo->setPosition(509.6f, 386.3f);
+    photo->setScale(1.013f);
+    scene->addChild(photo);
+    std::vector<uint8_t> picture = framedPicture(60, 40);
+    Texture2D* texture = Texture2D::createWithRGBA(picture.data(), 60, 40, Texture2D::Alpha::Straight);
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, 60, 40));
+    frame->setOpaqueInsides({Rect(9, 9, 42, 22)});
+    struct Placed {
+        float x, y, scaleX, scaleY;
+        bool flipX;
+    };
+    for (const Placed& p : {Placed{300.3f, 290.7f, 8, 8, false}, Placed{700.9f, 505.2f, -7.3f, 9.1f, false},
+                            Placed{480.5f, 360.1f, 6, 5, true}, Placed{1000, 100, 8, 8, false}}) {
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(p.x, p.y);
+        sprite->setScaleX(p.scaleX);
+        sprite->setScaleY(p.scaleY);
+        sprite->setFlippedX(p.flipX);
+        scene->addChild(sprite);
+    }
+    drawAndRead();
+    Renderer* renderer = view->getRenderer();
+    EXPECT_GT(renderer->runEndQuad(0), 4) << "the background is drawn as pieces";
+    const std::vector<uint8_t> cut = pixels;
+    renderer->setCutsHiddenPixels(false);
+    stepAndRead();
+    renderer->setCutsHiddenPixels(true);
+    EXPECT_EQ(1, renderer->runEndQuad(0)) << "and whole with the cut off";
+    int worst = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const int difference = std::abs(int(pixels[i]) - int(cut[i]));
+        worst = std::max(worst, difference);
+        differing += difference > 0 ? 1 : 0;
+    }
+    EXPECT_LE(worst, 2) << "the largest channel difference; " << differing << " channels differ";
 }
 
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {

@@ -78,6 +78,16 @@ protected:
         dir.write("sheets/toys.plist",
                   plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frames + "</dict>"));
     }
+    // The frame "f" (20 x 16 at (4, 2) of the sheet) read from a sheet that gives it `key` = `text`.
+    SpriteFrame* frameWithKey(const std::string& key, const std::string& text) {
+        SpriteFrameCache::destroyInstance();
+        std::string keys = frame("f", 4, 2, 20, 16);
+        keys.erase(keys.size() - std::string("</dict>").size());
+        keys += "<key>" + key + "</key><string>" + text + "</string></dict>";
+        writeToySheet(keys);
+        EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toys.plist"));
+        return SpriteFrameCache::getInstance()->getSpriteFrameByName("f");
+    }
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
         TextureCache::destroyInstance();
@@ -192,15 +202,34 @@ TEST_F(SheetAndTextTest, BandedFramesKeepBandsThatFitAndAreDrawnWholeOtherwise) 
         {"empty text", "", {}},
     };
     for (const Case& c : cases) {
-        SpriteFrameCache::destroyInstance();
-        std::string keys = frame("f", 4, 2, 20, 16);
-        keys.erase(keys.size() - std::string("</dict>").size());
-        keys += "<key>bands</key><string>" + c.bands + "</string></dict>";
-        writeToySheet(keys);
-        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toys.plist")) << c.label;
-        SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName("f");
+        SpriteFrame* f = frameWithKey("bands", c.bands);
         ASSERT_TRUE(f) << c.label << ": a frame with bad bands is still drawn, whole";
         EXPECT_EQ(c.expected, f->getBands()) << c.label;
+    }
+}
+
+// A frame's opaque insides are kept in sheet pixels; they may overlap and come in any order,
+// but insides that do not fit (outside the frame, more than three, not the packer's text) are
+// all left out, and the frame draws as before.
+TEST_F(SheetAndTextTest, OpaqueInsidesThatFitTheFrameAreKeptAndOthersLeftOut) {
+    struct Case {
+        const char* label;
+        std::string insides;
+        std::vector<Rect> expected;   // in the sheet
+    } cases[] = {
+        {"one", "{{2,3},{10,8}}", {Rect(6, 5, 10, 8)}},
+        {"three, overlapping and bottom first", "{{0,8},{20,8}},{{0,0},{20,9}},{{1,1},{2,2}}",
+         {Rect(4, 10, 20, 8), Rect(4, 2, 20, 9), Rect(5, 3, 2, 2)}},
+        {"four", "{{0,0},{1,1}},{{0,1},{1,1}},{{0,2},{1,1}},{{0,3},{1,1}}", {}},
+        {"wider than the frame", "{{1,0},{20,16}}", {}},
+        {"empty", "{{0,0},{0,16}}", {}},
+        {"text after them", "{{0,0},{20,16}}x", {}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrame* f = frameWithKey("opaque", c.insides);
+        ASSERT_TRUE(f) << c.label;
+        EXPECT_EQ(c.expected, f->getOpaqueInsides()) << c.label;
+        EXPECT_EQ(Rect(4, 2, 20, 16), f->getRect()) << c.label;
     }
 }
 

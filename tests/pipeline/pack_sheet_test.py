@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The sheet packer keeps only what shows of a picture, says where it lay, and cuts a mostly
-clear kept part into bands that still hold all it shows."""
+"""The sheet packer keeps only what shows of a picture, says where it lay, cuts a mostly
+clear kept part into bands that still hold all it shows, and names the large rectangles of it
+that hide what lies under them."""
 import os
 import plistlib
 import sys
@@ -122,6 +123,45 @@ class PackSheetBandTest(unittest.TestCase):
                         if max(near) > 0 and not inside:
                             outside.putpixel((px, py), 255)
                 self.assertIsNone(outside.getbbox(), f"pixels next to what shows fall outside the bands {bands}")
+
+
+def disc(size, colour=RED):
+    im = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    ImageDraw.Draw(im).ellipse((0, 0, size - 1, size - 1), fill=colour)
+    return im
+
+
+class PackSheetOpaqueInsideTest(unittest.TestCase):
+    def test_opaque_insides_are_a_texel_in_from_anything_not_fully_opaque(self):
+        holed = picture((100, 80), [(RED, (0, 0, 100, 80)), ((0, 0, 0, 0), (48, 38, 52, 42))])
+        # name, picture, how many insides it lists
+        cases = [
+            ("block.png", picture((90, 60), [(RED, (10, 10, 80, 50))]), 1),
+            ("disc.png", disc(160), 1),   # the caps round the largest rectangle hide too little
+            ("holed.png", holed, 2),   # a clear speck in the middle: a rectangle either side
+            ("half_clear.png", picture((90, 60), [(HALF, (0, 0, 90, 60))]), 0),
+            ("thin.png", picture((200, 20), [(RED, (0, 5, 200, 15))]), 0),   # a texel in, nothing is left
+            ("small.png", picture((40, 40), [(RED, (0, 0, 40, 40))]), 0),    # 38 x 38 hides too little
+            ("clear.png", picture((8, 6), []), 0),
+        ]
+        frames, sheet = PackSheetTrimTest.pack(self, {name: im for name, im, _ in cases})
+        for name, im, count in cases:
+            with self.subTest(name):
+                f = frames[name]
+                insides = parse_bands(f.get("opaque", ""))
+                self.assertEqual(count, len(insides), insides)
+                alpha = sheet.crop((f["x"] - 1, f["y"] - 1, f["x"] + f["w"] + 1, f["y"] + f["h"] + 1)).getchannel("A")
+                covered = set()
+                for x, y, w, h in insides:
+                    self.assertGreaterEqual(w * h, pack_sheet.MIN_INSIDE)
+                    # The rectangle and a texel round it (in the frame, shifted by the crop's texel).
+                    ring = alpha.crop((x, y, x + w + 2, y + h + 2))
+                    self.assertEqual(ring.getextrema(), (255, 255), f"{(x, y, w, h)} is a texel in from clear")
+                    cells = {(cx, cy) for cx in range(x, x + w) for cy in range(y, y + h)}
+                    self.assertFalse(cells & covered, "insides do not overlap")
+                    covered |= cells
+                if name == "block.png":
+                    self.assertEqual([(2, 2, 68, 38)], insides, "the block less a texel, in its kept part")
 
 
 if __name__ == "__main__":

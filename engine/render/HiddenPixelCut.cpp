@@ -1,0 +1,147 @@
+#include "engine/render/HiddenPixelCut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace bb {
+namespace {
+
+// A hole smaller than this adds more set-up than it saves filling (it costs a piece or two).
+constexpr long long kSmallestHole = 2 * HiddenPixelCut::kQuadCostPixels;
+
+uint32_t colourOf(const QuadVertex& corner) {
+    uint32_t colour;
+    std::memcpy(&colour, &corner.r, sizeof colour);
+    return colour;
+}
+
+// Corners in the renderer's order (bottom-left, bottom-right, top-left, top-right) of a quad
+// whose edges are parallel to the axes, and whose texture coordinates follow them, in one colour.
+bool isAxisAlignedAndPlain(const Quad& quad) {
+    const QuadVertex* v = quad.corners;
+    return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x && v[0].x != v[1].x &&
+           v[0].y != v[2].y && v[0].u.bits() == v[2].u.bits() && v[1].u.bits() == v[3].u.bits() &&
+           v[0].v.bits() == v[1].v.bits() && v[2].v.bits() == v[3].v.bits() && colourOf(v[0]) == colourOf(v[1]) &&
+           colourOf(v[0]) == colourOf(v[2]) && colourOf(v[0]) == colourOf(v[3]);
+}
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+                     std::min(a.top, b.top)};
+}
+
+}  // namespace
+
+void HiddenPixelCut::beginFrame(float left, float bottom, float width, float height, int framebufferWidth,
+                                int framebufferHeight) {
+    left_ = left;
+    bottom_ = bottom;
+    width_ = width;
+    height_ = height;
+    const bool sized = framebufferWidth > 0 && framebufferHeight > 0 && width > 0 && height > 0;
+    pixelsPerUnitX_ = sized ? static_cast<float>(framebufferWidth) / width : 1.f;
+    pixelsPerUnitY_ = sized ? static_cast<float>(framebufferHeight) / height : 1.f;
+    screen_ = sized ? PixelRect{0, 0, framebufferWidth, framebufferHeight}
+                    : PixelRect{0, 0, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+    occluders_.clear();
+}
+
+int HiddenPixelCut::pixelLineX(float x, bool roundUp) const {
+    const float pixels = (x - left_) * pixelsPerUnitX_;
+    return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, static_cast<float>(screen_.right) + 1.f));
+}
+
+int HiddenPixelCut::pixelLineY(float y, bool roundUp) const {
+    const float pixels = (y - bottom_) * pixelsPerUnitY_;
+    return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, static_cast<float>(screen_.top) + 1.f));
+}
+
+void HiddenPixelCut::addOccluder(float left, float bottom, float right, float top, int firstQuadAfter) {
+    // Rounded inward: only pixels wholly inside it (and so their centres) count as hidden.
+    const PixelRect snapped{pixelLineX(left, true), pixelLineY(bottom, true), pixelLineX(right, false),
+                            pixelLineY(top, false)};
+    const PixelRect onScreen = intersection(snapped, screen_);
+    if (onScreen.area() < kSmallestHole) return;
+    occluders_.push_back(Occluder{onScreen, firstQuadAfter});
+}
+
+float HiddenPixelCut::designX(int column) const {
+    return static_cast<float>(column) / pixelsPerUnitX_ + left_;
+}
+
+float HiddenPixelCut::designY(int row) const {
+    return static_cast<float>(row) / pixelsPerUnitY_ + bottom_;
+}
+
+// The quad's pixels on screen, widened to whole pixels; its edges clipped to the visible rectangle.
+bool HiddenPixelCut::findArea(const Quad& quad, PixelRect& area) const {
+    const QuadVertex* v = quad.corners;
+    const float left = std::min(v[0].x, v[1].x), right = std::max(v[0].x, v[1].x);
+    const float bottom = std::min(v[0].y, v[2].y), top = std::max(v[0].y, v[2].y);
+    area = intersection(PixelRect{pixelLineX(left, false), pixelLineY(bottom, false), pixelLineX(right, true),
+                                  pixelLineY(top, true)},
+                        screen_);
+    return area.area() >= kSmallestHole;
+}
+
+bool HiddenPixelCut::findHoles(const PixelRect& area, int index) {
+    holes_.clear();
+    for (const Occluder& occluder : occluders_) {
+        if (occluder.firstQuadAfter <= index) continue;
+        if (intersection(occluder.pixels, area).area() >= kSmallestHole) holes_.push_back(occluder.pixels);
+    }
+    return !holes_.empty();
+}
+
+const Quad* HiddenPixelCut::cut(const Quad& quad, int index, int& count) {
+    count = 0;
+    if (occluders_.empty() || !isAxisAlignedAndPlain(quad)) return nullptr;
+    PixelRect area;
+    if (!findArea(quad, area) || !findHoles(area, index)) return nullptr;
+    rectangleCut_.cut(area, holes_.data(), static_cast<int>(holes_.size()), pieces_);
+    long long kept = 0;
+    for (const PixelRect& piece : pieces_) kept += piece.area();
+    const long long saved = area.area() - kept;
+    if (saved <= static_cast<long long>(pieces_.size() - 1) * kQuadCostPixels) return nullptr;
+    writePieces(quad, area);
+    count = static_cast<int>(pieceQuads_.size());
+    return pieceQuads_.data();
+}
+
+void HiddenPixelCut::writePieces(const Quad& quad, const PixelRect& area) {
+    const QuadVertex* v = quad.corners;
+    // The pieces' outer edges are the quad's own where it ends on screen, the screen's elsewhere.
+    const float outerLeft = std::max(std::min(v[0].x, v[1].x), left_);
+    const float outerRight = std::min(std::max(v[0].x, v[1].x), left_ + width_);
+    const float outerBottom = std::max(std::min(v[0].y, v[2].y), bottom_);
+    const float outerTop = std::min(std::max(v[0].y, v[2].y), bottom_ + height_);
+    const auto xAt = [&](int column) {
+        return column == area.left ? outerLeft : column == area.right ? outerRight : designX(column);
+    };
+    const auto yAt = [&](int row) {
+        return row == area.bottom ? outerBottom : row == area.top ? outerTop : designY(row);
+    };
+    // Texture coordinates along each axis, straight from the quad's corners (a flip included).
+    const float u0 = v[0].u.value(), u1 = v[1].u.value(), x0 = v[0].x, x1 = v[1].x;
+    const float t0 = v[0].v.value(), t2 = v[2].v.value(), y0 = v[0].y, y2 = v[2].y;
+    const auto uAt = [&](float x) { return TexCoord(u0 + (x - x0) / (x1 - x0) * (u1 - u0)); };
+    const auto vAt = [&](float y) { return TexCoord(t0 + (y - y0) / (y2 - y0) * (t2 - t0)); };
+    pieceQuads_.clear();
+    for (const PixelRect& piece : pieces_) {
+        const float left = xAt(piece.left), right = xAt(piece.right);
+        const float bottom = yAt(piece.bottom), top = yAt(piece.top);
+        Quad out = quad;
+        const float xs[4] = {left, right, left, right};
+        const float ys[4] = {bottom, bottom, top, top};
+        for (int i = 0; i < 4; ++i) {
+            out.corners[i].x = xs[i];
+            out.corners[i].y = ys[i];
+            out.corners[i].u = uAt(xs[i]);
+            out.corners[i].v = vAt(ys[i]);
+        }
+        pieceQuads_.push_back(out);
+    }
+}
+
+}  // namespace bb

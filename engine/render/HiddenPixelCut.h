@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/render/RectangleCut.h"
+#include "engine/render/RenderDevice.h"
+
+#include <vector>
+
+namespace bb {
+
+// Pixels a frame need not fill: what an earlier quad would draw under the fully opaque inside of
+// a sprite drawn after it, which ends as that sprite's colour whatever was under it.
+//
+// While the scene is drawn, sprites hand in their opaque insides (design units) as occluders,
+// each with the number of quads drawn before it. At the end of the frame a large quad that is
+// axis-aligned, of one colour and drawn with blending off (a background) is cut: each occluder
+// after it is snapped inward to whole framebuffer pixels, and the rest of the quad is drawn as
+// pieces (RectangleCut) whose texture coordinates are interpolated from the quad's, so each
+// piece samples what the whole quad did there. Pieces meet on whole pixel lines, each worked
+// out from its pixel alone, so no pixel is left out or filled twice. A quad is cut only when
+// the pixels saved pay for the extra quads (about 1 us of set-up each on the software
+// rasteriser, as many as 800 pixels filled).
+class HiddenPixelCut {
+public:
+    // The frame's mapping: the design rectangle onto a framebuffer of that many pixels
+    // (0 x 0: one pixel per design unit).
+    void beginFrame(float left, float bottom, float width, float height, int framebufferWidth,
+                    int framebufferHeight);
+    // Nothing drawn from quad `firstQuadAfter` on is under it.
+    void addOccluder(float left, float bottom, float right, float top, int firstQuadAfter);
+    bool hasOccluders() const { return !occluders_.empty(); }
+
+    // The pieces of quad number `index` left showing by the occluders after it, or null (and
+    // `count` 0) when it stays whole: not such a quad, nothing over it, or not worth cutting.
+    const Quad* cut(const Quad& quad, int index, int& count);
+
+    static constexpr long long kQuadCostPixels = 800;
+
+private:
+    struct Occluder {
+        PixelRect pixels;   // snapped inward
+        int firstQuadAfter;
+    };
+    int pixelLineX(float x, bool roundUp) const;   // the pixel line at or next to x
+    int pixelLineY(float y, bool roundUp) const;
+    float designX(int column) const;
+    float designY(int row) const;
+    bool findArea(const Quad& quad, PixelRect& area) const;
+    bool findHoles(const PixelRect& area, int index);
+    void writePieces(const Quad& quad, const PixelRect& area);
+
+    float left_ = 0, bottom_ = 0, width_ = 0, height_ = 0;
+    float pixelsPerUnitX_ = 1, pixelsPerUnitY_ = 1;
+    PixelRect screen_{0, 0, 0, 0};
+    std::vector<Occluder> occluders_;
+    std::vector<PixelRect> holes_;
+    std::vector<PixelRect> pieces_;
+    std::vector<Quad> pieceQuads_;
+    RectangleCut rectangleCut_;
+};
+
+}  // namespace bb

@@ -1,0 +1,300 @@
+// Not filling what a later sprite's opaque inside hides: the rectangle cut on a pixel grid, and
+// the renderer cutting a background under sprites placed every way a sprite can be.
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/ClippedArea.h"
+#include "engine/render/RectangleCut.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace bb;
+
+namespace {
+
+bool contains(const PixelRect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.bottom && y < r.top;
+}
+
+// Every pixel of the area is in exactly one piece when no hole covers it, in none otherwise;
+// no piece reaches out of the area or is empty.
+void expectPiecesAreAreaLessHoles(const PixelRect& area, const std::vector<PixelRect>& holes,
+                                  const std::vector<PixelRect>& pieces, const std::string& label) {
+    for (const PixelRect& piece : pieces) {
+        EXPECT_FALSE(piece.isEmpty()) << label;
+        EXPECT_TRUE(piece.left >= area.left && piece.right <= area.right && piece.bottom >= area.bottom &&
+                    piece.top <= area.top)
+            << label;
+    }
+    int wrong = 0;
+    for (int y = area.bottom - 2; y < area.top + 2; ++y)
+        for (int x = area.left - 2; x < area.right + 2; ++x) {
+            bool hidden = false;
+            for (const PixelRect& hole : holes) hidden = hidden || contains(hole, x, y);
+            int times = 0;
+            for (const PixelRect& piece : pieces) times += contains(piece, x, y) ? 1 : 0;
+            const int expected = contains(area, x, y) && !hidden ? 1 : 0;
+            if (times != expected && ++wrong <= 3)
+                ADD_FAILURE() << label << ": pixel " << x << "," << y << " drawn " << times << " times, not "
+                              << expected;
+        }
+}
+
+}  // namespace
+
+TEST(RectangleCutTest, PiecesCoverExactlyTheAreaLessTheHoles) {
+    const PixelRect area{10, 20, 110, 90};
+    std::vector<PixelRect> many;
+    for (int i = 0; i < 40; ++i) {   // a crowd, overlapping and touching one another and the edges
+        const int x = 5 + (i * 37) % 100, y = 15 + (i * 23) % 70;
+        many.push_back(PixelRect{x, y, x + 6 + i % 9, y + 4 + (i * 7) % 11});
+    }
+    struct Case {
+        const char* label;
+        std::vector<PixelRect> holes;
+        size_t pieces;   // 0: not checked
+    } cases[] = {
+        {"no hole", {}, 1},
+        {"one inside", {{40, 40, 60, 70}}, 4},
+        {"two overlapping", {{40, 40, 60, 70}, {50, 50, 80, 60}}, 0},
+        {"two touching side by side", {{40, 40, 60, 70}, {60, 40, 80, 70}}, 4},
+        {"touching the area's edges", {{10, 20, 30, 90}, {90, 20, 110, 40}}, 2},
+        {"one reaching out of the area", {{100, 80, 200, 200}}, 2},
+        {"one wholly outside", {{200, 200, 300, 300}}, 1},
+        {"one covering everything", {{0, 0, 200, 200}}, 0},
+        {"an empty one", {{50, 50, 50, 60}}, 1},
+        {"a crowd", many, 0},
+    };
+    RectangleCut cut;
+    std::vector<PixelRect> pieces;
+    for (const Case& c : cases) {
+        cut.cut(area, c.holes.data(), static_cast<int>(c.holes.size()), pieces);
+        expectPiecesAreAreaLessHoles(area, c.holes, pieces, c.label);
+        if (c.pieces) {
+            EXPECT_EQ(c.pieces, pieces.size()) << c.label;
+        }
+    }
+    cut.cut(PixelRect{5, 5, 5, 9}, nullptr, 0, pieces);
+    EXPECT_TRUE(pieces.empty()) << "an empty area leaves nothing";
+}
+
+namespace {
+
+constexpr int kFramebufferW = 512, kFramebufferH = 384;   // the 1024 x 768 design at half size
+
+Texture2D* makePicture(int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+    return Texture2D::createWithRGBA(rgba.data(), w, h, Texture2D::Alpha::Straight);
+}
+
+// The world rectangle of the picture rectangle [u0, u1] x [v0, v1] (texture coordinates) that
+// an axis-aligned quad shows: read from its own corners, so flips count as drawn.
+struct WorldRect {
+    float left, bottom, right, top;
+};
+WorldRect worldOf(const Quad& quad, float u0, float v0, float u1, float v1) {
+    const QuadVertex* c = quad.corners;
+    const auto x = [&](float u) { return c[0].x + (u - c[0].u.value()) / (c[1].u.value() - c[0].u.value()) * (c[1].x - c[0].x); };
+    const auto y = [&](float v) { return c[0].y + (v - c[0].v.value()) / (c[2].v.value() - c[0].v.value()) * (c[2].y - c[0].y); };
+    return WorldRect{std::min(x(u0), x(u1)), std::min(y(v0), y(v1)), std::max(x(u0), x(u1)), std::max(y(v0), y(v1))};
+}
+
+// Whether pixel column or row `pixel` lies wholly inside [from, to] design units (two a pixel).
+bool wholeInside(int pixel, float from, float to) {
+    return static_cast<float>(pixel) >= from / 2 && static_cast<float>(pixel + 1) <= to / 2;
+}
+
+class HiddenPixelCutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer.setFramebufferSize(kFramebufferW, kFramebufferH);
+        background = makePicture(64, 48);
+        sheet = makePicture(100, 100);
+        // A 40 x 30 picture kept as its 24 x 20 part at (8, 4), whose inside (3, 3, 14 x 12 in
+        // the kept part, off the middle so flips move it) is opaque; the same picture whole, for where its points land.
+        whole = SpriteFrame::create(sheet, Rect(kAtX - 8, kAtY - 4, 40, 30));
+        framed = SpriteFrame::createTrimmed(sheet, Rect(kAtX, kAtY, 24, 20), Vec2(8, 4), Size(40, 30));
+        framed->setOpaqueInsides({Rect(kAtX + 3, kAtY + 3, 14, 12)});
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        AutoreleasePool::getInstance()->clear();
+    }
+
+    // The background stretched a little past the screen's left, bottom and right (not at a whole
+    // pixel), then `over` (not owned by the root beforehand).
+    Node* sceneWith(Node* over) {
+        Node* root = Node::create();
+        Sprite* back = Sprite::createWithTexture(background);
+        back->setAnchorPoint(Vec2(0, 0));
+        back->setPosition(-3.3f, -5.1f);
+        back->setScaleX(1030.7f / 64);
+        back->setScaleY(760.4f / 48);
+        root->addChild(back);
+        if (over) root->addChild(over);
+        return root;
+    }
+
+    void drawFrame(Node* root) {
+        renderer.beginFrame(0, 0, 1024, 768);
+        root->visit(renderer, AffineTransform::IDENTITY, false);
+        renderer.endFrame();
+    }
+
+    // The background's quads of the last frame, and the one quad the same scene drew without the cut.
+    std::vector<Quad> backgroundQuads() const {
+        std::vector<Quad> quads;
+        for (int run = 0; run < renderer.drawCallCount(); ++run)
+            if (renderer.runTexture(run) == background)
+                for (int q = renderer.runFirstQuad(run); q < renderer.runEndQuad(run); ++q) quads.push_back(renderer.quads()[q]);
+        return quads;
+    }
+
+    double backgroundArea() const {
+        double area = 0;
+        for (const Quad& quad : backgroundQuads()) area += clippedQuadArea(quad, 0, 0, 1024, 768);
+        return area;
+    }
+
+    // Every framebuffer pixel whose centre the whole background covered is filled by exactly one
+    // of its pieces unless it lies wholly inside `hidden`, and then by none (nor any other); a
+    // piece samples at each such centre what the whole quad sampled there.
+    void expectBackgroundLessHidden(const Quad& wholeBackground, const WorldRect* hidden, const std::string& label) {
+        const std::vector<Quad> pieces = backgroundQuads();
+        int wrong = 0;
+        for (int py = 0; py < kFramebufferH; ++py)
+            for (int px = 0; px < kFramebufferW; ++px) {
+                const float x = 2.f * static_cast<float>(px) + 1, y = 2.f * static_cast<float>(py) + 1;   // the centre, in design units
+                const QuadVertex* w = wholeBackground.corners;
+                const bool covered = x >= w[0].x && x < w[1].x && y >= w[0].y && y < w[2].y;
+                const bool under = hidden && wholeInside(px, hidden->left, hidden->right) &&
+                                   wholeInside(py, hidden->bottom, hidden->top);
+                int times = 0;
+                for (const Quad& piece : pieces) {
+                    const QuadVertex* c = piece.corners;
+                    if (x < std::min(c[0].x, c[1].x) || x >= std::max(c[0].x, c[1].x) || y < std::min(c[0].y, c[2].y) ||
+                        y >= std::max(c[0].y, c[2].y))
+                        continue;
+                    ++times;
+                    const float su = (x - c[0].x) / (c[1].x - c[0].x), sv = (y - c[0].y) / (c[2].y - c[0].y);
+                    const float wu = (x - w[0].x) / (w[1].x - w[0].x), wv = (y - w[0].y) / (w[2].y - w[0].y);
+                    const float u = c[0].u.value() + su * (c[1].u.value() - c[0].u.value());
+                    const float v = c[0].v.value() + sv * (c[2].v.value() - c[0].v.value());
+                    const float wholeU = w[0].u.value() + wu * (w[1].u.value() - w[0].u.value());
+                    const float wholeV = w[0].v.value() + wv * (w[2].v.value() - w[0].v.value());
+                    if ((std::fabs(u - wholeU) > 1.5f / TexCoord::kOne || std::fabs(v - wholeV) > 1.5f / TexCoord::kOne) &&
+                        ++wrong <= 3)
+                        ADD_FAILURE() << label << ": pixel " << px << "," << py << " samples another texel";
+                }
+                if (times != (covered && !under ? 1 : 0) && ++wrong <= 3)
+                    ADD_FAILURE() << label << ": pixel " << px << "," << py << " filled " << times << " times";
+            }
+    }
+
+    static constexpr float kAtX = 50, kAtY = 60;
+    Renderer renderer;   // no device: what would be drawn
+    Texture2D* background = nullptr;
+    Texture2D* sheet = nullptr;
+    SpriteFrame* whole = nullptr;
+    SpriteFrame* framed = nullptr;
+};
+
+}  // namespace
+
+// A sprite hides its frame's opaque inside from the background wherever it is and however
+// flipped or scaled, unless it is turned, not at full opacity, added onto the frame, or shows
+// another part of its texture: then the background is drawn whole.
+TEST_F(HiddenPixelCutTest, TheBackgroundIsCutUnderASpritesOpaqueInsideOnlyWhereItHidesIt) {
+    struct Case {
+        const char* label;
+        bool flipX, flipY;
+        float scaleX, scaleY, rotation;
+        uint8_t opacity;
+        BlendMode blend;
+        bool otherRect;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 10, 10, 0, 255, BlendMode::Alpha, false, true},
+        {"flipped horizontally", true, false, 10, 10, 0, 255, BlendMode::Alpha, false, true},
+        {"flipped both ways", true, true, 10, 10, 0, 255, BlendMode::Alpha, false, true},
+        {"scaled unevenly", false, true, 13.3f, 7.7f, 0, 255, BlendMode::Alpha, false, true},
+        {"turned upside down by scale", false, false, -10, -10, 0, 255, BlendMode::Alpha, false, true},
+        {"rotated", false, false, 4, 4, 30, 255, BlendMode::Alpha, false, false},
+        {"a quarter turn", false, false, 4, 4, 90, 255, BlendMode::Alpha, false, false},
+        {"not fully opaque", false, false, 4, 4, 0, 254, BlendMode::Alpha, false, false},
+        {"added onto the frame", false, false, 4, 4, 0, 255, BlendMode::Additive, false, false},
+        {"another rectangle of the texture", false, false, 4, 4, 0, 255, BlendMode::Alpha, true, false},
+    };
+    drawFrame(sceneWith(nullptr));
+    ASSERT_EQ(1, renderer.quadCount());
+    const Quad wholeBackground = renderer.quads()[0];
+    const double wholeFilled = backgroundArea();
+    for (const Case& c : cases) {
+        Sprite* sprite = Sprite::createWithSpriteFrame(whole);
+        sprite->setPosition(517.3f, 402.9f);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        sprite->setRotation(c.rotation);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        Node* root = sceneWith(sprite);
+        drawFrame(root);
+        ASSERT_EQ(2, renderer.quadCount()) << c.label;
+        const Quad& wholeQuad = renderer.quads()[1];
+        // The inside as the whole picture's quad shows it: (8 + 3, 4 + 3), 14 x 12 in the picture.
+        const float s = 1.f / 100;
+        const WorldRect hidden = worldOf(wholeQuad, (kAtX + 3) * s, (kAtY + 3) * s, (kAtX + 17) * s, (kAtY + 15) * s);
+
+        sprite->setSpriteFrame(framed);
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendMode(c.blend);
+        if (c.otherRect) sprite->setTextureRect(Rect(kAtX, kAtY, 24, 20));
+        drawFrame(root);
+        expectBackgroundLessHidden(wholeBackground, c.hides ? &hidden : nullptr, c.label);
+        if (c.hides) {
+            // Less what is hidden, give or take the pixels its snapping leaves at its edges (2 units).
+            const float w = hidden.right - hidden.left, h = hidden.top - hidden.bottom;
+            EXPECT_NEAR(wholeFilled - w * h, backgroundArea(), 2 * 2 * (w + h))
+                << c.label << ": the filled pixels count only the pieces";
+        }
+        renderer.setCutsHiddenPixels(false);
+        drawFrame(root);
+        renderer.setCutsHiddenPixels(true);
+        EXPECT_EQ(2, renderer.quadCount()) << c.label << ": with the cut off every quad is drawn whole";
+    }
+}
+
+// Only what was drawn before an occluder is cut: the sprite's own quad, and a picture drawn over
+// it afterwards, stay whole; a sprite under another is cut around the upper one's inside too.
+TEST_F(HiddenPixelCutTest, OnlyQuadsDrawnBeforeTheOccluderAreCut) {
+    Sprite* lower = Sprite::createWithSpriteFrame(framed);
+    lower->setPosition(500, 400);
+    lower->setScale(8);
+    Sprite* upper = Sprite::createWithSpriteFrame(framed);
+    upper->setPosition(500, 400);
+    upper->setScale(8);
+    Node* root = sceneWith(lower);
+    root->addChild(upper);
+    Sprite* after = Sprite::createWithTexture(background);
+    after->setPosition(500, 400);
+    after->setScale(4);
+    root->addChild(after);
+    drawFrame(root);
+    int backgroundQuadsAfter = 0, sheetQuads = 0;
+    for (int run = 0; run < renderer.drawCallCount(); ++run) {
+        const int quads = renderer.runEndQuad(run) - renderer.runFirstQuad(run);
+        if (renderer.runTexture(run) == sheet) sheetQuads += quads;
+        if (renderer.runTexture(run) == background && run > 0) backgroundQuadsAfter += quads;
+    }
+    EXPECT_EQ(5, sheetQuads) << "the lower sprite in four pieces round the upper one's inside, the upper whole";
+    EXPECT_EQ(1, backgroundQuadsAfter) << "a quad drawn after the occluders stays whole";
+    EXPECT_GT(renderer.runEndQuad(0), 1) << "the background under them is cut";
+}
