@@ -11,9 +11,9 @@ A kept part whose outline leaves much of its box clear (a round monster, a sauce
 into up to six bands of rows, each as wide as what shows in it: its frame adds "bands" =
 "{{x,y},{w,h}},..." (in the kept part, top-left origin, top to bottom), and a sprite draws one
 quad per band instead of one for the whole box.
-A kept part with large fully opaque areas lists up to three rectangles of them: "opaque" =
-"{{x,y},{w,h}},..." (in the kept part, top-left origin), each a texel in from any texel that is
-not fully opaque, so linear filtering inside reads opaque texels only. A sprite drawn at full
+A kept part with large fully opaque areas lists up to three rectangles of them (they may
+overlap): "opaque" = "{{x,y},{w,h}},..." (in the kept part, top-left origin), each a texel in
+from any texel that is not fully opaque, so linear filtering inside reads opaque texels only. A sprite drawn at full
 opacity hides what is under them, and the renderer need not fill that.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
@@ -40,7 +40,7 @@ QUAD_COST = 800
 MIN_SAVING = 0.08    # share of the kept part that bands must save to be worth writing
 MAX_INSIDES = 3
 # An opaque inside hides its pixels from what was drawn before, but cuts what it lies on into
-# one or two more quads: smaller ones cost more than they save.
+# one or two more quads: one that adds fewer pixels costs more than it saves.
 MIN_INSIDE = 2 * QUAD_COST
 
 
@@ -120,12 +120,11 @@ def bands(im):
     return choice
 
 
-def largest_rectangle(mask, width, height):
-    """The largest rectangle of true cells in a row-major mask: (x, y, w, h), or None. Row by
-    row, the heights of true runs ending there form a histogram whose largest rectangle a
-    stack finds."""
+def maximal_rectangles(mask, width, height):
+    """Rectangles (x, y, w, h) of true cells in a row-major mask that cannot grow up, left or
+    right: row by row, the heights of the true runs ending there form a histogram, and each bar
+    a stack pops closes the widest rectangle of its height."""
     heights = [0] * width
-    best, best_area = None, 0
     for y in range(height):
         row = mask[y * width:(y + 1) * width]
         for x in range(width):
@@ -136,19 +135,17 @@ def largest_rectangle(mask, width, height):
             while stack and heights[stack[-1]] >= h:
                 top = stack.pop()
                 left = stack[-1] + 1 if stack else 0
-                area = heights[top] * (x - left)
-                if area > best_area:
-                    best_area = area
-                    best = (left, y - heights[top] + 1, x - left, heights[top])
+                if heights[top] and (not stack or heights[stack[-1]] < heights[top]):
+                    yield (left, y - heights[top] + 1, x - left, heights[top])
             if x < width:
                 stack.append(x)
-    return best
 
 
 def opaque_insides(im):
-    """Up to MAX_INSIDES rectangles (x, y, w, h) of an RGBA picture that do not overlap, whose
-    every pixel is at least a pixel away from one that is not fully opaque (the picture's edge
-    counts as clear), each of at least MIN_INSIDE pixels; largest first."""
+    """Up to MAX_INSIDES rectangles (x, y, w, h) of an RGBA picture whose every pixel is at least
+    a pixel away from one that is not fully opaque (the picture's edge counts as clear): each in
+    turn the one that adds the most pixels to those before it, at least MIN_INSIDE. They may
+    overlap: a round picture is covered better by a cross of rectangles than by tiles."""
     width, height = im.width, im.height
     # Opaque texels, eroded by one: the smallest of each 3 x 3 block, the picture framed in clear.
     solid = im.getchannel("A").point(lambda a: 255 if a == 255 else 0)
@@ -156,15 +153,31 @@ def opaque_insides(im):
     framed.paste(solid, (1, 1))
     eroded = framed.filter(ImageFilter.MinFilter(3)).crop((1, 1, width + 1, height + 1))
     deep = [a == 255 for a in eroded.tobytes()]
+    if sum(deep) < MIN_INSIDE:
+        return None
+    candidates = set(maximal_rectangles(deep, width, height))
+    covered = [[0] * (width + 1) for _ in range(height + 1)]   # prefix sums of cells taken
+
+    def taken(x, y, w, h):
+        return covered[y + h][x + w] - covered[y][x + w] - covered[y + h][x] + covered[y][x]
+
     insides = []
     while len(insides) < MAX_INSIDES:
-        found = largest_rectangle(deep, width, height)
-        if not found or found[2] * found[3] < MIN_INSIDE:
+        gain, best = max(((w * h - taken(x, y, w, h), (x, y, w, h)) for x, y, w, h in candidates),
+                         default=(0, None))
+        if gain < MIN_INSIDE:
             break
-        insides.append(found)
-        x0, y0, w, h = found
-        for y in range(y0, y0 + h):
-            deep[y * width + x0:y * width + x0 + w] = [False] * w
+        insides.append(best)
+        x0, y0, w0, h0 = best
+        cells = [[0] * width for _ in range(height)]
+        for x, y, w, h in insides:
+            for row in range(y, y + h):
+                cells[row][x:x + w] = [1] * w
+        for row in range(height):
+            running = 0
+            for col in range(width):
+                running += cells[row][col]
+                covered[row + 1][col + 1] = covered[row][col + 1] + running
     return insides or None
 
 

@@ -137,7 +137,7 @@ class PackSheetOpaqueInsideTest(unittest.TestCase):
         # name, picture, how many insides it lists
         cases = [
             ("block.png", picture((90, 60), [(RED, (10, 10, 80, 50))]), 1),
-            ("disc.png", disc(160), 1),   # the caps round the largest rectangle hide too little
+            ("disc.png", disc(160), 3),   # a cross over the largest rectangle
             ("holed.png", holed, 2),   # a clear speck in the middle: a rectangle either side
             ("half_clear.png", picture((90, 60), [(HALF, (0, 0, 90, 60))]), 0),
             ("thin.png", picture((200, 20), [(RED, (0, 5, 200, 15))]), 0),   # a texel in, nothing is left
@@ -153,13 +153,14 @@ class PackSheetOpaqueInsideTest(unittest.TestCase):
                 alpha = sheet.crop((f["x"] - 1, f["y"] - 1, f["x"] + f["w"] + 1, f["y"] + f["h"] + 1)).getchannel("A")
                 covered = set()
                 for x, y, w, h in insides:
-                    self.assertGreaterEqual(w * h, pack_sheet.MIN_INSIDE)
                     # The rectangle and a texel round it (in the frame, shifted by the crop's texel).
                     ring = alpha.crop((x, y, x + w + 2, y + h + 2))
                     self.assertEqual(ring.getextrema(), (255, 255), f"{(x, y, w, h)} is a texel in from clear")
                     cells = {(cx, cy) for cx in range(x, x + w) for cy in range(y, y + h)}
-                    self.assertFalse(cells & covered, "insides do not overlap")
+                    self.assertGreaterEqual(len(cells - covered), pack_sheet.MIN_INSIDE, "each adds enough")
                     covered |= cells
+                if name == "disc.png":
+                    self.assertGreater(len(covered), 0.75 * 3.14159 * 79 * 79, "most of the disc a texel in")
                 if name == "block.png":
                     self.assertEqual([(2, 2, 68, 38)], insides, "the block less a texel, in its kept part")
 
