@@ -103,7 +103,8 @@ const Quad* HiddenPixelCut::cut(const Quad& quad, int index, int& count) {
     long long kept = 0;
     for (const PixelRect& piece : pieces_) kept += piece.area();
     const long long saved = area.area() - kept;
-    if (saved <= static_cast<long long>(pieces_.size() - 1) * kQuadCostPixels) return nullptr;
+    const long long extraQuads = static_cast<long long>(pieces_.size()) - 1;   // -1: hidden whole
+    if (saved <= extraQuads * kQuadCostPixels) return nullptr;
     writePieces(quad, area);
     count = static_cast<int>(pieceQuads_.size());
     return pieceQuads_.data();

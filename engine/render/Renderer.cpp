@@ -103,7 +103,12 @@ void Renderer::cutHiddenPixels() {
         Run run = runs_[i];
         const int end = runEnd(i);
         run.first = count;
-        spareRuns_.push_back(run);
+        // A run left empty (all of it hidden) is dropped, and the runs either side of it that
+        // draw alike become one.
+        if (!spareRuns_.empty() && spareRuns_.back().first == count) spareRuns_.pop_back();
+        const bool alike = !spareRuns_.empty() && spareRuns_.back().texture == run.texture &&
+                           spareRuns_.back().drawnBlend == run.drawnBlend && spareRuns_.back().shading == run.shading;
+        if (!alike) spareRuns_.push_back(run);
         for (int q = runs_[i].first; q < end; ++q) {
             int pieces = 0;
             const Quad* cut = hidden_.cut(quads_[q], q, pieces);
@@ -114,6 +119,7 @@ void Renderer::cutHiddenPixels() {
             for (int p = 0; p < pieces; ++p) *appendToSpare(count) = cut[p];
         }
     }
+    if (!spareRuns_.empty() && spareRuns_.back().first == count) spareRuns_.pop_back();
     quads_.swap(spareQuads_);
     std::swap(quadCapacity_, spareCapacity_);
     quadCount_ = count;

@@ -273,15 +273,21 @@ TEST_F(HiddenPixelCutTest, TheBackgroundIsCutUnderASpritesOpaqueInsideOnlyWhereI
 }
 
 // Only what was drawn before an occluder is cut: the sprite's own quad, and a picture drawn over
-// it afterwards, stay whole; a sprite under another is cut around the upper one's inside too.
+// it afterwards, stay whole; a sprite under another is cut around the upper one's inside too,
+// and one wholly under it is not drawn at all (nor its run, so the sprites either side of it
+// draw in one).
 TEST_F(HiddenPixelCutTest, OnlyQuadsDrawnBeforeTheOccluderAreCut) {
     Sprite* lower = Sprite::createWithSpriteFrame(framed);
     lower->setPosition(500, 400);
     lower->setScale(8);
+    Sprite* buried = Sprite::createWithTexture(background);   // 96 x 72 inside the upper's inside
+    buried->setScale(1.5f);
+    buried->setPosition(484, 416);
     Sprite* upper = Sprite::createWithSpriteFrame(framed);
     upper->setPosition(500, 400);
     upper->setScale(8);
     Node* root = sceneWith(lower);
+    root->addChild(buried);
     root->addChild(upper);
     Sprite* after = Sprite::createWithTexture(background);
     after->setPosition(500, 400);
@@ -295,6 +301,7 @@ TEST_F(HiddenPixelCutTest, OnlyQuadsDrawnBeforeTheOccluderAreCut) {
         if (renderer.runTexture(run) == background && run > 0) backgroundQuadsAfter += quads;
     }
     EXPECT_EQ(5, sheetQuads) << "the lower sprite in four pieces round the upper one's inside, the upper whole";
+    EXPECT_EQ(3, renderer.drawCallCount()) << "the background, both sheet sprites in one run, the picture after";
     EXPECT_EQ(1, backgroundQuadsAfter) << "a quad drawn after the occluders stays whole";
     EXPECT_GT(renderer.runEndQuad(0), 1) << "the background under them is cut";
 }
