@@ -49,12 +49,14 @@ void HiddenPixelCut::beginFrame(float left, float bottom, float width, float hei
 
 int HiddenPixelCut::pixelLineX(float x, bool roundUp) const {
     const float pixels = (x - left_) * pixelsPerUnitX_;
-    return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, static_cast<float>(screen_.right) + 1.f));
+    const float beyond = static_cast<float>(screen_.right) + 1.f;   // far enough off, and no overflow
+    return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, beyond));
 }
 
 int HiddenPixelCut::pixelLineY(float y, bool roundUp) const {
     const float pixels = (y - bottom_) * pixelsPerUnitY_;
-    return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, static_cast<float>(screen_.top) + 1.f));
+    const float beyond = static_cast<float>(screen_.top) + 1.f;
+    return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, beyond));
 }
 
 void HiddenPixelCut::addOccluder(float left, float bottom, float right, float top, int firstQuadAfter) {

@@ -12,7 +12,7 @@ namespace bb {
 //
 // While the scene is drawn, sprites hand in their opaque insides (design units) as occluders,
 // each with the number of quads drawn before it. At the end of the frame a large quad that is
-// axis-aligned, of one colour and drawn with blending off (a background) is cut: each occluder
+// axis-aligned and of one colour (a background, or a sprite under another) is cut: each occluder
 // after it is snapped inward to whole framebuffer pixels, and the rest of the quad is drawn as
 // pieces (RectangleCut) whose texture coordinates are interpolated from the quad's, so each
 // piece samples what the whole quad did there. Pieces meet on whole pixel lines, each worked

@@ -62,7 +62,8 @@ void RectangleCut::closeAndContinue(int slabBottom, std::vector<PixelRect>& piec
         }
         stillOpen_.push_back(gap);
     }
-    for (; o < open_.size(); ++o) pieces.push_back(PixelRect{open_[o].left, open_[o].bottom, open_[o].right, slabBottom});
+    for (; o < open_.size(); ++o)
+        pieces.push_back(PixelRect{open_[o].left, open_[o].bottom, open_[o].right, slabBottom});
     open_.swap(stillOpen_);
 }
 

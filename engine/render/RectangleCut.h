@@ -8,7 +8,7 @@ namespace bb {
 struct PixelRect {
     int left, bottom, right, top;
     bool isEmpty() const { return right <= left || top <= bottom; }
-    long long area() const { return isEmpty() ? 0 : (long long)(right - left) * (top - bottom); }
+    long long area() const { return isEmpty() ? 0 : static_cast<long long>(right - left) * (top - bottom); }
 };
 
 // Cuts holes out of a rectangle: the rest as few rectangles as a sweep finds. The area is swept
@@ -33,9 +33,8 @@ private:
     void findGaps(const PixelRect& area, int bottom, int top);
     void closeAndContinue(int slabBottom, std::vector<PixelRect>& pieces);
 
-    std::vector<PixelRect> inside_;      // the holes clipped to the area
+    std::vector<PixelRect> inside_;      // the holes clipped to the area, by left edge
     std::vector<int> edges_;             // slab edges: every hole's bottom and top, and the area's
-    std::vector<PixelRect> covering_;    // the holes across the current slab, by left edge
     std::vector<Gap> gaps_;              // the current slab's gaps
     std::vector<Gap> open_;              // pieces not yet closed, by left edge
     std::vector<Gap> stillOpen_;

@@ -93,8 +93,8 @@ void Renderer::decideHowRunsDraw() {
     }
 }
 
-// Rebuilds the frame in the spare array, each run's opaque quads replaced by the pieces the
-// occluders after them leave showing, and swaps it in. Nothing to do without occluders.
+// Rebuilds the frame in the spare array, each quad the occluders after it hide parts of replaced
+// by the pieces they leave showing, and swaps it in. Nothing to do without occluders.
 void Renderer::cutHiddenPixels() {
     if (!hidden_.hasOccluders()) return;
     spareRuns_.clear();

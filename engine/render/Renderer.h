@@ -44,9 +44,9 @@ public:
     // Draws every run; counters then describe this frame. An Alpha run whose picture is opaque
     // (Texture2D::isOpaque) and whose every quad is at full opacity is drawn with blending off,
     // and a run whose every vertex colour is opaque white without the colour multiply: both
-    // give the same pixels for less work per pixel. Before that, large opaque quads are cut by
-    // the occluders handed in after them (HiddenPixelCut), so the pixels hidden under those are
-    // not filled at all; the frame's quads and runs are then the pieces drawn.
+    // give the same pixels for less work per pixel. Then large axis-aligned quads are cut by the
+    // occluders handed in after them (HiddenPixelCut), so the pixels hidden under those are not
+    // filled at all; the frame's quads and runs are then the pieces drawn.
     void endFrame();
     // Starts a frame on the device that draws nothing and is never presented: a device keeps
     // every texture its last frame drew from until it starts another (a software rasteriser
