@@ -240,7 +240,11 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    // Fields that actions touch every frame come first, next to the reference count.
+    // What a moving node's update and its visit read and write every frame comes first, next
+    // to the reference count, in the node's first 128 bytes: a scene of thousands of sprites is
+    // walked twice a frame (update, visit), and once the nodes outgrow the processor's caches
+    // every cache line a node spreads this over is one more wait per node. The rest of the
+    // node lies behind them.
     Vec2 position_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
@@ -250,24 +254,24 @@ protected:
     mutable bool nodeToParentDirty_ = true;   // tx, ty of nodeToParent_ must be recomputed
     bool worldDirty_ = true;                  // worldTransform_ must be recomputed at the next visit
     bool visible_ = true;
-    bool running_ = false;
+    bool ignoreAnchorForPosition_ = false;
     uint8_t realOpacity_ = 255;
     uint8_t displayedOpacity_ = 255;
-    Node* parent_ = nullptr;
-    RefVector<Node> children_;
-    std::string name_;
-    int tag_ = INVALID_TAG;
-    int localZOrder_ = 0;
-    uint64_t orderOfArrival_ = 0;
-    Ref* userObject_ = nullptr;
-
-    Vec2 anchorPoint_;
-    Vec2 anchorInPoints_;
-    Size contentSize_;
-    bool ignoreAnchorForPosition_ = false;
+    bool running_ = false;
     // a, b, c, d always current (set with the rotation and scale); tx, ty when not dirty.
     mutable AffineTransform nodeToParent_;
     AffineTransform worldTransform_;
+    Vec2 anchorInPoints_;
+    Size contentSize_;
+    RefVector<Node> children_;                // a visit asks whether there are any
+
+    Node* parent_ = nullptr;
+    int localZOrder_ = 0;
+    int tag_ = INVALID_TAG;
+    uint64_t orderOfArrival_ = 0;
+    std::string name_;
+    Ref* userObject_ = nullptr;
+    Vec2 anchorPoint_;
 
     Color3B realColor_ = Color3B::WHITE;
     Color3B displayedColor_ = Color3B::WHITE;

@@ -18,8 +18,9 @@ Rect wholeTexture(const Texture2D* texture) {
     return Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
 }
 
-// The texture coordinates of `rect` (texture pixels, top-left origin) into `quad`'s corners.
-void writeTextureCoordinates(Quad& quad, const Rect& rect, const Texture2D& texture, bool flippedX, bool flippedY) {
+// The texture coordinates of `rect` (texture pixels, top-left origin) at a quad's corners.
+void writeTextureCoordinates(QuadTexCoords& out, const Rect& rect, const Texture2D& texture, bool flippedX,
+                             bool flippedY) {
     const float w = static_cast<float>(texture.getPixelsWide());
     const float h = static_cast<float>(texture.getPixelsHigh());
     float left = rect.origin.x / w, right = (rect.origin.x + rect.size.width) / w;
@@ -27,12 +28,7 @@ void writeTextureCoordinates(Quad& quad, const Rect& rect, const Texture2D& text
     if (flippedX) std::swap(left, right);
     if (flippedY) std::swap(top, bottom);
     // Corners in the renderer's order: bottom-left, bottom-right, top-left, top-right.
-    const TexCoord u[4] = {left, right, left, right};
-    const TexCoord v[4] = {bottom, bottom, top, top};
-    for (int i = 0; i < 4; ++i) {
-        quad.corners[i].u = u[i];
-        quad.corners[i].v = v[i];
-    }
+    out = {{left, right, left, right}, {bottom, bottom, top, top}};
 }
 
 // Where a part of `original` size that lies at `offset` in it (pixels, top-left origin) falls
@@ -46,10 +42,6 @@ Rect placement(const Size& partSize, const Vec2& offset, const Size& original, b
     if (flippedX) left = 1.0f - left - partW;
     if (flippedY) bottom = 1.0f - bottom - partH;
     return Rect(left, bottom, partW, partH);
-}
-
-void copyColour(const Quad& from, Quad& to) {
-    for (int i = 0; i < 4; ++i) std::memcpy(&to.corners[i].r, &from.corners[i].r, 4);
 }
 
 }  // namespace
@@ -158,7 +150,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::showPieces(const std::vector<Rect>& pieces) {
     pieces_.clear();
-    for (const Rect& rect : pieces) pieces_.push_back(Piece{rect, quad_, 0, 0, 0, 0});
+    for (const Rect& rect : pieces) pieces_.push_back(Piece{rect, texCoords_, 0, 0, 0, 0});
     updateTextureCoordinates();
     updateQuadPlacement();
 }
@@ -187,8 +179,8 @@ void Sprite::setFlippedY(bool flipped) {
 
 void Sprite::updateTextureCoordinates() {
     if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return;
-    writeTextureCoordinates(quad_, rect_, *texture_, flippedX_, flippedY_);
-    for (Piece& piece : pieces_) writeTextureCoordinates(piece.quad, piece.rect, *texture_, flippedX_, flippedY_);
+    writeTextureCoordinates(texCoords_, rect_, *texture_, flippedX_, flippedY_);
+    for (Piece& piece : pieces_) writeTextureCoordinates(piece.texCoords, piece.rect, *texture_, flippedX_, flippedY_);
 }
 
 void Sprite::updateQuadPlacement() {
@@ -213,25 +205,28 @@ void Sprite::updateQuadPlacement() {
 
 void Sprite::displayedColorChanged() {
     const unsigned a = displayedOpacity_;
-    const uint8_t r = static_cast<uint8_t>((displayedColor_.r * a + 127) / 255);
-    const uint8_t g = static_cast<uint8_t>((displayedColor_.g * a + 127) / 255);
-    const uint8_t b = static_cast<uint8_t>((displayedColor_.b * a + 127) / 255);
-    for (QuadVertex& corner : quad_.corners) {
-        corner.r = r;
-        corner.g = g;
-        corner.b = b;
-        corner.a = static_cast<uint8_t>(a);
-    }
-    for (Piece& piece : pieces_) copyColour(quad_, piece.quad);
+    vertexColour_[0] = static_cast<uint8_t>((displayedColor_.r * a + 127) / 255);
+    vertexColour_[1] = static_cast<uint8_t>((displayedColor_.g * a + 127) / 255);
+    vertexColour_[2] = static_cast<uint8_t>((displayedColor_.b * a + 127) / 255);
+    vertexColour_[3] = static_cast<uint8_t>(a);
 }
 
 namespace {
 
-// Writes a sprite's quad: `ready` holds its texture coordinates and colour; the positions span
-// `part` of the node's content rectangle (0, 0)-(w, h), mapped to the world by `m`.
-inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m, float w, float h,
-                      const Rect& part) {
-    std::memcpy(v, ready.corners, sizeof(Quad));
+// The texture coordinates and colour of a quad's corners, the positions left to the caller.
+inline void writeLook(QuadVertex* v, const QuadTexCoords& texCoords, const uint8_t colour[4]) {
+    for (int i = 0; i < 4; ++i) {
+        v[i].u = texCoords.u[i];
+        v[i].v = texCoords.v[i];
+        std::memcpy(&v[i].r, colour, 4);
+    }
+}
+
+// Writes a sprite's quad: `texCoords` and `colour` as they are; the positions span `part` of the
+// node's content rectangle (0, 0)-(w, h), mapped to the world by `m`.
+inline void writeQuad(QuadVertex* v, const QuadTexCoords& texCoords, const uint8_t colour[4],
+                      const AffineTransform& m, float w, float h, const Rect& part) {
+    writeLook(v, texCoords, colour);
     const float x = part.origin.x * w, y = part.origin.y * h;
     const float pw = part.size.width * w, ph = part.size.height * h;
     const float ox = m.tx + m.a * x + m.c * y, oy = m.ty + m.b * x + m.d * y;  // the quad's bottom-left
@@ -250,7 +245,7 @@ inline void writeQuad(QuadVertex* v, const Quad& ready, const AffineTransform& m
 }  // namespace
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
-    if (!texture_ || quad_.corners[0].a == 0) return;
+    if (!texture_ || vertexColour_[3] == 0) return;
     if (frame_ && !frame_->getOpaqueInsides().empty()) handOpaqueInsides(renderer, m);
     if (!pieces_.empty()) {
         drawPieces(renderer, m);
@@ -263,13 +258,13 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
         drawStartingRun(renderer, m);
         return;
     }
-    writeQuad(v, quad_, m, contentSize_.width, contentSize_.height, quadPart_);
+    writeQuad(v, texCoords_, vertexColour_, m, contentSize_.width, contentSize_.height, quadPart_);
 }
 
 // What is under the frame's opaque insides is hidden when the sprite is drawn unturned and
 // unskewed (a flip or a scale is fine), at full opacity and not added onto the frame.
 void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m) {
-    if (m.b != 0 || m.c != 0 || quad_.corners[0].a != 255 || blend_ == BlendMode::Additive || !isFrameDisplayed(frame_))
+    if (m.b != 0 || m.c != 0 || vertexColour_[3] != 255 || blend_ == BlendMode::Additive || !isFrameDisplayed(frame_))
         return;
     const float w = contentSize_.width, h = contentSize_.height;
     for (const Rect& inside : frame_->getOpaqueInsides()) {
@@ -282,15 +277,15 @@ void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m) {
 }
 
 void Sprite::drawStartingRun(Renderer& renderer, const AffineTransform& m) {
-    writeQuad(renderer.allocateQuad(texture_, blend_), quad_, m, contentSize_.width, contentSize_.height,
-              quadPart_);
+    writeQuad(renderer.allocateQuad(texture_, blend_), texCoords_, vertexColour_, m, contentSize_.width,
+              contentSize_.height, quadPart_);
 }
 
 void Sprite::drawPieces(Renderer& renderer, const AffineTransform& m) {
     const float w = contentSize_.width, h = contentSize_.height;
     for (const Piece& piece : pieces_) {
         QuadVertex* v = renderer.allocateQuad(texture_, blend_);
-        std::memcpy(v, piece.quad.corners, sizeof(Quad));
+        writeLook(v, piece.texCoords, vertexColour_);
         // Each corner on its own from its two edges (not as a sum of edge vectors), so a corner
         // two pieces share comes out the same in both.
         const float xs[4] = {piece.left, piece.right, piece.left, piece.right};

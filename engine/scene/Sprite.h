@@ -11,6 +11,13 @@ namespace bb {
 class SpriteFrame;
 class Texture2D;
 
+// The texture coordinates of a quad's four corners, in the renderer's order (bottom-left,
+// bottom-right, top-left, top-right).
+struct QuadTexCoords {
+    TexCoord u[4];
+    TexCoord v[4];
+};
+
 // A node that shows a rectangle of a texture: a whole picture file or one frame of a sheet.
 // Its content size is the rectangle's size (a trimmed frame's original size: its quad then
 // covers only the kept part, in its place; a frame cut into bands draws one quad per band),
@@ -66,33 +73,36 @@ private:
     void drawPieces(Renderer& renderer, const AffineTransform& world);
     void handOpaqueInsides(Renderer& renderer, const AffineTransform& world);
 
+    // A frame cut into bands: each piece's texture coordinates and where its edges lie in the
+    // content rectangle, as fractions of it (x of its left and right edge, y of its bottom and
+    // top, flips applied). Each edge is worked out from its pixel coordinate alone, so pieces
+    // that meet get bit-for-bit the same corners and no pixel falls between them.
+    struct Piece {
+        Rect rect;   // texture pixels, top-left origin
+        QuadTexCoords texCoords;
+        float left, right, bottom, top;
+    };
+
+    // What draw() reads every frame comes first, together, right behind the node's own fields:
+    // the quad's texture coordinates and colour are kept ready (filled in when they change),
+    // so a frame only writes them out with the four world positions.
     Texture2D* texture_ = nullptr;  // retained
-    SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any
-    Rect rect_;
-    Vec2 offsetInOriginal_;  // a trimmed frame's kept part: where it lies in the original picture
-    Size originalSize_;
+    SpriteFrame* frame_ = nullptr;  // retained; the frame last set, if any (its opaque insides)
     // The part of the content rectangle the quad covers, as fractions of the content size
     // (y up): all of it, unless the frame is trimmed. Fractions, so that a content size set
     // later stretches the picture as a whole.
     Rect quadPart_ = Rect(0, 0, 1, 1);
+    QuadTexCoords texCoords_ = {{0.f, 1.f, 0.f, 1.f}, {1.f, 1.f, 0.f, 0.f}};
+    // The displayed colour premultiplied by the displayed opacity, r, g, b, a as a vertex has them.
+    uint8_t vertexColour_[4] = {255, 255, 255, 255};
+    BlendMode blend_ = BlendMode::Alpha;
     bool flippedX_ = false;
     bool flippedY_ = false;
-    BlendMode blend_ = BlendMode::Alpha;
-    // The quad draw() hands the renderer, kept ready between frames: texture coordinates and
-    // the displayed colour premultiplied by the displayed opacity are filled in when they
-    // change, so a frame only copies it and writes the four world positions.
-    Quad quad_ = {{{0, 0, 0, 1, 255, 255, 255, 255}, {0, 0, 1, 1, 255, 255, 255, 255},
-                   {0, 0, 0, 0, 255, 255, 255, 255}, {0, 0, 1, 0, 255, 255, 255, 255}}};
-    // A frame cut into bands: each piece's ready quad (like quad_) and where its edges lie in
-    // the content rectangle, as fractions of it (x of its left and right edge, y of its bottom
-    // and top, flips applied). Each edge is worked out from its pixel coordinate alone, so pieces
-    // that meet get bit-for-bit the same corners and no pixel falls between them.
-    struct Piece {
-        Rect rect;   // texture pixels, top-left origin
-        Quad quad;
-        float left, right, bottom, top;
-    };
     std::vector<Piece> pieces_;
+
+    Rect rect_;
+    Vec2 offsetInOriginal_;  // a trimmed frame's kept part: where it lies in the original picture
+    Size originalSize_;
 };
 
 }  // namespace bb
