@@ -8,9 +8,10 @@
 //
 // Each path runs in a process of its own (a child of this one), so neither inherits the other's
 // driver state, caches or heap: 20 frames of warm-up, then 200 timed frames. The plain and engine
-// children of one N run back to back, and the pair is repeated, because the machine's load
-// (other builds, Mesa's rasteriser threads) changes from second to second; the figures are the
-// medians of the repeats, and the lines before them show the ranges.
+// children of one N run back to back (which goes first alternates between rounds), and the pair
+// is repeated, because the machine's load (other builds, Mesa's rasteriser threads) changes from
+// second to second; the figures are the medians of the repeats, and the lines before them show
+// the ranges.
 //
 // Options: --sizes 1000,10000,20000 (the N to run), --display xvfb|offscreen (a virtual X
 // display the children swap into, the default, or SDL's offscreen pbuffer).
@@ -577,7 +578,14 @@ void runBunnymarks(const Options& options) {
             FrameTimes plain, engine;
             // A line per pair of children: the whole mark takes minutes and prints nothing else.
             std::fprintf(stderr, "bunnymark: N = %d, round %d of %d\n", n, repeat + 1, kRepeats);
-            if (!runInChild("plain", n, plain, context) || !runInChild("engine", n, engine, context)) {
+            // The pair's order alternates from round to round, so whatever a child leaves behind
+            // for the next one (the display server's state, the caches, the processor's clock)
+            // does not always fall on the same path.
+            const bool plainFirst = repeat % 2 == 0;
+            FrameTimes& first = plainFirst ? plain : engine;
+            FrameTimes& second = plainFirst ? engine : plain;
+            if (!runInChild(plainFirst ? "plain" : "engine", n, first, context) ||
+                !runInChild(plainFirst ? "engine" : "plain", n, second, context)) {
                 std::fprintf(stderr, "bunnymark: a child run failed at N = %d\n", n);
                 continue;
             }
