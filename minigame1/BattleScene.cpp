@@ -166,7 +166,6 @@ void BattleScene::addScoreLabel() {
 
 void BattleScene::onEnterTransitionDidFinish() {
     bb::Layer::onEnterTransitionDidFinish();
-    MiniGameOverlays::prefetchPictures();
     if (m_backgroundMoving) startBackgroundScroll();
     const int count = static_cast<int>(m_weaponConfigs.size());
     for (int i = 0; i < count; ++i) flyInWeapon(i, count);
@@ -270,6 +269,9 @@ void BattleScene::gameStart() {
     bb::seedRandom(bb::currentTimeSeconds());
     m_state = State::Playing;
     m_shell.setPausable(true);
+    // A restart keeps the scene, so each round asks ahead for what its own pause and game over
+    // will show: the promotion after a game over changes from one call to the next.
+    MiniGameOverlays::prefetchPictures();
     startPlaying();
     showHoldHint();
 }

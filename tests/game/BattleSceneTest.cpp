@@ -1,14 +1,19 @@
 // The battle scene: entrance, lanes, the hit test, spawning, firing and its states.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "framework/diffuse/KAVODiffuse.h"
 #include "minigame1/BattleScene.h"
 #include "minigame1/BulletSprite.h"
 #include "minigame1/EnemySprite.h"
@@ -372,6 +377,28 @@ TEST_F(BattleSceneTest, AnEnemyReachingItsWeaponEndsTheGameOnceAndARestartBegins
     advance(3);   // nobody fires: the walk of at most 1.2 x 1 s ends the game
     EXPECT_FALSE(battle->isPlaying());
     EXPECT_NE(battle->getChildByTag(103), nullptr);
+}
+
+// A restart keeps the scene, so the next game over's promotion must be asked for ahead at every
+// round, not only when the battle is entered: here the next call brings up the like prompt,
+// whose sheet would otherwise be decoded on the main thread as the game over opens.
+TEST_F(BattleSceneTest, EveryRoundAsksAheadForWhatItsGameOverWillShow) {
+    useCannons(1);
+    ASSERT_TRUE(openAndStart());
+    battle->onEnemyAction(0);   // the first game over: the run's first promotion call
+    ASSERT_FALSE(battle->isPlaying());
+    bb::SettingsStore::getInstance()->setIntegerForKey(KAVODiffuse::kCallTimesKey, 0);
+    bb::SettingsStore::getInstance()->setBoolForKey(KAVODiffuse::kHasRateKey, false);
+    bb::TextureCache* textures = bb::TextureCache::getInstance();
+    const char* likeSheet = "diffusex/diffuse_ui.png";
+    ASSERT_EQ(textures->getTextureForKey(likeSheet), nullptr);
+
+    battle->callback(103, 100);   // restart in place
+    for (int i = 0; i < 300 && !textures->getTextureForKey(likeSheet); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        advanceFrames(1);
+    }
+    EXPECT_NE(textures->getTextureForKey(likeSheet), nullptr);
 }
 
 TEST_F(BattleSceneTest, EveryBattleStartIsSeededFromTheClockSoAFixedClockRepeatsIt) {
