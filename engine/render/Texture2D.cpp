@@ -67,6 +67,7 @@ Texture2D* Texture2D::createWithPrepared(std::vector<uint8_t>&& premultiplied, i
         return nullptr;
     }
     texture->opaque_ = opaque;
+    texture->findOpaqueInsides();
     texture->autorelease();
     return texture;
 }
@@ -90,6 +91,7 @@ Texture2D* Texture2D::createOnDevice(RenderDevice* device, int width, int height
     texture->device_ = device;
     texture->generation_ = Backend<RenderDevice>::installCount();
     texture->uploaded_ = true;
+    if (texture->isSearched()) texture->insideFinder_ = std::make_unique<OpaqueInsideFinder>(width, height);
     texture->autorelease();
     return texture;
 }
@@ -100,6 +102,13 @@ bool Texture2D::uploadBand(int firstRow, int rows, const uint8_t* rgba, Alpha al
     // A band with no transparency is the same premultiplied or not, so it goes up without a copy.
     const bool opaqueBand = allOpaque(rgba, bytes);
     opaque_ = opaque_ && opaqueBand;
+    if (insideFinder_) {
+        insideFinder_->addRows(firstRow, rows, rgba);
+        if (firstRow + rows == height_) {
+            if (!opaque_) opaqueInsides_ = insideFinder_->insides();
+            insideFinder_.reset();
+        }
+    }
     if (rgb565_) {
         std::vector<uint16_t> band;
         toRgb565(rgba, static_cast<size_t>(width_) * static_cast<size_t>(rows), band);
@@ -128,7 +137,13 @@ bool Texture2D::updateWithRGBA(std::vector<uint8_t>&& rgba, int width, int heigh
     if (!takePixels(std::move(rgba), width, height)) return false;
     opaque_ = allOpaque(pixels_.data(), pixels_.size());
     if (alpha == Alpha::Straight && !opaque_) premultiply(pixels_);
+    findOpaqueInsides();
     return true;
+}
+
+void Texture2D::findOpaqueInsides() {
+    opaqueInsides_.clear();
+    if (!opaque_ && isSearched()) opaqueInsides_ = OpaqueInsideFinder::find(pixels_.data(), width_, height_);
 }
 
 bool Texture2D::takePixels(std::vector<uint8_t>&& rgba, int width, int height) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/render/OpaqueInsideFinder.h"
 #include "engine/render/RenderDevice.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bb {
@@ -54,6 +57,14 @@ public:
     // No pixel of the picture is transparent (every alpha 255), found when the pixels are given:
     // the renderer then draws it at full opacity with blending off.
     bool isOpaque() const { return opaque_; }
+    // Up to three rectangles (pixels, top-left origin) whose every texel is opaque, a texel in
+    // from any that is not (OpaqueInsideFinder), found as the pixels are given; a sprite drawing
+    // the whole texture at full opacity hides what is under them. Only pictures with clear or
+    // soft texels, of at most kMostTexelsSearched texels, are searched (buttons, icons): sheets
+    // list their frames' own, and backgrounds and photos (opaque) are drawn first, under
+    // everything, so their search and occluders would cost start-up and frames for nothing.
+    static constexpr long kMostTexelsSearched = 256L * 256L;
+    const std::vector<Rect>& getOpaqueInsides() const { return opaqueInsides_; }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -70,6 +81,8 @@ private:
     bool takePixels(std::vector<uint8_t>&& rgba, int width, int height);   // false + log line: wrong size
     bool uploadAsRgb565(RenderDevice* device);   // a new RGB565 handle with pixels_; false: none made
     bool hasPixels();  // reloads them when they were freed and a reloader can
+    bool isSearched() const { return static_cast<long>(width_) * height_ <= kMostTexelsSearched; }
+    void findOpaqueInsides();   // from pixels_
 
     Reloader reloader_;
     bool reloadFailed_ = false;  // logged once
@@ -83,6 +96,8 @@ private:
     bool opaque_ = false;             // every pixel given so far has alpha 255
     Storage storage_ = Storage::Rgba8;
     bool rgb565_ = false;             // handle_ is an RGB565 texture
+    std::vector<Rect> opaqueInsides_;
+    std::unique_ptr<OpaqueInsideFinder> insideFinder_;   // while bands go up
 };
 
 }  // namespace bb

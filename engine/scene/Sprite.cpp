@@ -246,7 +246,8 @@ inline void writeQuad(QuadVertex* v, const QuadTexCoords& texCoords, const uint8
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || vertexColour_[3] == 0) return;
-    if (frame_ && !frame_->getOpaqueInsides().empty()) handOpaqueInsides(renderer, m);
+    const std::vector<Rect>& insides = frame_ ? frame_->getOpaqueInsides() : texture_->getOpaqueInsides();
+    if (!insides.empty()) handOpaqueInsides(renderer, m, insides);
     if (!pieces_.empty()) {
         drawPieces(renderer, m);
         return;
@@ -261,13 +262,14 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     writeQuad(v, texCoords_, vertexColour_, m, contentSize_.width, contentSize_.height, quadPart_);
 }
 
-// What is under the frame's opaque insides is hidden when the sprite is drawn unturned and
-// unskewed (a flip or a scale is fine), at full opacity and not added onto the frame.
-void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m) {
-    if (m.b != 0 || m.c != 0 || vertexColour_[3] != 255 || blend_ == BlendMode::Additive || !isFrameDisplayed(frame_))
-        return;
+// What is under the opaque insides of the frame (or of the whole texture shown without one) is
+// hidden when the sprite is drawn unturned and unskewed (a flip or a scale is fine), at full
+// opacity and not added onto the picture.
+void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m, const std::vector<Rect>& insides) {
+    if (m.b != 0 || m.c != 0 || vertexColour_[3] != 255 || blend_ == BlendMode::Additive) return;
+    if (frame_ ? !isFrameDisplayed(frame_) : !(rect_ == wholeTexture(texture_))) return;
     const float w = contentSize_.width, h = contentSize_.height;
-    for (const Rect& inside : frame_->getOpaqueInsides()) {
+    for (const Rect& inside : insides) {
         const Vec2 offset = offsetInOriginal_ + inside.origin - rect_.origin;
         const Rect part = placement(inside.size, offset, originalSize_, flippedX_, flippedY_);
         const float x0 = m.tx + m.a * part.origin.x * w, x1 = m.tx + m.a * (part.origin.x + part.size.width) * w;

@@ -71,7 +71,7 @@ private:
     void showPieces(const std::vector<Rect>& pieces);
     void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
     void drawPieces(Renderer& renderer, const AffineTransform& world);
-    void handOpaqueInsides(Renderer& renderer, const AffineTransform& world);
+    void handOpaqueInsides(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& insides);
 
     // A frame cut into bands: each piece's texture coordinates and where its edges lie in the
     // content rectangle, as fractions of it (x of its left and right edge, y of its bottom and

@@ -5,6 +5,7 @@
 // the device (ES 3 where the context offers it, and ES 2) against the same golden pictures.
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Backend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
@@ -459,9 +460,27 @@ TEST_P(RenderGoldenTest, ABackgroundCutUnderOpaqueInsidesDrawsTheSameFrame) {
         sprite->setFlippedX(p.flipX);
         scene->addChild(sprite);
     }
-    drawAndRead();
+    // A picture outside a sheet, sent to the device in bands of rows: its texture finds the
+    // inside itself, and a sprite showing it whole hides that too.
+    std::vector<uint8_t> large = framedPicture(120, 80);
+    Texture2D* banded = Texture2D::createOnDevice(Backend<RenderDevice>::get(), 120, 80);
+    ASSERT_NE(nullptr, banded);
+    for (int row = 0; row < 80; row += 16)
+        ASSERT_TRUE(banded->uploadBand(row, 16, &large[static_cast<size_t>(row) * 120 * 4], Texture2D::Alpha::Straight));
+    ASSERT_EQ(1u, banded->getOpaqueInsides().size());
+    EXPECT_TRUE(Rect(9, 9, 102, 62).equals(banded->getOpaqueInsides()[0]));
+    Sprite* whole = Sprite::createWithTexture(banded);
+    whole->setPosition(650.7f, 220.4f);
+    whole->setScale(2.3f);
+    scene->addChild(whole);
     Renderer* renderer = view->getRenderer();
+    whole->setVisible(false);
+    drawAndRead();
+    const int piecesWithoutWhole = renderer->runEndQuad(0);
+    whole->setVisible(true);
+    stepAndRead();
     EXPECT_GT(renderer->runEndQuad(0), 4) << "the background is drawn as pieces";
+    EXPECT_GT(renderer->runEndQuad(0), piecesWithoutWhole) << "the whole picture's inside cuts it too";
     const std::vector<uint8_t> cut = pixels;
     renderer->setCutsHiddenPixels(false);
     stepAndRead();
