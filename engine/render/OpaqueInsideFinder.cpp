@@ -36,8 +36,16 @@ void OpaqueInsideFinder::addRow(const uint8_t* rgba) {
 }
 
 // The run heights ending at row y form a histogram; each bar the stack pops closes the widest
-// rectangle of its height, which cannot grow up, left or right.
+// rectangle of its height, which cannot grow up, left or right. Those of the row before that
+// could grow down into this one are dropped: the grown one adds at least as many texels.
 void OpaqueInsideFinder::sweep(int y, const uint8_t* deep) {
+    shallowBefore_.resize(static_cast<size_t>(width_) + 1);
+    for (int x = 0; x < width_; ++x)
+        shallowBefore_[static_cast<size_t>(x) + 1] = shallowBefore_[static_cast<size_t>(x)] + (deep[x] ? 0 : 1);
+    for (const Box& box : lastRow_)
+        if (shallowBefore_[static_cast<size_t>(box.x + box.w)] != shallowBefore_[static_cast<size_t>(box.x)])
+            candidates_.push_back(box);
+    lastRow_.clear();
     for (int x = 0; x < width_; ++x) heights_[static_cast<size_t>(x)] = deep[x] ? heights_[static_cast<size_t>(x)] + 1 : 0;
     stack_.clear();
     for (int x = 0; x <= width_; ++x) {
@@ -47,7 +55,7 @@ void OpaqueInsideFinder::sweep(int y, const uint8_t* deep) {
             stack_.pop_back();
             const int left = stack_.empty() ? 0 : stack_.back() + 1;
             const bool tallest = stack_.empty() || heights_[static_cast<size_t>(stack_.back())] < top;
-            if (top > 0 && tallest) candidates_.push_back(Box{left, y - top + 1, x - left, top});
+            if (top > 0 && tallest) lastRow_.push_back(Box{left, y - top + 1, x - left, top});
         }
         if (x < width_) stack_.push_back(x);
     }
@@ -78,12 +86,17 @@ long OpaqueInsideFinder::coveredBy(const Box& box, const std::vector<Box>& chose
 std::vector<Rect> OpaqueInsideFinder::insides() {
     std::vector<Rect> found;
     if (rowsGiven_ != height_) return found;
+    // The row swept last is the one above the picture's last row, which is never deep.
+    candidates_.insert(candidates_.end(), lastRow_.begin(), lastRow_.end());
+    lastRow_.clear();
+    // Largest first: none smaller than the best gain so far can beat it.
+    std::sort(candidates_.begin(), candidates_.end(), [](const Box& a, const Box& b) { return a.area() > b.area(); });
     std::vector<Box> chosen;
     while (static_cast<int>(chosen.size()) < kMostInsides) {
         long bestGain = 0;
         const Box* best = nullptr;
         for (const Box& c : candidates_) {
-            if (c.area() < bestGain) continue;
+            if (c.area() < bestGain) break;
             const long gain = c.area() - coveredBy(c, chosen);
             if (gain > bestGain || (gain == bestGain && best && c.comesAfter(*best))) {
                 bestGain = gain;

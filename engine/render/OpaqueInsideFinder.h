@@ -51,7 +51,9 @@ private:
     std::vector<uint8_t> deep_;
     std::vector<int> heights_;   // deep texels in each column ending at the row swept last
     std::vector<int> stack_;
-    std::vector<Box> candidates_;   // cannot grow up, left or right
+    std::vector<int> shallowBefore_;   // texels not deep left of each column in the row swept
+    std::vector<Box> lastRow_;         // found at the row swept last: might still grow down
+    std::vector<Box> candidates_;      // cannot grow in any direction
 };
 
 }  // namespace bb
