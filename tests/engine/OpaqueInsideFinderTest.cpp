@@ -3,7 +3,10 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/render/OpaqueInsideFinder.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -146,5 +149,36 @@ TEST(OpaqueInsideFinderTest, ATextureKeepsTheInsidesOfASmallPictureOnly) {
     static_assert(260L * 260L > Texture2D::kMostTexelsSearched, "the big picture is past the bound");
     std::vector<uint8_t> large = picture(big, big, square);
     EXPECT_TRUE(Texture2D::createWithRGBA(large.data(), big, big, Texture2D::Alpha::Straight)->getOpaqueInsides().empty());
+    AutoreleasePool::getInstance()->clear();
+}
+
+// A sprite showing such a picture whole hides its insides from the background under it; one
+// showing only a part of the texture does not (the insides are the whole picture's).
+TEST(OpaqueInsideFinderTest, ASpriteShowingThePictureWholeHidesItsInsides) {
+    std::vector<uint8_t> back(static_cast<size_t>(64) * 48 * 4, 255);
+    Texture2D* backTexture = Texture2D::createWithRGBA(back.data(), 64, 48, Texture2D::Alpha::Straight);
+    std::vector<uint8_t> button = picture(100, 80, [](int x, int y) { return x >= 10 && x < 90 && y >= 10 && y < 70; });
+    Texture2D* buttonTexture = Texture2D::createWithRGBA(button.data(), 100, 80, Texture2D::Alpha::Straight);
+    Renderer renderer;
+    renderer.setFramebufferSize(1024, 768);
+    const auto backgroundQuads = [&](bool wholeButton) {
+        Node* root = Node::create();
+        Sprite* background = Sprite::createWithTexture(backTexture);
+        background->setAnchorPoint(Vec2(0, 0));
+        background->setScale(16);
+        root->addChild(background);
+        Sprite* over = Sprite::createWithTexture(buttonTexture);
+        if (!wholeButton) over->setTextureRect(Rect(0, 0, 100, 79));
+        over->setPosition(400.5f, 300.5f);
+        over->setScale(2);
+        root->addChild(over);
+        renderer.beginFrame(0, 0, 1024, 768);
+        root->visit(renderer, AffineTransform::IDENTITY, false);
+        renderer.endFrame();
+        return renderer.runEndQuad(0);
+    };
+    EXPECT_EQ(4, backgroundQuads(true)) << "the background drawn round the button's inside";
+    EXPECT_EQ(1, backgroundQuads(false)) << "a part of the picture hides nothing";
+    Director::getInstance()->reset();
     AutoreleasePool::getInstance()->clear();
 }
