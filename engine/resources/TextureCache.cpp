@@ -143,6 +143,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         reportOnce(file, "picture not found");
         return nullptr;
     }
+    // Asked for now: what shows it holds it from here on, so the hold of an asking ahead ends.
+    held_.erase(key);
     auto found = textures_.find(key);
     if (found != textures_.end()) return found->second;
     if (Texture2D* prefetched = takePrefetched(key, true)) return prefetched;
@@ -168,6 +170,7 @@ Texture2D* TextureCache::addImagePart(const std::string& file, const PicturePart
         return nullptr;
     }
     const std::string partKey = key + "#" + part.name();
+    held_.erase(partKey);   // as in addImage
     auto found = textures_.find(partKey);
     if (found != textures_.end()) return found->second;
     if (Texture2D* prefetched = takePrefetched(partKey, true)) return prefetched;

@@ -40,7 +40,8 @@ public:
     bool pictureSize(const std::string& file, int& width, int& height);
     // Asks for a picture a screen will show later (a dialog, the next round): decoded on the
     // picture worker meanwhile, uploaded by uploadPrefetched, and kept through
-    // removeUnusedTextures until the next scene switch (releasePrefetchHolds). addImage of a
+    // removeUnusedTextures until it is asked for (from then on what shows it holds it, and a
+    // closed dialog's picture can go) or the next scene switch (releasePrefetchHolds). addImage of a
     // picture still being decoded waits for it, so what a frame shows never depends on the
     // worker's speed: a prefetch changes when the work is done, never what is drawn. Without
     // threads or a decoder it only holds what is loaded already.
@@ -65,7 +66,7 @@ public:
     // stays loaded and the pictures only the old scene showed go. Asking again reads them again.
     void removeUnusedTextures();
     bool holds(const Texture2D* texture) const;
-    // Whether a prefetch since the last scene switch asked for this loaded texture.
+    // Whether a prefetch since the last scene switch asked for this loaded texture, not yet used.
     bool isAskedAhead(const Texture2D* texture) const;
     // The key (full path) a texture is cached under, or "" for one the cache does not hold: a
     // look through every picture, for reports and tools, not for a frame.
@@ -100,7 +101,7 @@ private:
     std::unordered_map<std::string, Texture2D*> textures_;  // retained
     std::unordered_set<std::string> reported_;  // names and paths already logged as failing
     std::unordered_map<std::string, std::pair<int, int>> sizes_;   // pictureSize's, by key
-    std::unordered_set<std::string> held_;      // prefetched keys kept until the next scene switch
+    std::unordered_set<std::string> held_;      // prefetched keys kept until used or the next scene switch
     std::vector<std::string> sixteenBitPictures_;
     std::unordered_set<std::string> compactKeys_;  // prefetched JPEGs: RGB565 when uploaded
     struct AskedPart {

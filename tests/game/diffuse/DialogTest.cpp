@@ -155,6 +155,28 @@ TEST_F(DialogTest, AClosedInterstitialLeavesNoPictureCached) {
     EXPECT_EQ(textures->getTextureForKey("diffusex/interstitial_frame.png"), nullptr);
 }
 
+// Asked for ahead (a round of a game that restarts in place asks at every start), the picture is
+// held only until the dialog shows it: once the dialog has closed it goes as if never asked for.
+TEST_F(DialogTest, AnInterstitialAskedForAheadStillLeavesNoPictureOnceClosed) {
+    ASSERT_NE(entry, nullptr);
+    bb::TextureCache* textures = bb::TextureCache::getInstance();
+    const char* frame = "diffusex/interstitial_frame.png";
+    KAVODiffuseInterstitial::prefetchPictures(entry);
+    for (int i = 0; i < 300 && !textures->getTextureForKey(frame); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        advanceFrames(1);
+    }
+    ASSERT_NE(textures->getTextureForKey(frame), nullptr) << "asked ahead: up before the dialog";
+    KAVODiffuseLayer* dialog = make("interstitial");
+    ASSERT_NE(dialog, nullptr);
+    layer->addChild(dialog);
+    advance(0.6f);
+    ASSERT_TRUE(driver().tapNode("cancel"));
+    advance(0.6f);
+    EXPECT_EQ(dialogsOnLayer(), 0);
+    EXPECT_EQ(textures->getTextureForKey(frame), nullptr);
+}
+
 // A game start asks ahead for the pictures of the promotion its game over will bring up (the
 // interstitial's frame, or the like prompt's sheet), and for nothing when that call shows none.
 TEST_F(DialogTest, TheNextGameOversDialogIsDecodedAheadAndNothingElse) {
