@@ -95,7 +95,7 @@ private:
         long frames = 0;               // frames played since the mark
         long framesAtLastRestart = 0;
     };
-    static constexpr size_t kSoakWindow = 5;   // restarts at each end of a soak
+    static constexpr size_t kSoakWindow = 5;   // restarts at each end of a soak, at least
     static constexpr double kSlowFrameMs = 8.0;   // half a refresh: worth a line in the soak log
 
     bb::Director* m_director;
