@@ -1,8 +1,7 @@
 #include "engine/resources/TextureCache.h"
 
-#include "engine/core/HeapPolicy.h"
-
 #include "engine/core/Backend.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
