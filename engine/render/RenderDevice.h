@@ -90,6 +90,9 @@ public:
     // Draws `count` uploaded quads starting at quad `first`.
     virtual void drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) = 0;
     virtual void endFrame() = 0;
+    // After a frame begun and never drawn: lets the device stop referring to any texture the
+    // frames before drew from, so textures destroyed since are freed now, not at the next draw.
+    virtual void releaseDrawnTextures() {}
 
     // The last drawn frame, RGBA8, rows top to bottom. False when nothing can be read.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;

@@ -64,7 +64,9 @@ void Renderer::endFrame() {
 }
 
 void Renderer::releaseLastFrame() {
-    if (device_) device_->beginFrame(framebufferWidth_, framebufferHeight_, left_, bottom_, width_, height_);
+    if (!device_) return;
+    device_->beginFrame(framebufferWidth_, framebufferHeight_, left_, bottom_, width_, height_);
+    device_->releaseDrawnTextures();
 }
 
 int Renderer::runEnd(size_t index) const {

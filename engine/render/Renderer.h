@@ -50,9 +50,10 @@ public:
     void endFrame();
     // Starts a frame on the device that draws nothing and is never presented: a device keeps
     // every texture its last frame drew from until it starts another (a software rasteriser
-    // holds them in that frame's bins), so textures destroyed since leave memory now, not once
-    // the next frame is drawn. What the framebuffer shows after it is undefined until the next
-    // frame; the counters still describe the last one.
+    // holds them in that frame's bins), and the last one bound until its next draw, so
+    // textures destroyed since leave memory now, not once the next frame is drawn. What the
+    // framebuffer shows after it is undefined until the next frame; the counters still
+    // describe the last one.
     void releaseLastFrame();
 
     // A rectangle (design units) that the next quads cover with full opacity: nothing drawn

@@ -2,6 +2,7 @@
 // after one shows the screen, never the empty frame the device is handed to let go of pictures.
 #include "engine/resources/TextureCache.h"
 
+#include "engine/render/Texture2D.h"
 #include "engine/resources/PngWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 
 #include "tests/support/OffscreenPicturesTest.h"
 
@@ -57,7 +59,46 @@ protected:
     }
 };
 
+// Resident memory of this process, in MB.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
 }  // namespace
+
+// The old screen's last drawn picture leaves memory at the switch, not at the new screen's
+// first draw: the device stops referring to it when it is handed the empty frame. Here a
+// 16 MB picture, the only one drawn, so it is also the one the device drew from last.
+TEST_F(SceneSwitchTest, TheOldScreensLastDrawnPictureIsFreedBeforeTheNewScreenIsMade) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed blocks in its quarantine, resident";
+#endif
+    constexpr int kLarge = 2048;
+    Scene* old = Scene::create();
+    std::vector<uint8_t> rgba(static_cast<size_t>(kLarge) * kLarge * 4, 255);
+    Sprite* large = Sprite::createWithTexture(Texture2D::createWithRGBA(std::move(rgba), kLarge, kLarge, Texture2D::Alpha::Straight));
+    ASSERT_TRUE(large);
+    large->setPosition(64, 48);
+    old->addChild(large);
+    director->replaceScene(old);
+    director->stepFrame(1.0f / 60);
+    director->stepFrame(1.0f / 60);
+    const double shown = residentMegabytes();
+
+    double whileMaking = 0;
+    director->replaceSceneAfterLeaving([&]() -> Scene* {
+        whileMaking = residentMegabytes();
+        return screenOf("new.png");
+    });
+    director->stepFrame(1.0f / 60);
+    EXPECT_LT(whileMaking, shown - 8.0) << "shown " << shown << " MB, while the next screen is made " << whileMaking;
+    EXPECT_EQ(middle(), (Rgb{0, 220, 0})) << "the stand-in the device is handed draws no pixel";
+}
 
 // Made at the switch, the new screen finds every picture only the old one showed gone — even
 // one it shows too, which it reads again (why a screen sharing most pictures is made ahead) —

@@ -99,6 +99,7 @@ GlRenderDevice::~GlRenderDevice() {
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    destroyTexture(standIn_);
 }
 
 bool GlRenderDevice::init() {
@@ -371,8 +372,7 @@ void GlRenderDevice::setBlend(BlendMode blend) {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) {
-    if (count <= 0) return;
+void GlRenderDevice::useState(TextureHandle texture, BlendMode blend, Shading shading) {
     if (texture != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
@@ -382,6 +382,11 @@ void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, Shading s
         shading_ = static_cast<int>(shading);
         glUseProgram(programs_[shading_].id);
     }
+}
+
+void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) {
+    if (count <= 0) return;
+    useState(texture, blend, shading);
     if (es3_) {
         const char* offset = nullptr;
         // The indices of quad q point at its vertices in the ring, so a run starts by its offset.
@@ -398,6 +403,29 @@ void GlRenderDevice::drawQuads(TextureHandle texture, BlendMode blend, Shading s
         first += n;
         count -= n;
     }
+}
+
+// The driver lets go of a deleted texture only once no sampler of its context refers to it, and
+// the context's samplers change only at a draw: the old screen's last drawn picture (a whole
+// sheet, 2-5 MB) stayed alive until the new screen's first draw, on top of everything the new
+// screen had loaded by then. A draw of one zero-area triangle from a tiny stand-in texture binds
+// that instead. The stand-in matches the common sprite's state (RGBA8, sides not powers of two,
+// blended, the texture-only program), so the driver has its shader for it already and compiles
+// nothing new. With every attribute array off all three corners are the same point: no pixel.
+void GlRenderDevice::releaseDrawnTextures() {
+    if (!standIn_) {
+        const uint8_t clear[3 * 3 * 4] = {};
+        standIn_ = createTexture(3, 3, clear);
+        if (!standIn_) return;
+    }
+    useState(standIn_, BlendMode::Alpha, Shading::Plain);
+    glDisableVertexAttribArray(kPositionAttribute);
+    glDisableVertexAttribArray(kUvAttribute);
+    glDisableVertexAttribArray(kColorAttribute);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kUvAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
 }
 
 void GlRenderDevice::endFrame() {

@@ -49,6 +49,7 @@ public:
     void uploadQuads(const Quad* quads, int count) override;
     void drawQuads(TextureHandle texture, BlendMode blend, Shading shading, int first, int count) override;
     void endFrame() override;
+    void releaseDrawnTextures() override;
 
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     // Rows firstRow .. firstRow + rows - 1 of the last drawn frame, counted from the top, into
@@ -75,6 +76,7 @@ private:
     bool updateRowsOf(TextureHandle texture, int firstRow, int rows, int width, unsigned format, unsigned type,
                       const void* pixels);
     void setBlend(BlendMode blend);
+    void useState(TextureHandle texture, BlendMode blend, Shading shading);
     bool initEs3();
     void bindAttributesAt(int firstQuad);
     void growIndicesEs3(int quads);
@@ -97,6 +99,7 @@ private:
     TextureHandle boundTexture_ = 0;
     int blend_ = -1;    // BlendMode as int; -1 = not set this frame
     int shading_ = -1;  // Shading as int: the program in use
+    TextureHandle standIn_ = 0;   // bound by releaseDrawnTextures; made at its first call
 };
 
 }  // namespace bb
