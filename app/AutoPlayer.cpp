@@ -19,7 +19,7 @@ constexpr int kGalleryTapEvery = 8;          // frames between two shots (a chil
 constexpr int kGameOverPause = 90;           // frames the score is looked at before restarting
 constexpr int kDialogTapEvery = 20;          // frames between taps on a dialog's "no"
 constexpr int kBattleCoolFrames = 13;        // a shot's 0.2 s cooldown, and a frame more
-constexpr int kRestartSettleFrames = 3;      // the old scene is released by then
+constexpr int kRestartSettleFrames = 3;      // frames after the dialog went: the old scene is released by then
 constexpr float kPlaneStep = 14.0f;          // design units the finger slides per frame
 constexpr float kPlaneHeight = 0.16f;        // of the visible height: under the enemies
 
@@ -138,11 +138,11 @@ bool AutoPlayer::handleDialogs() {
     // The game is over: look at the score a moment, then play again.
     liftFinger();
     // The dialog stays a frame or two after its restart was tapped: the same game.
-    if (m_gameOverFrames == 0 && m_framesSinceRestartTap < 0) ++m_gamesOver;
+    if (m_gameOverFrames == 0 && m_restartSettledFrames < 0) ++m_gamesOver;
     if (++m_gameOverFrames >= kGameOverPause && m_restarting) {
         m_driver.tap(bb::TestDriver::worldCenter(restart), 0);
         m_gameOverFrames = 0;
-        m_framesSinceRestartTap = 0;
+        m_restartSettledFrames = 0;
     }
     return true;
 }
@@ -159,8 +159,10 @@ void AutoPlayer::playFrame() {
     }
     m_driver.stepFrames(1);
     ++m_frame;
-    if (m_framesSinceRestartTap >= 0 && ++m_framesSinceRestartTap >= kRestartSettleFrames) {
-        m_framesSinceRestartTap = -1;
+    // The dialog closes over a few tenths of a second before the game restarts: until it is
+    // gone the old round (and the next round's pictures asked for ahead) are all still there.
+    if (m_restartSettledFrames >= 0 && !shown("restart_btn") && ++m_restartSettledFrames >= kRestartSettleFrames) {
+        m_restartSettledFrames = -1;
         ++m_restarts;
     }
 }

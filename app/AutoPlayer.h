@@ -40,7 +40,7 @@ public:
     int bestScore() const { return m_bestScore; }
     int gamesOver() const { return m_gamesOver; }
     // Restarts from the game-over dialog whose new game has been built (a few frames after
-    // the tap, when the old scene is gone): the moments a long run compares.
+    // the dialog went, when the old scene is gone): the moments a long run compares.
     int restarts() const { return m_restarts; }
     // The score on screen now (game-over dialog first), or -1 when none is shown.
     int scoreOnScreen() const;
@@ -70,5 +70,5 @@ private:
     int m_gamesOver = 0;
     int m_restarts = 0;
     bool m_restarting = true;
-    int m_framesSinceRestartTap = -1;   // -1: no restart under way
+    int m_restartSettledFrames = -1;   // frames without the dialog since its restart tap; -1: no restart under way
 };

@@ -80,3 +80,29 @@ TEST(AutoPlayer, EnemiesAtNonFinitePlacesAreLeftOut) {
         EXPECT_TRUE(log.allFinite());
     }
 }
+
+// A restart counts once the game-over dialog is gone and the new game has run a few frames,
+// however long the dialog takes to close after its restart was tapped: until then the old
+// round and what it asked for ahead are still in memory, which is not what a long run compares.
+TEST(AutoPlayer, ARestartCountsOnlyOnceTheGameOverDialogIsGone) {
+    for (int closingFrames : {0, 1, 18, 60}) {
+        SCOPED_TRACE(closingFrames);
+        bb::TestDriver driver;
+        bb::Scene* scene = driver.runScene(bb::Scene::create());
+        bb::Node* dialog = addNode(scene, "restart_btn", {512, 200});
+        driver.stepFrames(1);
+        TouchLog log;
+        AutoPlayer player(driver);
+        while (log.touches.empty() && player.gamesOver() < 2) player.playFrame();
+        ASSERT_FALSE(log.touches.empty()) << "the restart was tapped";
+        for (int frame = 0; frame < closingFrames; ++frame) player.playFrame();
+        EXPECT_EQ(player.restarts(), 0) << "the dialog is still up";
+        dialog->removeFromParent();
+        player.playFrame();
+        player.playFrame();
+        EXPECT_EQ(player.restarts(), 0) << "two frames into the new game";
+        player.playFrame();
+        EXPECT_EQ(player.restarts(), 1);
+        EXPECT_EQ(player.gamesOver(), 1);
+    }
+}
