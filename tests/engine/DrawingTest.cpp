@@ -440,8 +440,8 @@ TEST_F(DrawingTest, BandedFrameDrawsEachPieceWhereTheWholePictureShowsIt) {
     EXPECT_EQ(1, renderer.quadCount()) << "a whole texture draws one quad";
 }
 
-// Bands that touch are cut where their neighbour above or below starts or ends; bands apart
-// (a clear gap) and the sides of the widest stay whole.
+// Bands that touch are cut where their neighbour above or below has a corner (its sides and its
+// own cuts); bands apart (a clear gap) and the sides of the widest stay whole.
 TEST(BandPiecesTest, TouchingBandsAreCutWhereTheirNeighboursEdgesAre) {
     struct Case {
         const char* label;
@@ -461,6 +461,12 @@ TEST(BandPiecesTest, TouchingBandsAreCutWhereTheirNeighboursEdgesAre) {
         {"cut from above and below", {Rect(2, 0, 2, 1), Rect(0, 1, 10, 1), Rect(6, 2, 3, 1)},
          {Rect(2, 0, 2, 1), Rect(0, 1, 2, 1), Rect(2, 1, 2, 1), Rect(4, 1, 2, 1), Rect(6, 1, 3, 1), Rect(9, 1, 1, 1),
           Rect(6, 2, 3, 1)}},
+        {"a cut for the band below carried up", {Rect(0, 0, 20, 1), Rect(0, 1, 20, 1), Rect(8, 2, 4, 1)},
+         {Rect(0, 0, 8, 1), Rect(8, 0, 4, 1), Rect(12, 0, 8, 1), Rect(0, 1, 8, 1), Rect(8, 1, 4, 1), Rect(12, 1, 8, 1),
+          Rect(8, 2, 4, 1)}},
+        {"a cut for the band above carried down", {Rect(4, 0, 2, 1), Rect(0, 1, 10, 1), Rect(2, 2, 6, 1)},
+         {Rect(4, 0, 2, 1), Rect(0, 1, 2, 1), Rect(2, 1, 2, 1), Rect(4, 1, 2, 1), Rect(6, 1, 2, 1), Rect(8, 1, 2, 1),
+          Rect(2, 2, 2, 1), Rect(4, 2, 2, 1), Rect(6, 2, 2, 1)}},
     };
     for (const Case& c : cases) {
         std::vector<Rect> pieces = {Rect(9, 9, 9, 9)};   // what was there before goes
