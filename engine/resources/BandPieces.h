@@ -16,7 +16,8 @@ namespace bb {
 // starts or ends, and where it was cut itself (a cut runs through a whole band, so a cut for the
 // band below puts corners on the band above). Every corner then is a corner of each piece it
 // touches, and pieces whose corners are worked out the same way from the same pixel coordinates
-// meet without a gap or an overlap.
+// meet without a gap or an overlap. Only a turned sprite needs them: unturned, a corner on a
+// neighbour's edge lies on it exactly (both have the same y, and the edge has no slope).
 void cutBandsIntoPieces(const std::vector<Rect>& bands, std::vector<Rect>& pieces);
 
 }  // namespace bb

@@ -128,7 +128,7 @@ void Sprite::setTexture(const std::string& imageFile) {
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
     show(rectInPixels, Vec2(), rectInPixels.size);
-    showPieces({});
+    showBands({}, {});
 }
 
 void Sprite::show(const Rect& rectInPixels, const Vec2& offsetInOriginal, const Size& originalSize) {
@@ -145,12 +145,16 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     assignRetained(frame_, frame);
     assignRetained(texture_, frame->getTexture());
     show(frame->getRect(), frame->getOffsetInOriginal(), frame->getOriginalSize());
-    showPieces(frame->getPieces());
+    showBands(frame->getBands(), frame->getPieces());
 }
 
-void Sprite::showPieces(const std::vector<Rect>& pieces) {
+void Sprite::showBands(const std::vector<Rect>& bands, const std::vector<Rect>& pieces) {
+    bands_.clear();
     pieces_.clear();
-    for (const Rect& rect : pieces) pieces_.push_back(Piece{rect, texCoords_, 0, 0, 0, 0});
+    for (const Rect& rect : bands) bands_.push_back(Piece{rect, texCoords_, 0, 0, 0, 0});
+    // As many pieces as bands: no band touches a narrower one, and the pieces are the bands.
+    if (pieces.size() != bands.size())
+        for (const Rect& rect : pieces) pieces_.push_back(Piece{rect, texCoords_, 0, 0, 0, 0});
     updateTextureCoordinates();
     updateQuadPlacement();
 }
@@ -180,7 +184,8 @@ void Sprite::setFlippedY(bool flipped) {
 void Sprite::updateTextureCoordinates() {
     if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return;
     writeTextureCoordinates(texCoords_, rect_, *texture_, flippedX_, flippedY_);
-    for (Piece& piece : pieces_) writeTextureCoordinates(piece.texCoords, piece.rect, *texture_, flippedX_, flippedY_);
+    for (std::vector<Piece>* parts : {&bands_, &pieces_})
+        for (Piece& piece : *parts) writeTextureCoordinates(piece.texCoords, piece.rect, *texture_, flippedX_, flippedY_);
 }
 
 void Sprite::updateQuadPlacement() {
@@ -189,18 +194,21 @@ void Sprite::updateQuadPlacement() {
         return;
     }
     quadPart_ = placement(rect_.size, offsetInOriginal_, originalSize_, flippedX_, flippedY_);
+    for (std::vector<Piece>* parts : {&bands_, &pieces_})
+        for (Piece& piece : *parts) placePiece(piece);
+}
+
+void Sprite::placePiece(Piece& piece) const {
     const float w = originalSize_.width, h = originalSize_.height;
-    for (Piece& piece : pieces_) {
-        // Whole pixels of the original picture (top-left origin), so exact in floats.
-        const float x0 = offsetInOriginal_.x + piece.rect.origin.x - rect_.origin.x;
-        const float y0 = offsetInOriginal_.y + piece.rect.origin.y - rect_.origin.y;
-        const float x1 = x0 + piece.rect.size.width, y1 = y0 + piece.rect.size.height;
-        // A flipped picture mirrors within the original rectangle (its texture coordinates swap).
-        piece.left = flippedX_ ? (w - x1) / w : x0 / w;
-        piece.right = flippedX_ ? (w - x0) / w : x1 / w;
-        piece.bottom = flippedY_ ? y0 / h : (h - y1) / h;
-        piece.top = flippedY_ ? y1 / h : (h - y0) / h;
-    }
+    // Whole pixels of the original picture (top-left origin), so exact in floats.
+    const float x0 = offsetInOriginal_.x + piece.rect.origin.x - rect_.origin.x;
+    const float y0 = offsetInOriginal_.y + piece.rect.origin.y - rect_.origin.y;
+    const float x1 = x0 + piece.rect.size.width, y1 = y0 + piece.rect.size.height;
+    // A flipped picture mirrors within the original rectangle (its texture coordinates swap).
+    piece.left = flippedX_ ? (w - x1) / w : x0 / w;
+    piece.right = flippedX_ ? (w - x0) / w : x1 / w;
+    piece.bottom = flippedY_ ? y0 / h : (h - y1) / h;
+    piece.top = flippedY_ ? y1 / h : (h - y0) / h;
 }
 
 void Sprite::displayedColorChanged() {
@@ -248,8 +256,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || vertexColour_[3] == 0) return;
     const std::vector<Rect>& insides = frame_ ? frame_->getOpaqueInsides() : texture_->getOpaqueInsides();
     if (!insides.empty()) handOpaqueInsides(renderer, m, insides);
-    if (!pieces_.empty()) {
-        drawPieces(renderer, m);
+    if (!bands_.empty()) {
+        // Unturned, a band's corner on a wider neighbour's edge lies on that edge exactly: both
+        // have the same y, bit for bit, and an edge along a pixel row has no slope to round. Only
+        // a turned sprite needs the pieces that share whole edges.
+        const bool unturned = m.b == 0 && m.c == 0;
+        drawPieces(renderer, m, unturned || pieces_.empty() ? bands_ : pieces_);
         return;
     }
     // Usually the quad continues the current run: that path makes no call, so it saves no
@@ -283,9 +295,9 @@ void Sprite::drawStartingRun(Renderer& renderer, const AffineTransform& m) {
               contentSize_.height, quadPart_);
 }
 
-void Sprite::drawPieces(Renderer& renderer, const AffineTransform& m) {
+void Sprite::drawPieces(Renderer& renderer, const AffineTransform& m, const std::vector<Piece>& parts) {
     const float w = contentSize_.width, h = contentSize_.height;
-    for (const Piece& piece : pieces_) {
+    for (const Piece& piece : parts) {
         QuadVertex* v = renderer.allocateQuad(texture_, blend_);
         writeLook(v, piece.texCoords, vertexColour_);
         // Each corner on its own from its two edges (not as a sum of edge vectors), so a corner

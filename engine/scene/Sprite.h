@@ -20,7 +20,8 @@ struct QuadTexCoords {
 
 // A node that shows a rectangle of a texture: a whole picture file or one frame of a sheet.
 // Its content size is the rectangle's size (a trimmed frame's original size: its quad then
-// covers only the kept part, in its place; a frame cut into bands draws one quad per band),
+// covers only the kept part, in its place; a frame cut into bands draws one quad per band, or
+// per piece of a band when turned),
 // its anchor (0.5, 0.5). Colour and opacity
 // multiply the picture (displayed values, so a greyed or faded parent greys or fades it).
 // An empty sprite (create()) draws nothing until it gets a texture or a frame.
@@ -68,20 +69,21 @@ private:
     void show(const Rect& rectInPixels, const Vec2& offsetInOriginal, const Size& originalSize);
     void updateTextureCoordinates();
     void updateQuadPlacement();
-    void showPieces(const std::vector<Rect>& pieces);
+    void showBands(const std::vector<Rect>& bands, const std::vector<Rect>& pieces);
     void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
-    void drawPieces(Renderer& renderer, const AffineTransform& world);
     void handOpaqueInsides(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& insides);
 
-    // A frame cut into bands: each piece's texture coordinates and where its edges lie in the
-    // content rectangle, as fractions of it (x of its left and right edge, y of its bottom and
-    // top, flips applied). Each edge is worked out from its pixel coordinate alone, so pieces
+    // A frame cut into bands: each band's or piece's texture coordinates and where its edges lie
+    // in the content rectangle, as fractions of it (x of its left and right edge, y of its bottom
+    // and top, flips applied). Each edge is worked out from its pixel coordinate alone, so parts
     // that meet get bit-for-bit the same corners and no pixel falls between them.
     struct Piece {
         Rect rect;   // texture pixels, top-left origin
         QuadTexCoords texCoords;
         float left, right, bottom, top;
     };
+    void placePiece(Piece& piece) const;
+    void drawPieces(Renderer& renderer, const AffineTransform& world, const std::vector<Piece>& parts);
 
     // What draw() reads every frame comes first, together, right behind the node's own fields:
     // the quad's texture coordinates and colour are kept ready (filled in when they change),
@@ -98,6 +100,9 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
     bool flippedX_ = false;
     bool flippedY_ = false;
+    // The frame's bands, drawn as they are unless the sprite is turned; then its pieces (the
+    // bands cut wherever a neighbour has a corner), empty when they are the bands themselves.
+    std::vector<Piece> bands_;
     std::vector<Piece> pieces_;
 
     Rect rect_;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -494,6 +495,133 @@ TEST_P(RenderGoldenTest, ABackgroundCutUnderOpaqueInsidesDrawsTheSameFrame) {
         differing += difference > 0 ? 1 : 0;
     }
     EXPECT_LE(worst, 2) << "the largest channel difference; " << differing << " channels differ";
+}
+
+// Bands of a 40 x 30 frame with corners in the middle of a neighbour's edge: a narrow band on a
+// wide one, a narrower one under it, a narrow one under that.
+const std::vector<Rect> kSteppedBands = {Rect(12, 0, 10, 6), Rect(0, 6, 40, 12), Rect(5, 18, 30, 7),
+                                         Rect(20, 25, 8, 5)};
+
+// How a banded sprite is placed in the coverage test: unturned (its bands drawn as they are) at
+// odd scales and flipped, and turned (its pieces). Design units: a quarter on screen.
+struct BandedPlacement {
+    float x, y, rotation, scaleX, scaleY;
+    bool flipX, flipY;
+};
+std::vector<BandedPlacement> bandedPlacements() {
+    std::vector<BandedPlacement> placements = {
+        {130.3f, 640.6f, 0, 4, 4, false, false},       {430.7f, 620.2f, 0, 5.3f, 4.7f, true, false},
+        {760.4f, 630.9f, 0, -6.1f, 5.9f, false, true}, {480.2f, 250.8f, 90, 4.5f, 4.5f, true, false},
+    };
+    // Turned by odd angles from odd places: a corner a hair off a neighbour's edge shows only
+    // where a pixel's centre falls in the hair, so many are tried.
+    for (int k = 0; k < 24; ++k) {
+        const float f = static_cast<float>(k);
+        placements.push_back({300.37f + 17.3f * f, 300.71f + 11.9f * f, 7.3f + 14.9f * f, 4.2f + 0.09f * f,
+                              4.9f - 0.05f * f, k % 2 == 1, k % 3 == 1});
+    }
+    return placements;
+}
+
+Sprite* placedBanded(SpriteFrame* frame, const BandedPlacement& p) {
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(p.x, p.y);
+        sprite->setRotation(p.rotation);
+        sprite->setScaleX(p.scaleX);
+        sprite->setScaleY(p.scaleY);
+        sprite->setFlippedX(p.flipX);
+        sprite->setFlippedY(p.flipY);
+    return sprite;
+}
+
+// A picture shown only a texel in from the edges of each stepped band, in shades that differ
+// from texel to texel, so that a band sampling a texel of the wrong place would show.
+std::vector<uint8_t> steppedPicture(int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (const Rect& band : kSteppedBands)
+        for (int y = static_cast<int>(band.origin.y) + 1; y < static_cast<int>(band.getMaxY()) - 1; ++y)
+            for (int x = static_cast<int>(band.origin.x) + 1; x < static_cast<int>(band.getMaxX()) - 1; ++x) {
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+                p[0] = static_cast<uint8_t>(40 + 5 * x);
+                p[1] = static_cast<uint8_t>(60 + 6 * y);
+                p[2] = 120;
+                p[3] = static_cast<uint8_t>(x % 3 == 0 ? 160 : 255);
+            }
+    return rgba;
+}
+
+// Each banded sprite's quads, added onto black in a fixed amount, light every pixel they cover
+// once: no crack between two quads (a dark pixel between lit ones) and no overlap (a pixel lit
+// twice), turned or not. And a picture drawn from its bands looks as it does drawn whole.
+TEST_P(RenderGoldenTest, BandedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
+    std::vector<uint8_t> white(64 * 64 * 4, 255);
+    SpriteFrame* banded = SpriteFrame::create(Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight),
+                                              Rect(0, 0, 40, 30));
+    banded->setBands(kSteppedBands);
+    std::vector<uint8_t> picture = steppedPicture(40, 30);
+    Texture2D* shown = Texture2D::createWithRGBA(picture.data(), 40, 30, Texture2D::Alpha::Straight);
+    SpriteFrame* inBands = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    inBands->setBands(kSteppedBands);
+    SpriteFrame* whole = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    for (SpriteFrame* frame : {banded, inBands, whole}) frame->retain();   // beyond the frames' autorelease
+    director->runWithScene(scene);
+    for (const BandedPlacement& p : bandedPlacements()) {
+        const std::string label = "at " + std::to_string(p.x) + ", turned " + std::to_string(p.rotation);
+        scene->removeAllChildren();
+        Sprite* added = placedBanded(banded, p);
+        added->setBlendMode(BlendMode::Additive);
+        added->setColor(Color3B(100, 100, 100));
+        scene->addChild(added);
+        stepAndRead();
+        // Where a screen point falls in the bands (texture pixels of the frame, top-left origin).
+        const AffineTransform toSprite = added->getWorldToNodeTransform();
+        auto insideBands = [&](float screenX, float screenY) {
+            Vec2 at = toSprite.apply(Vec2(screenX * 1024.f / kFrameW, screenY * 768.f / kFrameH));
+            if (p.flipX) at.x = 40 - at.x;
+            if (!p.flipY) at.y = 30 - at.y;
+            return std::any_of(kSteppedBands.begin(), kSteppedBands.end(), [&](const Rect& b) { return b.containsPoint(at); });
+        };
+        // Screen pixels round the sprite's box: elsewhere every pixel is outside.
+        const Rect box = added->getNodeToWorldTransform().applyToRect(Rect(0, 0, 40, 30));
+        const Rect near(box.origin.x * kFrameW / 1024.f - 2, box.origin.y * kFrameH / 768.f - 2,
+                        box.size.width * kFrameW / 1024.f + 4, box.size.height * kFrameH / 768.f + 4);
+        int holes = 0, twice = 0, outside = 0;
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x) {
+                const int red = pixels[(row * width + x) * 4];
+                // The pixel's centre and four points a twentieth of a pixel round it: a pixel is
+                // inside (or outside) when all five are, else it is on the outline and may go
+                // either way. A pixel on an edge between two bands is inside.
+                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(height - row) - 0.5f;
+                if (!near.containsPoint(Vec2(cx, cy))) {
+                    outside += red > 50 ? 1 : 0;
+                    continue;
+                }
+                int in = 0;
+                for (const Vec2& d : {Vec2(0, 0), Vec2(0.05f, 0), Vec2(-0.05f, 0), Vec2(0, 0.05f), Vec2(0, -0.05f)})
+                    in += insideBands(cx + d.x, cy + d.y) ? 1 : 0;
+                twice += red > 150 ? 1 : 0;
+                holes += in == 5 && red < 50 ? 1 : 0;
+                outside += in == 0 && red > 50 ? 1 : 0;
+            }
+        EXPECT_EQ(0, twice) << label << ": pixels filled by two quads";
+        EXPECT_EQ(0, holes) << label << ": pixels inside that no quad fills";
+        EXPECT_EQ(0, outside) << label << ": pixels filled outside the bands";
+
+        // A picture alpha-blended over grey, from its bands and whole.
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
+        Sprite* sprite = placedBanded(inBands, p);
+        scene->addChild(sprite);
+        stepAndRead();
+        const std::vector<uint8_t> fromBands = pixels;
+        sprite->setSpriteFrame(whole);
+        stepAndRead();
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(fromBands[i])));
+        EXPECT_LE(worst, 2) << label << ": the largest channel difference between the bands and the whole picture";
+    }
+    for (SpriteFrame* frame : {banded, inBands, whole}) frame->release();
 }
 
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {

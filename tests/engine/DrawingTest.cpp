@@ -375,42 +375,48 @@ bool onEdgeOf(const QuadVertex& p, const QuadVertex& a, const QuadVertex& b) {
     return t >= -1e-4f && t <= 1 + 1e-4f && off < 1e-3f;
 }
 
-// Where one piece's corner touches another piece's edge it must be one of that piece's corners,
-// bit for bit: a corner a hair off the other's edge leaves pixels that neither quad fills.
+// Where one quad's corner touches another quad's edge it must be one of that quad's corners, bit
+// for bit, or lie on an edge along a pixel row or column with the very same coordinate: a corner a
+// hair off the other's edge leaves pixels that neither quad fills.
 void expectNoCrackBetween(const Quad* pieces, int count, const std::string& label) {
     const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
     for (int p = 0; p < count; ++p)
         for (int q = 0; q < count; ++q) {
             if (p == q) continue;
             for (const QuadVertex& corner : pieces[p].corners) {
-                bool touches = false, shared = false;
-                for (const auto& e : edges)
-                    touches = touches || onEdgeOf(corner, pieces[q].corners[e[0]], pieces[q].corners[e[1]]);
+                bool touches = false, onAStraightEdge = false, shared = false;
+                for (const auto& e : edges) {
+                    const QuadVertex &a = pieces[q].corners[e[0]], &b = pieces[q].corners[e[1]];
+                    if (!onEdgeOf(corner, a, b)) continue;
+                    touches = true;
+                    onAStraightEdge = onAStraightEdge || (a.y == b.y && corner.y == a.y) || (a.x == b.x && corner.x == a.x);
+                }
                 for (const QuadVertex& other : pieces[q].corners)
                     shared = shared || (corner.x == other.x && corner.y == other.y);
-                EXPECT_TRUE(!touches || shared) << label << ": piece " << p << " on piece " << q;
+                EXPECT_TRUE(!touches || shared || onAStraightEdge) << label << ": quad " << p << " on quad " << q;
             }
         }
 }
 
 // The same picture's kept part cut into three bands (a clear gap before the last, a narrow one
-// on a wide one): one quad per piece, each showing its part where the whole picture shows it
-// and meeting its neighbours without a crack; colour and opacity reach every piece, and a
-// sprite given a frame without bands draws one quad again.
+// on a wide one): unturned, one quad per band; turned, one per piece (the wide band in three
+// under the narrow one). Each shows its part where the whole picture shows it and meets its
+// neighbours without a crack; colour and opacity reach every quad, and a sprite given a frame
+// without bands draws one quad again.
 TEST_F(DrawingTest, BandedFrameDrawsEachPieceWhereTheWholePictureShowsIt) {
     constexpr float kSheet = 100, keptX = 10, keptY = 5, atX = 50, atY = 60;
     Texture2D* sheet = makeTexture(static_cast<int>(kSheet), static_cast<int>(kSheet));
     SpriteFrame* whole = SpriteFrame::create(sheet, Rect(0, 0, 40, 30));
     SpriteFrame* banded = SpriteFrame::createTrimmed(sheet, Rect(atX, atY, 12, 20), Vec2(keptX, keptY), Size(40, 30));
     banded->setBands({Rect(atX + 4, atY, 4, 6), Rect(atX, atY + 6, 12, 8), Rect(atX + 2, atY + 16, 7, 4)});
-    const std::vector<Rect>& pieces = banded->getPieces();
-    ASSERT_EQ(5u, pieces.size()) << "the wide band in three under the narrow one";
+    ASSERT_EQ(5u, banded->getPieces().size()) << "the wide band in three under the narrow one";
     for (const Placement& c : kPlacements) {
         drawFrame(placedRoot(whole, c));
         ASSERT_EQ(1, renderer.quadCount()) << c.label;
         const Quad wholeQuad = renderer.quads()[0];
         drawFrame(placedRoot(banded, c));
-        ASSERT_EQ(5, renderer.quadCount()) << c.label;
+        const std::vector<Rect>& pieces = c.rotation != 0 ? banded->getPieces() : banded->getBands();
+        ASSERT_EQ(static_cast<int>(pieces.size()), renderer.quadCount()) << c.label;
         for (size_t b = 0; b < pieces.size(); ++b) {
             const Vec2 inPicture = Vec2(keptX, keptY) + (pieces[b].origin - Vec2(atX, atY));
             expectSamePicturePoints(wholeQuad, renderer.quads()[b], pieces[b].origin, inPicture, kSheet,
@@ -425,8 +431,8 @@ TEST_F(DrawingTest, BandedFrameDrawsEachPieceWhereTheWholePictureShowsIt) {
     Node* root = Node::create();
     root->addChild(sprite);
     drawFrame(root);
-    ASSERT_EQ(5, renderer.quadCount());
-    for (int q = 0; q < 5; ++q)
+    ASSERT_EQ(3, renderer.quadCount());
+    for (int q = 0; q < 3; ++q)
         for (const QuadVertex& corner : renderer.quads()[q].corners) {
             EXPECT_EQ(128, corner.a) << "piece " << q;
             EXPECT_EQ(25, corner.r) << "piece " << q;
