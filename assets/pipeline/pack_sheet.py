@@ -112,7 +112,9 @@ def bands(im):
     choice, choice_cost = None, whole + QUAD_COST
     for k in range(2, MAX_BANDS + 1):
         kept = cut_at(best, area, k, height)
-        cost = sum(w * h for _, _, w, h in kept) + QUAD_COST * piece_count(kept)
+        # A sprite drawn unturned (as the games draw sheet frames) draws one quad per band; turned,
+        # one per piece (engine/resources/BandPieces), which only the rare turned sprite pays.
+        cost = sum(w * h for _, _, w, h in kept) + QUAD_COST * len(kept)
         if cost < choice_cost:
             choice, choice_cost = kept, cost
     if choice is None or choice_cost > whole * (1 - MIN_SAVING):
@@ -194,21 +196,6 @@ def cut_at(best, area, k, height):
         if box:
             kept.append((box[0], y0, box[1] - box[0], y1 - y0))
     return kept
-
-
-def piece_count(kept):
-    """Quads a sprite draws for these bands: a band is cut where a band touching it above or
-    below starts or ends (engine/resources/BandPieces), so each such edge inside it is a quad more."""
-    count = 0
-    for i, (x, y, w, h) in enumerate(kept):
-        edges = set()
-        for j in (i - 1, i + 1):
-            if 0 <= j < len(kept):
-                ox, oy, ow, oh = kept[j]
-                if (oy + oh == y) if j < i else (y + h == oy):
-                    edges.update(e for e in (ox, ox + ow) if x < e < x + w)
-        count += 1 + len(edges)
-    return count
 
 
 def shelf_pack(sizes):

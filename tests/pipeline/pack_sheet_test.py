@@ -88,6 +88,8 @@ class PackSheetBandTest(unittest.TestCase):
         cases = [
             ("diamond.png", diamond(240), True),
             ("el.png", picture((120, 120), [(RED, (0, 0, 120, 24)), (RED, (0, 24, 24, 120))]), True),
+            # A narrow top on a wide body pays in two bands, though turned they are four pieces.
+            ("dome.png", picture((120, 120), [(RED, (48, 0, 72, 40)), (RED, (0, 40, 120, 120))]), True),
             ("two_blobs.png", picture((150, 150), [(RED, (0, 0, 36, 36)), (HALF, (114, 114, 150, 150))]), True),
             ("faint_corner.png", picture((120, 120), [(RED, (0, 0, 24, 120)), ((0, 0, 0, 1), (119, 119, 120, 120))]),
              True),
