@@ -14,7 +14,9 @@ quad per band instead of one for the whole box.
 A kept part with large fully opaque areas lists up to three rectangles of them (they may
 overlap): "opaque" = "{{x,y},{w,h}},..." (in the kept part, top-left origin), each a texel in
 from any texel that is not fully opaque, so linear filtering inside reads opaque texels only. A sprite drawn at full
-opacity hides what is under them, and the renderer need not fill that.
+opacity hides what is under them, and the renderer need not fill that. The next one, adding fewer
+texels, follows as "opaqueMore" (same text): it pays only where what lies under it is cut into few
+pieces (sprites stacked on one another), and the renderer judges that.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
@@ -42,6 +44,11 @@ MAX_INSIDES = 3
 # An opaque inside hides its pixels from what was drawn before, but cuts what it lies on into
 # one or two more quads: one that adds fewer pixels costs more than it saves.
 MIN_INSIDE = 2 * QUAD_COST
+# A further inside the renderer may use where a cut has few holes: there one that widens a stack of
+# insides above can hide more at no extra quad. More of them cost the renderer more to search
+# than they save (the plane game's crowd).
+MAX_MORE_INSIDES = 1
+MIN_MORE_INSIDE = QUAD_COST // 2
 
 
 def trim_box(im):
@@ -144,10 +151,11 @@ def maximal_rectangles(mask, width, height):
 
 
 def opaque_insides(im):
-    """Up to MAX_INSIDES rectangles (x, y, w, h) of an RGBA picture whose every pixel is at least
-    a pixel away from one that is not fully opaque (the picture's edge counts as clear): each in
-    turn the one that adds the most pixels to those before it, at least MIN_INSIDE. They may
-    overlap: a round picture is covered better by a cross of rectangles than by tiles."""
+    """Rectangles (x, y, w, h) of an RGBA picture whose every pixel is at least a pixel away from
+    one that is not fully opaque (the picture's edge counts as clear), each in turn the one that
+    adds the most pixels to those before it: (up to MAX_INSIDES that add at least MIN_INSIDE each,
+    up to MAX_MORE_INSIDES after them that add at least MIN_MORE_INSIDE), None for none. They
+    may overlap: a round picture is covered better by a cross of rectangles than by tiles."""
     width, height = im.width, im.height
     # Opaque texels, eroded by one: the smallest of each 3 x 3 block, the picture framed in clear.
     solid = im.getchannel("A").point(lambda a: 255 if a == 255 else 0)
@@ -156,23 +164,28 @@ def opaque_insides(im):
     eroded = framed.filter(ImageFilter.MinFilter(3)).crop((1, 1, width + 1, height + 1))
     deep = [a == 255 for a in eroded.tobytes()]
     if sum(deep) < MIN_INSIDE:
-        return None
+        return None, None
     candidates = set(maximal_rectangles(deep, width, height))
     covered = [[0] * (width + 1) for _ in range(height + 1)]   # prefix sums of cells taken
 
     def taken(x, y, w, h):
         return covered[y + h][x + w] - covered[y][x + w] - covered[y + h][x] + covered[y][x]
 
-    insides = []
-    while len(insides) < MAX_INSIDES:
+    insides, more = [], []
+    while len(more) < MAX_MORE_INSIDES:
         gain, best = max(((w * h - taken(x, y, w, h), (x, y, w, h)) for x, y, w, h in candidates),
                          default=(0, None))
-        if gain < MIN_INSIDE:
+        # Gains only fall from one to the next: after the first that adds less than MIN_INSIDE
+        # the rest are further ones, and a picture without an inside has none.
+        if gain < (MIN_INSIDE if not insides else MIN_MORE_INSIDE):
             break
-        insides.append(best)
+        if gain >= MIN_INSIDE and len(insides) < MAX_INSIDES:
+            insides.append(best)
+        else:
+            more.append(best)
         x0, y0, w0, h0 = best
         cells = [[0] * width for _ in range(height)]
-        for x, y, w, h in insides:
+        for x, y, w, h in insides + more:
             for row in range(y, y + h):
                 cells[row][x:x + w] = [1] * w
         for row in range(height):
@@ -180,7 +193,7 @@ def opaque_insides(im):
             for col in range(width):
                 running += cells[row][col]
                 covered[row + 1][col + 1] = covered[row][col + 1] + running
-    return insides or None
+    return insides or None, more or None
 
 
 def cut_at(best, area, k, height):
@@ -220,7 +233,7 @@ def plist_text(texture, frames):
              "  <key>texture</key>", f"  <string>{escape(texture)}</string>",
              "  <key>frames</key>", "  <dict>"]
     for name in sorted(frames):
-        (x, y, w, h), trim, cut, insides = frames[name]
+        (x, y, w, h), trim, cut, (insides, more) = frames[name]
         keys = (f"<key>x</key><integer>{x}</integer><key>y</key><integer>{y}</integer>"
                 f"<key>w</key><integer>{w}</integer><key>h</key><integer>{h}</integer>")
         if trim:
@@ -230,9 +243,10 @@ def plist_text(texture, frames):
         if cut:
             text = ",".join(f"{{{{{bx},{by}}},{{{bw},{bh}}}}}" for bx, by, bw, bh in cut)
             keys += f"<key>bands</key><string>{text}</string>"
-        if insides:
-            text = ",".join(f"{{{{{ix},{iy}}},{{{iw},{ih}}}}}" for ix, iy, iw, ih in insides)
-            keys += f"<key>opaque</key><string>{text}</string>"
+        for key, rects in (("opaque", insides), ("opaqueMore", more)):
+            if rects:
+                text = ",".join(f"{{{{{ix},{iy}}},{{{iw},{ih}}}}}" for ix, iy, iw, ih in rects)
+                keys += f"<key>{key}</key><string>{text}</string>"
         lines.append(f"    <key>{escape(name)}</key>")
         lines.append(f"    <dict>{keys}</dict>")
     lines += ["  </dict>", "</dict>", "</plist>", ""]

@@ -136,31 +136,40 @@ def disc(size, colour=RED):
 class PackSheetOpaqueInsideTest(unittest.TestCase):
     def test_opaque_insides_are_a_texel_in_from_anything_not_fully_opaque(self):
         holed = picture((100, 80), [(RED, (0, 0, 100, 80)), ((0, 0, 0, 0), (48, 38, 52, 42))])
-        # name, picture, how many insides it lists
+        # name, picture, how many insides it lists, how many further ones
         cases = [
-            ("block.png", picture((90, 60), [(RED, (10, 10, 80, 50))]), 1),
-            ("disc.png", disc(160), 3),   # a cross over the largest rectangle
-            ("holed.png", holed, 2),   # a clear speck in the middle: a rectangle either side
-            ("half_clear.png", picture((90, 60), [(HALF, (0, 0, 90, 60))]), 0),
-            ("thin.png", picture((200, 20), [(RED, (0, 5, 200, 15))]), 0),   # a texel in, nothing is left
-            ("small.png", picture((40, 40), [(RED, (0, 0, 40, 40))]), 0),    # 38 x 38 hides too little
-            ("clear.png", picture((8, 6), []), 0),
+            ("block.png", picture((90, 60), [(RED, (10, 10, 80, 50))]), 1, 0),
+            ("disc.png", disc(160), 3, 1),   # a cross over the largest rectangle, then a corner
+            ("small_disc.png", disc(90), 1, 1),   # an arm of its cross adds too little on its own
+            ("holed.png", holed, 2, 0),   # a clear speck in the middle: a rectangle either side
+            ("half_clear.png", picture((90, 60), [(HALF, (0, 0, 90, 60))]), 0, 0),
+            ("thin.png", picture((200, 20), [(RED, (0, 5, 200, 15))]), 0, 0),   # a texel in, nothing is left
+            ("small.png", picture((40, 40), [(RED, (0, 0, 40, 40))]), 0, 0),    # 38 x 38 hides too little
+            ("clear.png", picture((8, 6), []), 0, 0),
         ]
-        frames, sheet = PackSheetTrimTest.pack(self, {name: im for name, im, _ in cases})
-        for name, im, count in cases:
+        frames, sheet = PackSheetTrimTest.pack(self, {name: im for name, im, _, _ in cases})
+        for name, im, count, further_count in cases:
             with self.subTest(name):
                 f = frames[name]
                 insides = parse_bands(f.get("opaque", ""))
+                further = parse_bands(f.get("opaqueMore", ""))
                 self.assertEqual(count, len(insides), insides)
+                self.assertEqual(further_count, len(further), further)
                 alpha = sheet.crop((f["x"] - 1, f["y"] - 1, f["x"] + f["w"] + 1, f["y"] + f["h"] + 1)).getchannel("A")
                 covered = set()
-                for x, y, w, h in insides:
+                gains = []
+                for x, y, w, h in insides + further:
                     # The rectangle and a texel round it (in the frame, shifted by the crop's texel).
                     ring = alpha.crop((x, y, x + w + 2, y + h + 2))
                     self.assertEqual(ring.getextrema(), (255, 255), f"{(x, y, w, h)} is a texel in from clear")
                     cells = {(cx, cy) for cx in range(x, x + w) for cy in range(y, y + h)}
-                    self.assertGreaterEqual(len(cells - covered), pack_sheet.MIN_INSIDE, "each adds enough")
+                    gains.append(len(cells - covered))
                     covered |= cells
+                self.assertTrue(all(gain >= pack_sheet.MIN_INSIDE for gain in gains[:count]), gains)
+                self.assertTrue(all(gain >= pack_sheet.MIN_MORE_INSIDE for gain in gains[count:]), gains)
+                self.assertEqual(sorted(gains, reverse=True), gains, "each adds no more than the one before")
+                if count < pack_sheet.MAX_INSIDES:
+                    self.assertTrue(all(gain < pack_sheet.MIN_INSIDE for gain in gains[count:]), gains)
                 if name == "disc.png":
                     self.assertGreater(len(covered), 0.75 * 3.14159 * 79 * 79, "most of the disc a texel in")
                 if name == "block.png":
