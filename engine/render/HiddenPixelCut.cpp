@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace bb {
@@ -59,13 +61,14 @@ int HiddenPixelCut::pixelLineY(float y, bool roundUp) const {
     return static_cast<int>(std::clamp(roundUp ? std::ceil(pixels) : std::floor(pixels), -1.f, beyond));
 }
 
-void HiddenPixelCut::addOccluder(float left, float bottom, float right, float top, int firstQuadAfter) {
+void HiddenPixelCut::addOccluder(float left, float bottom, float right, float top, int firstQuadAfter,
+                                 bool further) {
     // Rounded inward: only pixels wholly inside it (and so their centres) count as hidden.
     const PixelRect snapped{pixelLineX(left, true), pixelLineY(bottom, true), pixelLineX(right, false),
                             pixelLineY(top, false)};
     const PixelRect onScreen = intersection(snapped, screen_);
     if (onScreen.area() < kSmallestHole) return;
-    occluders_.push_back(Occluder{onScreen, firstQuadAfter});
+    occluders_.push_back(Occluder{onScreen, firstQuadAfter, further});
 }
 
 float HiddenPixelCut::designX(int column) const {
@@ -87,26 +90,83 @@ bool HiddenPixelCut::findArea(const Quad& quad, PixelRect& area) const {
     return area.area() >= kSmallestHole;
 }
 
-bool HiddenPixelCut::findHoles(const PixelRect& area, int index) {
+// The holes the occluders after quad `index` make in its area, with the further ones or not;
+// stops once there are more than `most`.
+bool HiddenPixelCut::findHoles(const PixelRect& area, int index, bool withFurther, std::size_t most) {
     holes_.clear();
-    for (const Occluder& occluder : occluders_) {
-        if (occluder.firstQuadAfter <= index) continue;
-        if (intersection(occluder.pixels, area).area() >= kSmallestHole) holes_.push_back(occluder.pixels);
+    // Occluders come in the order they were drawn: those after the quad are the last ones.
+    const auto after = std::partition_point(occluders_.begin(), occluders_.end(),
+                                            [index](const Occluder& o) { return o.firstQuadAfter <= index; });
+    for (auto occluder = after; occluder != occluders_.end(); ++occluder) {
+        if (occluder->further && !withFurther) continue;
+        if (intersection(occluder->pixels, area).area() < kSmallestHole) continue;
+        holes_.push_back(occluder->pixels);
+        if (holes_.size() > most) break;
     }
     return !holes_.empty();
+}
+
+// Holes of the same columns that overlap or touch become their union, one rectangle: a lane of
+// stacked sprites (each hiding part of those below) counts as a few holes, not one per sprite.
+void HiddenPixelCut::mergeStackedHoles() {
+    std::sort(holes_.begin(), holes_.end(), [](const PixelRect& a, const PixelRect& b) {
+        return a.left != b.left ? a.left < b.left : a.right != b.right ? a.right < b.right : a.bottom < b.bottom;
+    });
+    size_t kept = 0;
+    for (const PixelRect& hole : holes_) {
+        PixelRect* last = kept > 0 ? &holes_[kept - 1] : nullptr;
+        if (last && last->left == hole.left && last->right == hole.right && hole.bottom <= last->top)
+            last->top = std::max(last->top, hole.top);
+        else
+            holes_[kept++] = hole;
+    }
+    holes_.resize(kept);
+}
+
+// The pixels cutting the area by the holes saves, less the set-up of the pieces beyond the one
+// quad it was (an area hidden whole saves a quad's too); the pieces are left in pieces_.
+long long HiddenPixelCut::netSaving(const PixelRect& area) {
+    rectangleCut_.cut(area, holes_.data(), static_cast<int>(holes_.size()), pieces_);
+    long long kept = 0;
+    for (const PixelRect& piece : pieces_) kept += piece.area();
+    return area.area() - kept - (static_cast<long long>(pieces_.size()) - 1) * kQuadCostPixels;
+}
+
+// Each hole in turn, the smallest first, is left out when the cut saves more without it (a sliver
+// that costs its own slab of pieces, a narrow hole a wider one nearly covers: the wider one is
+// kept); the pieces of what is kept stay in pieces_.
+long long HiddenPixelCut::dropHolesThatDoNotPay(const PixelRect& area, long long net) {
+    std::sort(holes_.begin(), holes_.end(), [&area](const PixelRect& a, const PixelRect& b) {
+        return intersection(a, area).area() < intersection(b, area).area();
+    });
+    bool piecesOfKept = true;   // pieces_ are those of the holes kept
+    for (size_t i = 0; i < holes_.size() && holes_.size() > 1;) {
+        const PixelRect hole = holes_[i];
+        holes_.erase(holes_.begin() + static_cast<std::ptrdiff_t>(i));
+        const long long without = netSaving(area);
+        piecesOfKept = without > net;
+        if (piecesOfKept) {
+            net = without;
+            continue;
+        }
+        holes_.insert(holes_.begin() + static_cast<std::ptrdiff_t>(i), hole);
+        ++i;
+    }
+    if (!piecesOfKept) netSaving(area);
+    return net;
 }
 
 const Quad* HiddenPixelCut::cut(const Quad& quad, int index, int& count) {
     count = 0;
     if (occluders_.empty() || !isAxisAlignedAndPlain(quad)) return nullptr;
     PixelRect area;
-    if (!findArea(quad, area) || !findHoles(area, index)) return nullptr;
-    rectangleCut_.cut(area, holes_.data(), static_cast<int>(holes_.size()), pieces_);
-    long long kept = 0;
-    for (const PixelRect& piece : pieces_) kept += piece.area();
-    const long long saved = area.area() - kept;
-    const long long extraQuads = static_cast<long long>(pieces_.size()) - 1;   // -1: hidden whole
-    if (saved <= extraQuads * kQuadCostPixels) return nullptr;
+    if (!findArea(quad, area) || !findHoles(area, index, true, kMostToMerge)) return nullptr;
+    // Merging pays when it can bring the holes down to a few; a crowd is cut as it comes.
+    if (holes_.size() <= kMostToMerge) mergeStackedHoles();
+    if (holes_.size() > kFewHoles && !findHoles(area, index, false, SIZE_MAX)) return nullptr;
+    long long net = netSaving(area);
+    if (holes_.size() <= kFewHoles) net = dropHolesThatDoNotPay(area, net);
+    if (net <= 0) return nullptr;
     writePieces(quad, area);
     count = static_cast<int>(pieceQuads_.size());
     return pieceQuads_.data();

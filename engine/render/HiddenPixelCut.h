@@ -3,6 +3,8 @@
 #include "engine/render/RectangleCut.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstddef>
+
 #include <vector>
 
 namespace bb {
@@ -18,7 +20,9 @@ namespace bb {
 // piece samples what the whole quad did there. Pieces meet on whole pixel lines, each worked
 // out from its pixel alone, so no pixel is left out or filled twice. A quad is cut only when
 // the pixels saved pay for the extra quads (about 1 us of set-up each on the software
-// rasteriser, as many as 800 pixels filled).
+// rasteriser, as many as 800 pixels filled). Occluders stacked in one column (a lane of sprites)
+// cut as their union; a cut of few holes keeps only those that pay for their pieces, and may use
+// an occluder marked `further` (an inside that adds little on its own but can widen a stack).
 class HiddenPixelCut {
 public:
     // The frame's mapping: the design rectangle onto a framebuffer of that many pixels
@@ -26,7 +30,7 @@ public:
     void beginFrame(float left, float bottom, float width, float height, int framebufferWidth,
                     int framebufferHeight);
     // Nothing drawn from quad `firstQuadAfter` on is under it.
-    void addOccluder(float left, float bottom, float right, float top, int firstQuadAfter);
+    void addOccluder(float left, float bottom, float right, float top, int firstQuadAfter, bool further = false);
     bool hasOccluders() const { return !occluders_.empty(); }
 
     // The pieces of quad number `index` left showing by the occluders after it, or null (and
@@ -34,18 +38,27 @@ public:
     const Quad* cut(const Quad& quad, int index, int& count);
 
     static constexpr long long kQuadCostPixels = 800;
+    // Holes up to this many are judged one by one; more are taken all or none.
+    static constexpr std::size_t kFewHoles = 6;
+    // Holes up to this many are merged first (a lane of a few stacked sprites, their insides and
+    // further ones); more come from a crowd that no merging brings down to a few.
+    static constexpr std::size_t kMostToMerge = 4 * kFewHoles;
 
 private:
     struct Occluder {
         PixelRect pixels;   // snapped inward
         int firstQuadAfter;
+        bool further;
     };
     int pixelLineX(float x, bool roundUp) const;   // the pixel line at or next to x
     int pixelLineY(float y, bool roundUp) const;
     float designX(int column) const;
     float designY(int row) const;
     bool findArea(const Quad& quad, PixelRect& area) const;
-    bool findHoles(const PixelRect& area, int index);
+    bool findHoles(const PixelRect& area, int index, bool withFurther, std::size_t most);
+    void mergeStackedHoles();
+    long long netSaving(const PixelRect& area);
+    long long dropHolesThatDoNotPay(const PixelRect& area, long long net);
     void writePieces(const Quad& quad, const PixelRect& area);
 
     float left_ = 0, bottom_ = 0, width_ = 0, height_ = 0;

@@ -57,9 +57,10 @@ public:
     void releaseLastFrame();
 
     // A rectangle (design units) that the next quads cover with full opacity: nothing drawn
-    // before them shows through it. Only what is drawn so far may be cut by it.
-    void addOccluder(float left, float bottom, float right, float top) {
-        if (cutsHiddenPixels_) hidden_.addOccluder(left, bottom, right, top, quadCount_);
+    // before them shows through it. Only what is drawn so far may be cut by it. A `further` one
+    // is used only where it pays (HiddenPixelCut).
+    void addOccluder(float left, float bottom, float right, float top, bool further = false) {
+        if (cutsHiddenPixels_) hidden_.addOccluder(left, bottom, right, top, quadCount_, further);
     }
     // On by default; off draws every quad whole (to compare the two).
     void setCutsHiddenPixels(bool cuts) { cutsHiddenPixels_ = cuts; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Backend.h"
+#include "engine/render/ClippedArea.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
@@ -471,17 +472,24 @@ TEST_P(RenderGoldenTest, ABackgroundCutUnderOpaqueInsidesDrawsTheSameFrame) {
     ASSERT_EQ(1u, banded->getOpaqueInsides().size());
     EXPECT_TRUE(Rect(9, 9, 102, 62).equals(banded->getOpaqueInsides()[0]));
     Sprite* whole = Sprite::createWithTexture(banded);
-    whole->setPosition(650.7f, 220.4f);
-    whole->setScale(2.3f);
+    // Large enough to pay for its pieces at this quarter size.
+    whole->setPosition(640.3f, 190.4f);
+    whole->setScale(3.5f);
     scene->addChild(whole);
     Renderer* renderer = view->getRenderer();
+    const auto backgroundArea = [renderer] {
+        double area = 0;
+        for (int q = 0; q < renderer->runEndQuad(0); ++q) area += clippedQuadArea(renderer->quads()[q], 0, 0, 1024, 768);
+        return area;
+    };
     whole->setVisible(false);
     drawAndRead();
-    const int piecesWithoutWhole = renderer->runEndQuad(0);
+    const double areaWithoutWhole = backgroundArea();
     whole->setVisible(true);
     stepAndRead();
     EXPECT_GT(renderer->runEndQuad(0), 4) << "the background is drawn as pieces";
-    EXPECT_GT(renderer->runEndQuad(0), piecesWithoutWhole) << "the whole picture's inside cuts it too";
+    // Its inside, 102 x 62 texels at 3.5 times, less what its snapping to pixels leaves.
+    EXPECT_LT(backgroundArea(), areaWithoutWhole - 0.8 * 102 * 62 * 3.5 * 3.5) << "the whole picture's inside cuts it too";
     const std::vector<uint8_t> cut = pixels;
     renderer->setCutsHiddenPixels(false);
     stepAndRead();

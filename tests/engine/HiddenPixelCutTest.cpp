@@ -3,6 +3,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/render/ClippedArea.h"
+#include "engine/render/HiddenPixelCut.h"
 #include "engine/render/RectangleCut.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -83,6 +84,78 @@ TEST(RectangleCutTest, PiecesCoverExactlyTheAreaLessTheHoles) {
     }
     cut.cut(PixelRect{5, 5, 5, 9}, nullptr, 0, pieces);
     EXPECT_TRUE(pieces.empty()) << "an empty area leaves nothing";
+}
+
+// The cut's own choice of holes, one pixel a design unit: occluders stacked in a column count as
+// their union, a further occluder is used only in a cut of few holes and only where it pays, and
+// a hole among few that does not pay for its pieces is left out. Whatever is chosen, every pixel
+// of the quad is drawn once unless a kept hole covers it, and then not at all.
+TEST(HiddenPixelCutChoiceTest, HolesAreKeptOnlyWhereTheyPayForTheirPieces) {
+    struct Occluder {
+        PixelRect rect;
+        bool further;
+    };
+    std::vector<Occluder> stack;   // five sprites in a lane: a narrow inside and a further, wider bar each
+    for (int i = 0; i < 5; ++i) {
+        stack.push_back({{50, 50 + 25 * i, 130, 120 + 25 * i}, false});
+        stack.push_back({{40, 60 + 25 * i, 140, 100 + 25 * i}, true});
+    }
+    std::vector<Occluder> crowd;   // seven insides apart, and a further one that would widen the first
+    for (int i = 0; i < 7; ++i) crowd.push_back({{10 + 27 * i, 100, 30 + 27 * i, 190}, false});
+    crowd.push_back({{5, 110, 35, 180}, true});
+    struct Case {
+        const char* label;
+        std::vector<Occluder> occluders;
+        std::vector<PixelRect> kept;   // the holes left in the quad
+        size_t pieces;                 // 0: drawn whole
+    } cases[] = {
+        {"one inside", {{{60, 60, 140, 140}, false}}, {{60, 60, 140, 140}}, 4},
+        {"a lane of stacked sprites: the wide bars' union, no slab for the narrow insides' ends",
+         stack,
+         {{40, 60, 140, 200}},
+         3},
+        {"a band under the next sprite: its wider further inside alone, though the inside reaches higher",
+         {{{25, 64, 175, 300}, false}, {{20, 70, 180, 260}, true}},
+         {{20, 70, 180, 260}},
+         3},
+        {"a further sliver that costs more pieces than it hides",
+         {{{60, 60, 140, 140}, false}, {{58, 98, 142, 102}, true}},
+         {{60, 60, 140, 140}},
+         4},
+        {"a small inside beside a large one: its three pieces cost more than it hides",
+         {{{20, 20, 120, 120}, false}, {{150, 150, 191, 190}, false}},
+         {{20, 20, 120, 120}},
+         4},
+        {"a crowd: the further one is left out",
+         crowd,
+         {{10, 100, 30, 190}, {37, 100, 57, 190}, {64, 100, 84, 190}, {91, 100, 111, 190}, {118, 100, 138, 190},
+          {145, 100, 165, 190}, {172, 100, 192, 190}},
+         10},
+        {"only a further one", {{{60, 60, 140, 140}, true}}, {{60, 60, 140, 140}}, 4},
+        {"too small to pay", {{{60, 60, 80, 80}, false}}, {}, 0},
+    };
+    const PixelRect area{0, 0, 200, 200};
+    Quad quad;
+    const float xs[4] = {0, 200, 0, 200}, ys[4] = {0, 0, 200, 200};
+    for (int i = 0; i < 4; ++i) quad.corners[i] = QuadVertex{xs[i], ys[i], TexCoord(xs[i] / 200), TexCoord(1 - ys[i] / 200), 255, 255, 255, 255};
+    HiddenPixelCut cut;
+    for (const Case& c : cases) {
+        cut.beginFrame(0, 0, 200, 200, 200, 200);
+        for (const Occluder& o : c.occluders)
+            cut.addOccluder(static_cast<float>(o.rect.left), static_cast<float>(o.rect.bottom),
+                            static_cast<float>(o.rect.right), static_cast<float>(o.rect.top), 1, o.further);
+        int count = 0;
+        const Quad* pieces = cut.cut(quad, 0, count);
+        EXPECT_EQ(c.pieces, static_cast<size_t>(count)) << c.label;
+        if (!pieces) continue;
+        std::vector<PixelRect> rects;
+        for (int p = 0; p < count; ++p) {
+            const QuadVertex* v = pieces[p].corners;
+            rects.push_back(PixelRect{static_cast<int>(v[0].x), static_cast<int>(v[0].y), static_cast<int>(v[1].x),
+                                      static_cast<int>(v[2].y)});
+        }
+        expectPiecesAreAreaLessHoles(area, c.kept, rects, c.label);
+    }
 }
 
 namespace {
