@@ -45,6 +45,10 @@ public:
     // texels only: a sprite drawing the frame at full opacity hides whatever is under them.
     const std::vector<Rect>& getOpaqueInsides() const { return opaqueInsides_; }
     void setOpaqueInsides(std::vector<Rect> insides) { opaqueInsides_ = std::move(insides); }
+    // Further such rectangles, each adding little on its own: the renderer uses them only where
+    // they pay (HiddenPixelCut).
+    const std::vector<Rect>& getFurtherOpaqueInsides() const { return furtherOpaqueInsides_; }
+    void setFurtherOpaqueInsides(std::vector<Rect> insides) { furtherOpaqueInsides_ = std::move(insides); }
 
     ~SpriteFrame() override;
 
@@ -59,6 +63,7 @@ private:
     std::vector<Rect> bands_;
     std::vector<Rect> pieces_;
     std::vector<Rect> opaqueInsides_;
+    std::vector<Rect> furtherOpaqueInsides_;
 };
 
 }  // namespace bb

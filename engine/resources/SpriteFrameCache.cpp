@@ -45,6 +45,7 @@ bool trimFits(const Trim& trim, int w, int h) {
 
 constexpr size_t kMostBands = 6;      // what the sheet packer writes at most
 constexpr size_t kMostInsides = 3;
+constexpr size_t kMostFurtherInsides = 1;
 
 // "{{x,y},{w,h}},..." in the frame (pixels, top-left origin): at most `most` rectangles inside
 // the w x h frame, moved to the frame's place (frameX, frameY) in the sheet; with `topToBottom`
@@ -155,7 +156,7 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
         const Vec2 offset(static_cast<float>(trim.x), static_cast<float>(trim.y));
         const Size original(static_cast<float>(trim.sourceW), static_cast<float>(trim.sourceH));
         SpriteFrame* frame = SpriteFrame::createTrimmed(texture, rect, offset, original);
-        std::vector<Rect> bands, insides;
+        std::vector<Rect> bands, insides, further;
         if (hasValue(f, "bands") && !readRects(readString(f, "bands"), w, h, x, y, kMostBands, true, bands)) {
             // The frame's whole rectangle still draws the picture right, only with more pixels.
             log("SpriteFrameCache: frame '%s' has bands that do not fit its %dx%d; drawn whole",
@@ -168,9 +169,13 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
                 entry.first.c_str(), w, h);
             insides.clear();
         }
+        if (insides.empty() || (hasValue(f, "opaqueMore") && !readRects(readString(f, "opaqueMore"), w, h, x, y,
+                                                                        kMostFurtherInsides, false, further)))
+            further.clear();
         if (frame) {
             frame->setBands(std::move(bands));
             frame->setOpaqueInsides(std::move(insides));
+            frame->setFurtherOpaqueInsides(std::move(further));
         }
         addSpriteFrame(frame, entry.first);
         ++added;

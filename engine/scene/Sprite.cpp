@@ -255,7 +255,7 @@ inline void writeQuad(QuadVertex* v, const QuadTexCoords& texCoords, const uint8
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || vertexColour_[3] == 0) return;
     const std::vector<Rect>& insides = frame_ ? frame_->getOpaqueInsides() : texture_->getOpaqueInsides();
-    if (!insides.empty()) handOpaqueInsides(renderer, m, insides);
+    if (!insides.empty()) handOpaqueInsides(renderer, m, insides, frame_ ? &frame_->getFurtherOpaqueInsides() : nullptr);
     if (!bands_.empty()) {
         // Unturned, a band's corner on a wider neighbour's edge lies on that edge exactly: both
         // have the same y, bit for bit, and an edge along a pixel row has no slope to round. Only
@@ -277,16 +277,23 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
 // What is under the opaque insides of the frame (or of the whole texture shown without one) is
 // hidden when the sprite is drawn unturned and unskewed (a flip or a scale is fine), at full
 // opacity and not added onto the picture.
-void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m, const std::vector<Rect>& insides) {
+void Sprite::handOpaqueInsides(Renderer& renderer, const AffineTransform& m, const std::vector<Rect>& insides,
+                               const std::vector<Rect>* further) {
     if (m.b != 0 || m.c != 0 || vertexColour_[3] != 255 || blend_ == BlendMode::Additive) return;
     if (frame_ ? !isFrameDisplayed(frame_) : !(rect_ == wholeTexture(texture_))) return;
+    handOccluders(renderer, m, insides, false);
+    if (further) handOccluders(renderer, m, *further, true);
+}
+
+void Sprite::handOccluders(Renderer& renderer, const AffineTransform& m, const std::vector<Rect>& insides,
+                           bool further) {
     const float w = contentSize_.width, h = contentSize_.height;
     for (const Rect& inside : insides) {
         const Vec2 offset = offsetInOriginal_ + inside.origin - rect_.origin;
         const Rect part = placement(inside.size, offset, originalSize_, flippedX_, flippedY_);
         const float x0 = m.tx + m.a * part.origin.x * w, x1 = m.tx + m.a * (part.origin.x + part.size.width) * w;
         const float y0 = m.ty + m.d * part.origin.y * h, y1 = m.ty + m.d * (part.origin.y + part.size.height) * h;
-        renderer.addOccluder(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+        renderer.addOccluder(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), further);
     }
 }
 

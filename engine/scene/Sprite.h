@@ -71,7 +71,10 @@ private:
     void updateQuadPlacement();
     void showBands(const std::vector<Rect>& bands, const std::vector<Rect>& pieces);
     void drawStartingRun(Renderer& renderer, const AffineTransform& world);  // out of line on purpose
-    void handOpaqueInsides(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& insides);
+    void handOpaqueInsides(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& insides,
+                           const std::vector<Rect>* further);
+    void handOccluders(Renderer& renderer, const AffineTransform& world, const std::vector<Rect>& insides,
+                       bool further);
 
     // A frame cut into bands: each band's or piece's texture coordinates and where its edges lie
     // in the content rectangle, as fractions of it (x of its left and right edge, y of its bottom

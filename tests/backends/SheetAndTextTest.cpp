@@ -79,11 +79,15 @@ protected:
                   plist("<key>texture</key><string>toys.png</string><key>frames</key><dict>" + frames + "</dict>"));
     }
     // The frame "f" (20 x 16 at (4, 2) of the sheet) read from a sheet that gives it `key` = `text`.
-    SpriteFrame* frameWithKey(const std::string& key, const std::string& text) {
+    // Frame "f" (4, 2, 20 x 16) with a string for each key that has text.
+    SpriteFrame* frameWithKey(const std::string& key, const std::string& text, const std::string& key2 = "",
+                              const std::string& text2 = "") {
         SpriteFrameCache::destroyInstance();
         std::string keys = frame("f", 4, 2, 20, 16);
         keys.erase(keys.size() - std::string("</dict>").size());
-        keys += "<key>" + key + "</key><string>" + text + "</string></dict>";
+        if (!key.empty()) keys += "<key>" + key + "</key><string>" + text + "</string>";
+        if (!key2.empty()) keys += "<key>" + key2 + "</key><string>" + text2 + "</string>";
+        keys += "</dict>";
         writeToySheet(keys);
         EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toys.plist"));
         return SpriteFrameCache::getInstance()->getSpriteFrameByName("f");
@@ -230,6 +234,28 @@ TEST_F(SheetAndTextTest, OpaqueInsidesThatFitTheFrameAreKeptAndOthersLeftOut) {
         ASSERT_TRUE(f) << c.label;
         EXPECT_EQ(c.expected, f->getOpaqueInsides()) << c.label;
         EXPECT_EQ(Rect(4, 2, 20, 16), f->getRect()) << c.label;
+    }
+}
+
+// Further insides ride on the frame's insides: kept when they fit, like them; left out (the
+// insides kept) when they do not, and never kept for a frame without insides.
+TEST_F(SheetAndTextTest, FurtherOpaqueInsidesAreKeptOnlyBesideInsidesAndWhenTheyFit) {
+    struct Case {
+        const char* label;
+        std::string insides, further;
+        std::vector<Rect> expected;   // the further ones, in the sheet
+    } cases[] = {
+        {"one", "{{2,3},{10,8}}", "{{0,5},{20,4}}", {Rect(4, 7, 20, 4)}},
+        {"one over the inside", "{{2,3},{10,8}}", "{{2,3},{10,8}}", {Rect(6, 5, 10, 8)}},
+        {"two", "{{2,3},{10,8}}", "{{0,5},{20,4}},{{4,0},{3,16}}", {}},
+        {"taller than the frame", "{{2,3},{10,8}}", "{{0,0},{20,17}}", {}},
+        {"without insides", "", "{{0,5},{20,4}}", {}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrame* f = frameWithKey(c.insides.empty() ? "" : "opaque", c.insides, "opaqueMore", c.further);
+        ASSERT_TRUE(f) << c.label;
+        EXPECT_EQ(c.expected, f->getFurtherOpaqueInsides()) << c.label;
+        EXPECT_EQ(c.insides.empty() ? 0u : 1u, f->getOpaqueInsides().size()) << c.label << ": the insides as before";
     }
 }
 
