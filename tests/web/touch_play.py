@@ -166,16 +166,31 @@ def dismiss_prompts(page):
             page.tap("cancel")
 
 
+BUILD_STALL_S = 60.0   # without a part landing; a loaded small machine takes seconds a drag
+
+
+def parts_to_place(names):
+    return {name for name in names
+            if name.startswith("part_") and not name.endswith("_dest") and f"{name}_dest" in names}
+
+
 def build_model(page):
-    """Every part onto its mark, step by step, until the finished model offers its next form."""
-    deadline = time.time() + 60
+    """Every part onto its mark, step by step, until the finished model offers its next form.
+    Fails only when no part has landed for BUILD_STALL_S: on a busy machine every drag is slow,
+    but each one that lands is progress."""
+    deadline = time.time() + BUILD_STALL_S
     dragged = []
+    waiting = None
     while not page.nodes("newform_btn"):
+        names = page.names()
+        if parts_to_place(names) != waiting:
+            waiting = parts_to_place(names)
+            deadline = time.time() + BUILD_STALL_S
         if time.time() > deadline:
             raise RuntimeError(f"the model was not finished; parts dragged: {dragged}")
         moved = False
-        for name in sorted(page.names()):
-            if not name.startswith("part_") or name.endswith("_dest") or f"{name}_dest" not in page.names():
+        for name in sorted(names):
+            if name not in waiting:
                 continue
             parts, marks = page.nodes(name), page.nodes(f"{name}_dest")
             if not parts or not marks:
