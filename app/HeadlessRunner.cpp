@@ -16,6 +16,7 @@
 #include "app/SceneInspector.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/StopRequest.h"
@@ -95,6 +96,7 @@ void HeadlessRunner::autoplayFrame() {
         m_soak.frameMs.add(cpuMs);
         m_soak.maxFrameWallMs = std::max(m_soak.maxFrameWallMs, wallMs);
         if (cpuMs > kSlowFrameMs) logSlowFrame(cpuMs, wallMs, usageStart, usageEnd);
+        countPixels();
     }
     if (m_autoPlayer->restarts() == m_soak.lastRestarts) return;
     m_soak.lastRestarts = m_autoPlayer->restarts();
@@ -104,10 +106,21 @@ void HeadlessRunner::autoplayFrame() {
         m_soak.marked = true;
         m_soak.frameMs.clear();
         m_soak.maxFrameWallMs = 0;
+        m_soak.pixelsSum = m_soak.pixelsMost = 0;
+        m_soak.framesDrawn = 0;
     }
     if (!m_soak.marked) return;
     m_soak.liveAtRestarts.push_back(bb::Node::getLiveCount());
     m_soak.rssKbAtRestarts.push_back(residentKilobytes());
+}
+
+void HeadlessRunner::countPixels() {
+    const bb::Renderer* renderer = m_director->getRenderer();
+    if (!renderer || !m_director->isDrawingEveryFrame() || renderer->screenPixels() <= 0) return;
+    const double screens = renderer->filledPixels().total() / renderer->screenPixels();
+    m_soak.pixelsSum += screens;
+    m_soak.pixelsMost = std::max(m_soak.pixelsMost, screens);
+    ++m_soak.framesDrawn;
 }
 
 // One line per slow frame, with where it fell in its round, so a soak's worst frame can be
@@ -183,6 +196,11 @@ bool HeadlessRunner::play(const runner::SoakReport& cmd, std::string& problem) {
     std::printf("figure soak_%s_max_frame_ms %.2f ms\n", name.c_str(), m_soak.frameMs.worstMs());
     std::printf("figure soak_%s_p99_frame_ms %.2f ms\n", name.c_str(), m_soak.frameMs.percentileMs(0.99));
     std::printf("figure soak_%s_max_frame_wall_ms %.2f ms\n", name.c_str(), m_soak.maxFrameWallMs);
+    if (m_soak.framesDrawn > 0) {
+        std::printf("figure soak_%s_mean_pixels_over_screen %.3f screens\n", name.c_str(),
+                    m_soak.pixelsSum / static_cast<double>(m_soak.framesDrawn));
+        std::printf("figure soak_%s_max_pixels_over_screen %.3f screens\n", name.c_str(), m_soak.pixelsMost);
+    }
     std::printf("soak_%s games %d, best score %d\n", name.c_str(), m_autoPlayer->gamesOver(), m_autoPlayer->bestScore());
     std::fflush(stdout);
     return true;

@@ -76,6 +76,7 @@ private:
     static constexpr int kQuietFrames = 3;
     bool writeFile(const std::string& path, const std::string& text, std::string& problem);
     void autoplayFrame();
+    void countPixels();   // the frame just drawn, into the soak's pixel figures
     void logSlowFrame(double cpuMs, double wallMs, const rusage& before, const rusage& after) const;
 
     // A long autoplay run compares the process at restarts of its game (the same moment of
@@ -91,6 +92,10 @@ private:
         std::vector<long> rssKbAtRestarts;
         FrameTimeHistogram frameMs;  // the main thread's CPU time per frame
         double maxFrameWallMs = 0;   // wall time, waits of a busy machine included
+        // What the rasteriser filled in the frames drawn, over the screen's pixels: the
+        // benchmarks' busiest frames are staged, these are the frames a child plays.
+        double pixelsSum = 0, pixelsMost = 0;
+        long framesDrawn = 0;
         int lastRestarts = 0;
         long frames = 0;               // frames played since the mark
         long framesAtLastRestart = 0;
