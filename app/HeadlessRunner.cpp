@@ -50,10 +50,10 @@ double threadCpuMs() {
 constexpr float kSoakReportWaitSeconds = 600.0f;
 
 // The least of the last values minus the least of the first: a quarter of them at each end,
-// and at least `ends`. What the process holds at a restart sits on one of two levels in long
-// play (an hour of the plane: 64 of 229 restarts at 125.0-125.3 MB, the rest 4.8 MB higher),
-// so five restarts at the end could all be high and show the gap as growth (5.2 MB) where each
-// level grew 0.3 MB; a quarter of the restarts holds both levels.
+// and at least `ends`. What the process holds at a restart is not one level: the restart after a
+// game over that showed the interstitial sits 1.5-6 MB above the others, so a few restarts at
+// the end could all be high ones and show that step as growth; a quarter of an hour's restarts
+// always holds low ones too, and a leak raises those as well.
 long growthOfLeast(const std::vector<long>& values, size_t ends) {
     const size_t window = std::max<size_t>(1, std::min(std::max(ends, values.size() / 4), values.size() / 2));
     const long first = *std::min_element(values.begin(), values.begin() + static_cast<long>(window));

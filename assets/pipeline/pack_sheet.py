@@ -183,7 +183,6 @@ def opaque_insides(im):
             insides.append(best)
         else:
             more.append(best)
-        x0, y0, w0, h0 = best
         cells = [[0] * width for _ in range(height)]
         for x, y, w, h in insides + more:
             for row in range(y, y + h):
