@@ -17,6 +17,11 @@ from any texel that is not fully opaque, so linear filtering inside reads opaque
 opacity hides what is under them, and the renderer need not fill that. The next one, adding fewer
 texels, follows as "opaqueMore" (same text): it pays only where what lies under it is cut into few
 pieces (sprites stacked on one another), and the renderer judges that.
+A kept part whose convex outline costs less than its bands (or its box) by the same count also
+lists that outline: "outline" = "{x,y},{x,y},..." (3 to 8 corners in the kept part's texel
+coordinates, top-left origin, multiples of 1/64, counter-clockwise as the picture is seen), a
+convex polygon holding every point at which linear filtering reads a texel that is not clear.
+A renderer that hides covered pixels by depth draws it as a fan of quads.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
@@ -27,6 +32,7 @@ usage: pack_sheet.py [--prefix PREFIX] OUT.plist PICTURE.png...
 """
 import os
 import sys
+from fractions import Fraction
 from xml.sax.saxutils import escape
 
 from PIL import Image, ImageFilter
@@ -49,6 +55,11 @@ MIN_INSIDE = 2 * QUAD_COST
 # than they save (the plane game's crowd).
 MAX_MORE_INSIDES = 1
 MIN_MORE_INSIDE = QUAD_COST // 2
+MAX_OUTLINE_CORNERS = 8
+# An outline must save at least half a quad on what the frame costs drawn as before: less is the
+# box's own clear rim, not worth a key the reader checks.
+MIN_OUTLINE_SAVING = QUAD_COST // 2
+OUTLINE_STEP = 64   # outline corners are multiples of 1 / OUTLINE_STEP texel: exact in text and in floats
 
 
 def trim_box(im):
@@ -195,6 +206,141 @@ def opaque_insides(im):
     return insides or None, more or None
 
 
+def filter_footprint_corners(im):
+    """Corners, in half texels (top-left origin), of where linear filtering reads a texel that is
+    not clear, row by row: a sample at (px, py) reads the texels whose centres lie less than a
+    texel away along each axis, so texel (x, y) is read from the open square (x - 1/2, y - 1/2) ..
+    (x + 3/2, y + 3/2), at any scale. Clipped to the kept part: nothing is drawn beyond it."""
+    width, height = im.width, im.height
+    corners = []
+    for y, extent in enumerate(row_extents(im)):
+        if not extent:
+            continue
+        left, right = max(2 * extent[0] - 1, 0), min(2 * extent[1] + 1, 2 * width)
+        top, bottom = max(2 * y - 1, 0), min(2 * y + 3, 2 * height)
+        corners += [(left, top), (right, top), (left, bottom), (right, bottom)]
+    return corners
+
+
+def convex_hull(points):
+    """The convex hull of integer points, counter-clockwise in the points' own axes (positive
+    area), without collinear corners (the monotone chain)."""
+    points = sorted(set(points))
+    if len(points) < 3:
+        return points
+
+    def chain(ordered):
+        kept = []
+        for p in ordered:
+            while len(kept) >= 2 and cross(kept[-2], kept[-1], p) <= 0:
+                kept.pop()
+            kept.append(p)
+        return kept[:-1]
+    return chain(points) + chain(reversed(points))
+
+
+def cross(o, a, b):
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+
+def polygon_area(corners):
+    return abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(corners, corners[1:] + corners[:1]))) / 2
+
+
+def line_meeting(a, b, c, d):
+    """Where the line through a, b meets the line through c, d, or None for parallel lines."""
+    r = (b[0] - a[0], b[1] - a[1])
+    s = (d[0] - c[0], d[1] - c[1])
+    denominator = r[0] * s[1] - r[1] * s[0]
+    if denominator == 0:
+        return None
+    t = ((c[0] - a[0]) * s[1] - (c[1] - a[1]) * s[0]) / denominator
+    return (a[0] + t * r[0], a[1] + t * r[1])
+
+
+def without_edge(corners, i, width, height):
+    """The polygon with edge corners[i] .. corners[i + 1] replaced by the corner where the edges
+    before and after it meet when extended, and the area that adds; None when they meet behind
+    it (turning by half a circle or more) or outside width x height."""
+    n = len(corners)
+    before, a, b, after = corners[i - 1], corners[i], corners[(i + 1) % n], corners[(i + 2) % n]
+    meeting = line_meeting(before, a, after, b)
+    if meeting is None or cross(a, b, meeting) >= 0 or not (0 <= meeting[0] <= width and 0 <= meeting[1] <= height):
+        return None
+    shrunk = [c for k, c in enumerate(corners) if k not in (i, (i + 1) % n)]
+    shrunk.insert(i if i + 1 < n else i - 1, meeting)
+    return shrunk, polygon_area([a, meeting, b])
+
+
+def fewer_corners(corners, width, height):
+    """The polygon with one corner fewer that adds the least area, or None."""
+    options = [without_edge(corners, i, width, height) for i in range(len(corners))]
+    options = [o for o in options if o]
+    return min(options, key=lambda o: o[1])[0] if options else None
+
+
+def snapped_outward(corners, width, height):
+    """The convex polygon's corners moved to multiples of 1 / OUTLINE_STEP so that it still holds
+    what it held: each edge pushed out a step before the corners are rounded. None when that
+    leaves the kept part or the polygon convex no longer."""
+    n = len(corners)
+    step = 1 / OUTLINE_STEP   # far above the floats' rounding, which it thus covers too
+    pushed = []
+    for i in range(n):
+        a, b = corners[i], corners[(i + 1) % n]
+        length = ((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2) ** 0.5
+        # Outward of a counter-clockwise (positive area) polygon is to the right of each edge.
+        nx, ny = (b[1] - a[1]) / length, (a[0] - b[0]) / length
+        pushed.append(((a[0] + nx * step, a[1] + ny * step), (b[0] + nx * step, b[1] + ny * step)))
+    snapped = []
+    for i in range(n):
+        meeting = line_meeting(*pushed[i - 1], *pushed[i])
+        x = min(max(round(meeting[0] * OUTLINE_STEP), 0), width * OUTLINE_STEP)
+        y = min(max(round(meeting[1] * OUTLINE_STEP), 0), height * OUTLINE_STEP)
+        snapped.append((Fraction(x, OUTLINE_STEP), Fraction(y, OUTLINE_STEP)))
+    if any(cross(snapped[i - 1], snapped[i], snapped[(i + 1) % n]) <= 0 for i in range(n)):
+        return None
+    return snapped
+
+
+def holds(corners, points):
+    """Whether the counter-clockwise convex polygon holds every point (its edges included)."""
+    n = len(corners)
+    return all(cross(corners[i], corners[(i + 1) % n], p) >= 0 for i in range(n) for p in points)
+
+
+def outline(im, rival_cost):
+    """The convex polygon of at most MAX_OUTLINE_CORNERS corners that holds every point where linear
+    filtering reads a texel that is not clear, as (x, y) pairs in texels (top-left origin,
+    counter-clockwise as seen, i.e. negative area in these axes), of the corner counts the one
+    that costs least drawn as a fan (its area plus QUAD_COST for each of its ceil((n - 2) / 2)
+    quads); None when that is not MIN_OUTLINE_SAVING below `rival_cost` (the bands' or the box's)."""
+    footprint = filter_footprint_corners(im)
+    hull = convex_hull(footprint)
+    if len(hull) < 3:
+        return None
+    # Half texels to texels. The hull's corners are the footprint's own: a polygon that holds them
+    # holds the footprint. Corners are cut in floats, and what is kept is checked exactly.
+    points = [(Fraction(x, 2), Fraction(y, 2)) for x, y in hull]
+    polygon = [(x / 2, y / 2) for x, y in hull]
+    best, best_cost = None, rival_cost - MIN_OUTLINE_SAVING
+    while polygon and len(polygon) >= 3:
+        if len(polygon) <= MAX_OUTLINE_CORNERS:
+            snapped = snapped_outward(polygon, im.width, im.height)
+            if snapped and holds(snapped, points):
+                cost = polygon_area(snapped) + QUAD_COST * ((len(snapped) - 1) // 2)
+                if cost < best_cost:
+                    best, best_cost = snapped, cost
+        polygon = fewer_corners(polygon, im.width, im.height) if len(polygon) > 3 else None
+    return [(float(x), float(y)) for x, y in reversed(best)] if best else None
+
+
+def cut_cost(cut, im):
+    """What a sprite pays for a frame drawn in these bands (None: the box), at QUAD_COST a quad."""
+    rects = cut or [(0, 0, im.width, im.height)]
+    return sum(w * h for _, _, w, h in rects) + QUAD_COST * len(rects)
+
+
 def cut_at(best, area, k, height):
     """The k bands the table `best` found for rows 0 .. height - 1, without the clear ones."""
     cuts, y1 = [], height
@@ -227,12 +373,17 @@ def shelf_pack(sizes):
     return places, used_w, y + shelf_h + PAD
 
 
+def number_text(value):
+    """A multiple of 1 / OUTLINE_STEP as short exact text: 12, 12.5, 12.015625."""
+    return f"{value:.6f}".rstrip("0").rstrip(".")
+
+
 def plist_text(texture, frames):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>",
              "  <key>texture</key>", f"  <string>{escape(texture)}</string>",
              "  <key>frames</key>", "  <dict>"]
     for name in sorted(frames):
-        (x, y, w, h), trim, cut, (insides, more) = frames[name]
+        (x, y, w, h), trim, cut, (insides, more), hull = frames[name]
         keys = (f"<key>x</key><integer>{x}</integer><key>y</key><integer>{y}</integer>"
                 f"<key>w</key><integer>{w}</integer><key>h</key><integer>{h}</integer>")
         if trim:
@@ -246,6 +397,9 @@ def plist_text(texture, frames):
             if rects:
                 text = ",".join(f"{{{{{ix},{iy}}},{{{iw},{ih}}}}}" for ix, iy, iw, ih in rects)
                 keys += f"<key>{key}</key><string>{text}</string>"
+        if hull:
+            text = ",".join(f"{{{number_text(cx)},{number_text(cy)}}}" for cx, cy in hull)
+            keys += f"<key>outline</key><string>{text}</string>"
         lines.append(f"    <key>{escape(name)}</key>")
         lines.append(f"    <dict>{keys}</dict>")
     lines += ["  </dict>", "</dict>", "</plist>", ""]
@@ -278,7 +432,9 @@ def main(argv):
     for name, im in images.items():
         x, y = places[name]
         sheet.paste(im, (x, y))
-        frames[name] = ((x, y, im.width, im.height), trims.get(name), bands(im), opaque_insides(im))
+        cut = bands(im)
+        frames[name] = ((x, y, im.width, im.height), trims.get(name), cut, opaque_insides(im),
+                        outline(im, cut_cost(cut, im)))
     base = os.path.splitext(out_plist)[0]
     texture = os.path.basename(base) + ".png"
     sheet.save(base + ".png", optimize=True)

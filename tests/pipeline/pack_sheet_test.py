@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The sheet packer keeps only what shows of a picture, says where it lay, cuts a mostly
-clear kept part into bands that still hold all it shows, and names the large rectangles of it
-that hide what lies under them."""
+clear kept part into bands that still hold all it shows, names the large rectangles of it
+that hide what lies under them, and outlines it with a convex polygon where that pays."""
 import os
 import plistlib
 import sys
 import tempfile
 import unittest
 
-from PIL import Image, ImageDraw
+from fractions import Fraction
+
+from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "pipeline"))
 import pack_sheet  # noqa: E402
@@ -174,6 +176,79 @@ class PackSheetOpaqueInsideTest(unittest.TestCase):
                     self.assertGreater(len(covered), 0.75 * 3.14159 * 79 * 79, "most of the disc a texel in")
                 if name == "block.png":
                     self.assertEqual([(2, 2, 68, 38)], insides, "the block less a texel, in its kept part")
+
+
+def parse_outline(text):
+    return [tuple(Fraction(n) for n in part.split(",")) for part in text.strip("{}").split("},{")]
+
+
+def soft_disc(size):
+    """A disc whose rim fades over a few texels, down to alpha 1 far out: the faint texels count."""
+    im = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    ImageDraw.Draw(im).ellipse((20, 20, size - 21, size - 21), fill=RED)
+    return im.filter(ImageFilter.GaussianBlur(4))
+
+
+def strictly_outside(corners, point):
+    n = len(corners)
+    # Counter-clockwise as seen with y down: inside lies to the right of each edge in these axes.
+    return any((b[0] - a[0]) * (point[1] - a[1]) - (b[1] - a[1]) * (point[0] - a[0]) > 0
+               for a, b in zip(corners, corners[1:] + corners[:1]))
+
+
+class PackSheetOutlineTest(unittest.TestCase):
+    def test_an_outline_holds_every_sample_that_reads_a_texel_not_clear_and_pays_for_its_quads(self):
+        el = picture((120, 120), [(RED, (0, 0, 120, 24)), (RED, (0, 24, 24, 120))])
+        # name, picture, whether it gets an outline
+        cases = [
+            ("disc.png", disc(240), True),
+            ("diamond.png", diamond(240), True),
+            ("soft_disc.png", soft_disc(200), True),
+            ("el.png", el, False),   # its two bands fit it exactly; its hull leaves a triangle clear
+            ("opaque.png", picture((200, 150), [(RED, (0, 0, 200, 150))]), False),   # the box is its outline
+            ("small_disc.png", disc(60), False),   # its clear corners are worth less than the quads
+            ("clear.png", picture((8, 6), []), False),
+        ]
+        frames, sheet = PackSheetTrimTest.pack(self, {name: im for name, im, _ in cases})
+        for name, im, outlined in cases:
+            with self.subTest(name):
+                f = frames[name]
+                if not outlined:
+                    self.assertNotIn("outline", f)
+                    continue
+                corners = parse_outline(f["outline"])
+                n = len(corners)
+                self.assertTrue(3 <= n <= pack_sheet.MAX_OUTLINE_CORNERS, corners)
+                for i in range(n):
+                    a, b, c = corners[i], corners[(i + 1) % n], corners[(i + 2) % n]
+                    self.assertLess((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]), 0,
+                                    f"strictly convex, counter-clockwise as seen: {corners}")
+                    self.assertTrue(0 <= a[0] <= f["w"] and 0 <= a[1] <= f["h"], f"inside the frame: {a}")
+                    self.assertEqual(a[0] * 64 % 1, 0, "corners are multiples of 1/64")
+                # The filter rule: a sample reads texel (x, y) when it lies in the open square
+                # (x - 1/2, y - 1/2) .. (x + 3/2, y + 3/2), so each texel that shows must have that
+                # square, where it lies on the frame, inside the outline. Sampled at quarter texels
+                # for the first and last texel that shows in each row: the texels between them have
+                # their squares inside those two's hull.
+                alpha = sheet.crop((f["x"], f["y"], f["x"] + f["w"], f["y"] + f["h"])).getchannel("A")
+                outside = []
+                for y in range(alpha.height):
+                    row = [x for x in range(alpha.width) if alpha.getpixel((x, y)) > 0]
+                    for x in row[:1] + row[-1:]:
+                        for dx in range(-1, 6):
+                            for dy in range(-1, 6):
+                                sample = (x + Fraction(dx, 4), y + Fraction(dy, 4))
+                                on_frame = 0 <= sample[0] <= f["w"] and 0 <= sample[1] <= f["h"]
+                                if on_frame and strictly_outside(corners, sample):
+                                    outside.append((x, y, sample))
+                self.assertEqual([], outside[:5], f"texels read by samples outside {corners}")
+                area = abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(corners, corners[1:] + corners[:1]))) / 2
+                bands = parse_bands(f.get("bands", "")) or [(0, 0, f["w"], f["h"])]
+                rival = sum(w * h for _, _, w, h in bands) + pack_sheet.QUAD_COST * len(bands)
+                self.assertLess(area + pack_sheet.QUAD_COST * ((n - 1) // 2), rival - pack_sheet.MIN_OUTLINE_SAVING,
+                                "cheaper than the bands or the box at the packer's count")
+                if name == "diamond.png":   # its tips cut flat where they meet the frame's edge
+                    self.assertLess(area, 0.52 * f["w"] * f["h"], corners)
 
 
 if __name__ == "__main__":
