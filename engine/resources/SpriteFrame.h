@@ -17,7 +17,8 @@ class Texture2D;
 // knows the picture's original size and where the kept part lies in it, so that a sprite
 // keeps the original size and shows the kept part in its place. A kept part that is mostly
 // clear around an outline may be cut further into bands of rows (each only as wide as what
-// shows in it); a sprite then draws one quad per band, and the clear corners not at all.
+// shows in it); a sprite then draws one quad per band, and the clear corners not at all. It may
+// also have a convex outline, drawn as a fan of quads where covered pixels are hidden by depth.
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels);  // null texture -> null
@@ -50,6 +51,12 @@ public:
     const std::vector<Rect>& getFurtherOpaqueInsides() const { return furtherOpaqueInsides_; }
     void setFurtherOpaqueInsides(std::vector<Rect> insides) { furtherOpaqueInsides_ = std::move(insides); }
 
+    // Corners of a convex polygon (texture pixels, top-left origin, counter-clockwise as the
+    // picture is seen, 3 to 8) outside which linear filtering reads only clear texels: drawn as
+    // a fan of quads it shows what the rectangle shows. Empty: none. The sheet's reader checks it.
+    const std::vector<Vec2>& getOutline() const { return outline_; }
+    void setOutline(std::vector<Vec2> corners) { outline_ = std::move(corners); }
+
     ~SpriteFrame() override;
 
 protected:
@@ -64,6 +71,7 @@ private:
     std::vector<Rect> pieces_;
     std::vector<Rect> opaqueInsides_;
     std::vector<Rect> furtherOpaqueInsides_;
+    std::vector<Vec2> outline_;
 };
 
 }  // namespace bb

@@ -67,6 +67,37 @@ bool readRects(const std::string& text, int w, int h, int frameX, int frameY, si
     return at == text.size() && !rects.empty();
 }
 
+constexpr size_t kMostOutlineCorners = 8;
+
+// Whether corners a, b, c turn left as the picture is seen (y down in the sheet): a strictly
+// convex outline listed counter-clockwise turns left at every corner.
+bool turnsLeft(const Vec2& a, const Vec2& b, const Vec2& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0;
+}
+
+// "{x,y},{x,y},..." in the frame (texels, top-left origin): 3 to kMostOutlineCorners corners of a
+// strictly convex polygon inside the w x h frame, counter-clockwise as seen, moved to the frame's
+// place (frameX, frameY) in the sheet. Whole text only.
+bool readOutline(const std::string& text, int w, int h, int frameX, int frameY, std::vector<Vec2>& corners) {
+    size_t at = 0;
+    while (at < text.size()) {
+        if (corners.size() == kMostOutlineCorners || (!corners.empty() && text[at++] != ',')) return false;
+        float x = 0, y = 0;
+        int used = -1;
+        std::sscanf(text.c_str() + at, "{%f,%f}%n", &x, &y, &used);
+        // Written as "!(inside)" so that a NaN is refused too.
+        if (used < 0 || !(x >= 0 && y >= 0 && x <= static_cast<float>(w) && y <= static_cast<float>(h))) return false;
+        corners.emplace_back(x, y);
+        at += static_cast<size_t>(used);
+    }
+    const size_t n = corners.size();
+    if (n < 3) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!turnsLeft(corners[i], corners[(i + 1) % n], corners[(i + 2) % n])) return false;
+    for (Vec2& corner : corners) corner += Vec2(static_cast<float>(frameX), static_cast<float>(frameY));
+    return true;
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -172,7 +203,15 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
         if (insides.empty() || (hasValue(f, "opaqueMore") && !readRects(readString(f, "opaqueMore"), w, h, x, y,
                                                                         kMostFurtherInsides, false, further)))
             further.clear();
+        std::vector<Vec2> outline;
+        if (hasValue(f, "outline") && !readOutline(readString(f, "outline"), w, h, x, y, outline)) {
+            // The bands or the rectangle still draw the picture right.
+            log("SpriteFrameCache: frame '%s' has an outline that is not a convex polygon inside its %dx%d; none kept",
+                entry.first.c_str(), w, h);
+            outline.clear();
+        }
         if (frame) {
+            frame->setOutline(std::move(outline));
             frame->setBands(std::move(bands));
             frame->setOpaqueInsides(std::move(insides));
             frame->setFurtherOpaqueInsides(std::move(further));

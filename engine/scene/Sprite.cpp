@@ -128,6 +128,7 @@ void Sprite::setTexture(const std::string& imageFile) {
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
     show(rectInPixels, Vec2(), rectInPixels.size);
+    showOutline({});
     showBands({}, {});
 }
 
@@ -145,7 +146,13 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     assignRetained(frame_, frame);
     assignRetained(texture_, frame->getTexture());
     show(frame->getRect(), frame->getOffsetInOriginal(), frame->getOriginalSize());
+    showOutline(frame->getOutline());
     showBands(frame->getBands(), frame->getPieces());
+}
+
+void Sprite::showOutline(const std::vector<Vec2>& corners) {
+    outline_.clear();
+    for (const Vec2& texel : corners) outline_.push_back(OutlineCorner{texel, TexCoord(), TexCoord(), 0, 0});
 }
 
 void Sprite::showBands(const std::vector<Rect>& bands, const std::vector<Rect>& pieces) {
@@ -186,6 +193,12 @@ void Sprite::updateTextureCoordinates() {
     writeTextureCoordinates(texCoords_, rect_, *texture_, flippedX_, flippedY_);
     for (std::vector<Piece>* parts : {&bands_, &pieces_})
         for (Piece& piece : *parts) writeTextureCoordinates(piece.texCoords, piece.rect, *texture_, flippedX_, flippedY_);
+    // A corner shows its own texel whatever the flips: they mirror where it lies instead.
+    const float w = static_cast<float>(texture_->getPixelsWide()), h = static_cast<float>(texture_->getPixelsHigh());
+    for (OutlineCorner& corner : outline_) {
+        corner.u = corner.texel.x / w;
+        corner.v = corner.texel.y / h;
+    }
 }
 
 void Sprite::updateQuadPlacement() {
@@ -196,6 +209,15 @@ void Sprite::updateQuadPlacement() {
     quadPart_ = placement(rect_.size, offsetInOriginal_, originalSize_, flippedX_, flippedY_);
     for (std::vector<Piece>* parts : {&bands_, &pieces_})
         for (Piece& piece : *parts) placePiece(piece);
+    for (OutlineCorner& corner : outline_) placeOutlineCorner(corner);
+}
+
+void Sprite::placeOutlineCorner(OutlineCorner& corner) const {
+    const float w = originalSize_.width, h = originalSize_.height;
+    const float x = offsetInOriginal_.x + corner.texel.x - rect_.origin.x;
+    const float y = offsetInOriginal_.y + corner.texel.y - rect_.origin.y;
+    corner.x = flippedX_ ? (w - x) / w : x / w;
+    corner.y = flippedY_ ? y / h : (h - y) / h;
 }
 
 void Sprite::placePiece(Piece& piece) const {
@@ -256,6 +278,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || vertexColour_[3] == 0) return;
     const std::vector<Rect>& insides = frame_ ? frame_->getOpaqueInsides() : texture_->getOpaqueInsides();
     if (!insides.empty()) handOpaqueInsides(renderer, m, insides, frame_ ? &frame_->getFurtherOpaqueInsides() : nullptr);
+    if (!outline_.empty() && renderer.drawsOutlines()) {
+        drawOutline(renderer, m);
+        return;
+    }
     if (!bands_.empty()) {
         // Unturned, a band's corner on a wider neighbour's edge lies on that edge exactly: both
         // have the same y, bit for bit, and an edge along a pixel row has no slope to round. Only
@@ -316,6 +342,32 @@ void Sprite::drawPieces(Renderer& renderer, const AffineTransform& m, const std:
             v[i].x = m.tx + m.a * x + m.c * y;
             v[i].y = m.ty + m.b * x + m.d * y;
         }
+    }
+}
+
+// The outline as a fan from its first corner, two triangles a quad: quad k holds corners 0, k,
+// k + 1 and k + 2 (the last one of an odd count repeats k + 1, a triangle of no area). Each
+// triangle shares whole edges with its neighbours, turned or not, so no pixel is filled twice
+// or left out between them.
+void Sprite::drawOutline(Renderer& renderer, const AffineTransform& m) {
+    const float w = contentSize_.width, h = contentSize_.height;
+    const size_t n = outline_.size();
+    auto place = [&](QuadVertex& v, const OutlineCorner& corner) {
+        const float x = corner.x * w, y = corner.y * h;
+        v.x = m.tx + m.a * x + m.c * y;
+        v.y = m.ty + m.b * x + m.d * y;
+        v.u = corner.u;
+        v.v = corner.v;
+        std::memcpy(&v.r, vertexColour_, 4);
+    };
+    for (size_t k = 1; k + 1 < n; k += 2) {
+        // The renderer draws corners (0, 1, 2) and (2, 1, 3): the triangles (k, 0, k + 1) and
+        // (k + 1, 0, k + 2) of the fan.
+        QuadVertex* v = renderer.allocateQuad(texture_, blend_);
+        place(v[0], outline_[k]);
+        place(v[1], outline_[0]);
+        place(v[2], outline_[k + 1]);
+        place(v[3], outline_[std::min(k + 2, n - 1)]);
     }
 }
 

@@ -88,6 +88,18 @@ private:
     void placePiece(Piece& piece) const;
     void drawPieces(Renderer& renderer, const AffineTransform& world, const std::vector<Piece>& parts);
 
+    // A corner of the frame's outline: its texture coordinates and where it lies in the content
+    // rectangle, as fractions of it (y up, flips applied), worked out from its texel alone, so
+    // the fan's quads that share it get the same corner bit for bit.
+    struct OutlineCorner {
+        Vec2 texel;   // texture pixels, top-left origin
+        TexCoord u, v;
+        float x, y;
+    };
+    void showOutline(const std::vector<Vec2>& corners);
+    void placeOutlineCorner(OutlineCorner& corner) const;
+    void drawOutline(Renderer& renderer, const AffineTransform& world);
+
     // What draw() reads every frame comes first, together, right behind the node's own fields:
     // the quad's texture coordinates and colour are kept ready (filled in when they change),
     // so a frame only writes them out with the four world positions.
@@ -107,6 +119,7 @@ private:
     // bands cut wherever a neighbour has a corner), empty when they are the bands themselves.
     std::vector<Piece> bands_;
     std::vector<Piece> pieces_;
+    std::vector<OutlineCorner> outline_;   // empty: none (or not a sheet frame)
 
     Rect rect_;
     Vec2 offsetInOriginal_;  // a trimmed frame's kept part: where it lies in the original picture

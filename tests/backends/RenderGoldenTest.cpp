@@ -558,6 +558,46 @@ std::vector<uint8_t> steppedPicture(int w, int h) {
     return rgba;
 }
 
+// A placed sprite of a 40 x 30 frame, its quads added onto black in a fixed amount: outside
+// `inside` (texture pixels of the frame, top-left origin) no pixel is lit, inside every pixel
+// once: no crack between two quads (a dark pixel between lit ones) and no overlap (a pixel lit
+// twice). A pixel whose centre lies within a twentieth of a pixel of the shape's edge may go
+// either way; one on an edge between two quads is inside.
+template <typename Inside>
+void expectEveryPixelFilledOnce(const std::vector<uint8_t>& pixels, int width, int height, Sprite& added,
+                                const BandedPlacement& p, const std::string& label, Inside inside) {
+    const AffineTransform toSprite = added.getWorldToNodeTransform();
+    auto insideAt = [&](float screenX, float screenY) {
+        Vec2 at = toSprite.apply(Vec2(screenX * 1024.f / kFrameW, screenY * 768.f / kFrameH));
+        if (p.flipX) at.x = 40 - at.x;
+        if (!p.flipY) at.y = 30 - at.y;
+        return inside(at);
+    };
+    // Screen pixels round the sprite's box: elsewhere every pixel is outside.
+    const Rect box = added.getNodeToWorldTransform().applyToRect(Rect(0, 0, 40, 30));
+    const Rect near(box.origin.x * kFrameW / 1024.f - 2, box.origin.y * kFrameH / 768.f - 2,
+                    box.size.width * kFrameW / 1024.f + 4, box.size.height * kFrameH / 768.f + 4);
+    int holes = 0, twice = 0, outside = 0;
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x) {
+            const int red = pixels[static_cast<size_t>((row * width + x) * 4)];
+            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(height - row) - 0.5f;
+            if (!near.containsPoint(Vec2(cx, cy))) {
+                outside += red > 50 ? 1 : 0;
+                continue;
+            }
+            int in = 0;
+            for (const Vec2& d : {Vec2(0, 0), Vec2(0.05f, 0), Vec2(-0.05f, 0), Vec2(0, 0.05f), Vec2(0, -0.05f)})
+                in += insideAt(cx + d.x, cy + d.y) ? 1 : 0;
+            twice += red > 150 ? 1 : 0;
+            holes += in == 5 && red < 50 ? 1 : 0;
+            outside += in == 0 && red > 50 ? 1 : 0;
+        }
+    EXPECT_EQ(0, twice) << label << ": pixels filled by two quads";
+    EXPECT_EQ(0, holes) << label << ": pixels inside that no quad fills";
+    EXPECT_EQ(0, outside) << label << ": pixels filled outside the shape";
+}
+
 // Each banded sprite's quads, added onto black in a fixed amount, light every pixel they cover
 // once: no crack between two quads (a dark pixel between lit ones) and no overlap (a pixel lit
 // twice), turned or not. And a picture drawn from its bands looks as it does drawn whole.
@@ -582,39 +622,9 @@ TEST_P(RenderGoldenTest, BandedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
         scene->addChild(added);
         stepAndRead();
         // Where a screen point falls in the bands (texture pixels of the frame, top-left origin).
-        const AffineTransform toSprite = added->getWorldToNodeTransform();
-        auto insideBands = [&](float screenX, float screenY) {
-            Vec2 at = toSprite.apply(Vec2(screenX * 1024.f / kFrameW, screenY * 768.f / kFrameH));
-            if (p.flipX) at.x = 40 - at.x;
-            if (!p.flipY) at.y = 30 - at.y;
+        expectEveryPixelFilledOnce(pixels, width, height, *added, p, label, [](const Vec2& at) {
             return std::any_of(kSteppedBands.begin(), kSteppedBands.end(), [&](const Rect& b) { return b.containsPoint(at); });
-        };
-        // Screen pixels round the sprite's box: elsewhere every pixel is outside.
-        const Rect box = added->getNodeToWorldTransform().applyToRect(Rect(0, 0, 40, 30));
-        const Rect near(box.origin.x * kFrameW / 1024.f - 2, box.origin.y * kFrameH / 768.f - 2,
-                        box.size.width * kFrameW / 1024.f + 4, box.size.height * kFrameH / 768.f + 4);
-        int holes = 0, twice = 0, outside = 0;
-        for (int row = 0; row < height; ++row)
-            for (int x = 0; x < width; ++x) {
-                const int red = pixels[(row * width + x) * 4];
-                // The pixel's centre and four points a twentieth of a pixel round it: a pixel is
-                // inside (or outside) when all five are, else it is on the outline and may go
-                // either way. A pixel on an edge between two bands is inside.
-                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(height - row) - 0.5f;
-                if (!near.containsPoint(Vec2(cx, cy))) {
-                    outside += red > 50 ? 1 : 0;
-                    continue;
-                }
-                int in = 0;
-                for (const Vec2& d : {Vec2(0, 0), Vec2(0.05f, 0), Vec2(-0.05f, 0), Vec2(0, 0.05f), Vec2(0, -0.05f)})
-                    in += insideBands(cx + d.x, cy + d.y) ? 1 : 0;
-                twice += red > 150 ? 1 : 0;
-                holes += in == 5 && red < 50 ? 1 : 0;
-                outside += in == 0 && red > 50 ? 1 : 0;
-            }
-        EXPECT_EQ(0, twice) << label << ": pixels filled by two quads";
-        EXPECT_EQ(0, holes) << label << ": pixels inside that no quad fills";
-        EXPECT_EQ(0, outside) << label << ": pixels filled outside the bands";
+        });
 
         // A picture alpha-blended over grey, from its bands and whole.
         scene->removeAllChildren();
@@ -630,6 +640,87 @@ TEST_P(RenderGoldenTest, BandedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
         EXPECT_LE(worst, 2) << label << ": the largest channel difference between the bands and the whole picture";
     }
     for (SpriteFrame* frame : {banded, inBands, whole}) frame->release();
+}
+
+// A convex outline of a 40 x 30 frame (texture pixels, top-left origin, counter-clockwise as
+// seen) of seven corners, some between texels: three fan quads, the last of them a triangle.
+const std::vector<Vec2> kOutline = {Vec2(12.5f, 0), Vec2(0, 8.25f), Vec2(0, 22), Vec2(10.75f, 30),
+                                    Vec2(30, 30), Vec2(40, 18.5f), Vec2(31.015625f, 0)};
+
+bool insideOutline(const Vec2& at) {
+    const size_t n = kOutline.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = kOutline[i], b = kOutline[(i + 1) % n];
+        if ((b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x) > 0) return false;
+    }
+    return true;
+}
+
+// A picture that shows only texels that linear filtering reads inside the outline alone (the
+// packer's rule: each one's square from half a texel before it to half a texel past it), in
+// shades that differ from texel to texel.
+std::vector<uint8_t> outlinedPicture(int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float x0 = static_cast<float>(x) - 0.5f, y0 = static_cast<float>(y) - 0.5f;
+            if (!(insideOutline(Vec2(x0, y0)) && insideOutline(Vec2(x0 + 2, y0)) && insideOutline(Vec2(x0, y0 + 2)) &&
+                  insideOutline(Vec2(x0 + 2, y0 + 2))))
+                continue;
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(40 + 5 * x);
+            p[1] = static_cast<uint8_t>(60 + 6 * y);
+            p[2] = 120;
+            p[3] = static_cast<uint8_t>(x % 3 == 0 ? 160 : 255);
+        }
+    return rgba;
+}
+
+// Forced to draw outlines, a sprite of a frame with one fills every pixel inside it once and
+// none outside, unturned, flipped, scaled (also to twice the texels on screen) and turned; and
+// shows the picture as the frame drawn whole does (the bands it also has are not drawn).
+TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
+    view->getRenderer()->setOutlinesForced(true);
+    std::vector<uint8_t> white(64 * 64 * 4, 255);
+    SpriteFrame* outlined = SpriteFrame::create(
+        Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight), Rect(0, 0, 40, 30));
+    outlined->setOutline(kOutline);
+    outlined->setBands(kSteppedBands);
+    std::vector<uint8_t> picture = outlinedPicture(40, 30);
+    Texture2D* shown = Texture2D::createWithRGBA(picture.data(), 40, 30, Texture2D::Alpha::Straight);
+    SpriteFrame* byOutline = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    byOutline->setOutline(kOutline);
+    SpriteFrame* whole = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    for (SpriteFrame* frame : {outlined, byOutline, whole}) frame->retain();   // beyond the frames' autorelease
+    director->runWithScene(scene);
+    std::vector<BandedPlacement> placements = bandedPlacements();
+    placements.push_back({300.4f, 400.6f, 0, 8, 8, false, false});   // two screen pixels a texel
+    placements.push_back({700.2f, 380.3f, 0, -8, 8, false, true});
+    for (const BandedPlacement& p : placements) {
+        const std::string label = "at " + std::to_string(p.x) + ", turned " + std::to_string(p.rotation);
+        scene->removeAllChildren();
+        Sprite* added = placedBanded(outlined, p);
+        added->setBlendMode(BlendMode::Additive);
+        added->setColor(Color3B(100, 100, 100));
+        scene->addChild(added);
+        stepAndRead();
+        EXPECT_EQ(3, view->getRenderer()->quadCount()) << label << ": the fan's quads, the bands not drawn";
+        expectEveryPixelFilledOnce(pixels, width, height, *added, p, label, insideOutline);
+
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
+        Sprite* sprite = placedBanded(byOutline, p);
+        scene->addChild(sprite);
+        stepAndRead();
+        const std::vector<uint8_t> fromOutline = pixels;
+        sprite->setSpriteFrame(whole);
+        stepAndRead();
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(fromOutline[i])));
+        EXPECT_LE(worst, 2) << label << ": the largest channel difference between the outline and the whole picture";
+    }
+    view->getRenderer()->setOutlinesForced(false);
+    for (SpriteFrame* frame : {outlined, byOutline, whole}) frame->release();
 }
 
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {

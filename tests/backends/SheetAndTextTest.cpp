@@ -259,6 +259,42 @@ TEST_F(SheetAndTextTest, FurtherOpaqueInsidesAreKeptOnlyBesideInsidesAndWhenThey
     }
 }
 
+// A frame's outline is kept in sheet pixels when it is a strictly convex polygon of 3 to 8 corners
+// inside the frame, counter-clockwise as the picture is seen; any other leaves the frame drawn
+// as before (its bands and rectangle kept).
+TEST_F(SheetAndTextTest, OutlinesThatAreConvexInsideTheFrameAreKeptAndOthersLeftOut) {
+    struct Case {
+        const char* label;
+        std::string outline;
+        std::vector<Vec2> expected;   // in the sheet; empty: none kept
+    } cases[] = {
+        {"a triangle", "{0,16},{20,16},{10,0}", {Vec2(4, 18), Vec2(24, 18), Vec2(14, 2)}},
+        {"eight corners, in quarters and sixty-fourths",
+         "{0.25,5},{0.25,11},{5,15.984375},{15,15.984375},{19.75,11},{19.75,5},{15,0.5},{5,0.5}",
+         {Vec2(4.25f, 7), Vec2(4.25f, 13), Vec2(9, 17.984375f), Vec2(19, 17.984375f), Vec2(23.75f, 13),
+          Vec2(23.75f, 7), Vec2(19, 2.5f), Vec2(9, 2.5f)}},
+        {"the frame's own corners", "{0,0},{0,16},{20,16},{20,0}", {Vec2(4, 2), Vec2(4, 18), Vec2(24, 18), Vec2(24, 2)}},
+        {"clockwise as seen", "{0,16},{10,0},{20,16}", {}},
+        {"a corner on a straight edge", "{0,16},{10,16},{20,16},{10,0}", {}},
+        {"not convex", "{0,0},{0,16},{20,16},{5,8}", {}},
+        {"a corner past the frame", "{0,16},{20.5,16},{10,0}", {}},
+        {"a corner above the frame", "{0,16},{20,16},{10,-0.5}", {}},
+        {"two corners", "{0,16},{20,16}", {}},
+        {"nine corners",
+         "{0.25,5},{0.25,11},{5,15.9},{15,15.9},{19.75,11},{19.75,5},{19,3},{15,0.5},{5,0.5}", {}},
+        {"not a number", "{0,16},{20,16},{nan,0}", {}},
+        {"text after the corners", "{0,16},{20,16},{10,0}x", {}},
+        {"a comma too many", "{0,16},{20,16},{10,0},", {}},
+        {"empty text", "", {}},
+    };
+    for (const Case& c : cases) {
+        SpriteFrame* f = frameWithKey("outline", c.outline, "bands", "{{0,0},{20,16}}");
+        ASSERT_TRUE(f) << c.label << ": a frame with a bad outline is still drawn";
+        EXPECT_EQ(c.expected, f->getOutline()) << c.label;
+        EXPECT_EQ(1u, f->getBands().size()) << c.label << ": the bands as before";
+    }
+}
+
 // Asked for (a closed dialog asks), the end of the frame drops the pictures nothing shows any
 // more; what the scene still shows and every sheet stay, and nothing goes unless asked.
 TEST_F(SheetAndTextTest, TheFrameEndDropsWhatOnlyAClosedDialogShowedWhenAsked) {
