@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -57,6 +58,7 @@ public:
             return false;
         }
         bb::VideoBackends::drawThrough(*view_);
+        measureGeometryAsAsked(*bb::Director::getInstance()->getRenderer());
         AppDelegate::fitDesignResolution(view_.get());
         AppDelegate::appendSearchPaths();
         return true;
@@ -68,6 +70,17 @@ public:
     }
 
 private:
+    // To compare what the geometry alone fills: BENCH_OUTLINES=1 draws sheet frames by their
+    // outlines wherever they have one, BENCH_DRAW_WHOLE=1 cuts nothing under occluders.
+    static void measureGeometryAsAsked(bb::Renderer& renderer) {
+        if (asked("BENCH_OUTLINES")) renderer.setOutlinesForced(true);
+        if (asked("BENCH_DRAW_WHOLE")) renderer.setCutsHiddenPixels(false);
+    }
+    static bool asked(const char* name) {
+        const char* value = std::getenv(name);
+        return value && std::string(value) == "1";
+    }
+
     std::optional<TempDir> data_;   // removed after the services have shut down
     std::unique_ptr<bb::SdlView> view_;
 };
