@@ -70,10 +70,10 @@ public:
     }
 
 private:
-    // To compare what the geometry alone fills: BENCH_OUTLINES=1 draws sheet frames by their
-    // outlines wherever they have one, BENCH_DRAW_WHOLE=1 cuts nothing under occluders.
+    // To compare what the geometry alone fills: BENCH_NO_OUTLINES=1 draws sheet frames by their
+    // bands or boxes where they have an outline, BENCH_DRAW_WHOLE=1 cuts nothing under occluders.
     static void measureGeometryAsAsked(bb::Renderer& renderer) {
-        if (asked("BENCH_OUTLINES")) renderer.setOutlinesForced(true);
+        if (asked("BENCH_NO_OUTLINES")) renderer.setDrawsOutlines(false);
         if (asked("BENCH_DRAW_WHOLE")) renderer.setCutsHiddenPixels(false);
     }
     static bool asked(const char* name) {

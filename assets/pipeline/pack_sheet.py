@@ -17,11 +17,11 @@ from any texel that is not fully opaque, so linear filtering inside reads opaque
 opacity hides what is under them, and the renderer need not fill that. The next one, adding fewer
 texels, follows as "opaqueMore" (same text): it pays only where what lies under it is cut into few
 pieces (sprites stacked on one another), and the renderer judges that.
-A kept part whose convex outline costs less than its bands (or its box) by the same count also
-lists that outline: "outline" = "{x,y},{x,y},..." (3 to 8 corners in the kept part's texel
-coordinates, top-left origin, multiples of 1/64, counter-clockwise as the picture is seen), a
-convex polygon holding every point at which linear filtering reads a texel that is not clear.
-A renderer that hides covered pixels by depth draws it as a fan of quads.
+A kept part whose convex outline costs at least MIN_OUTLINE_SHARE less than its bands (or its
+box) by the same count also lists that outline: "outline" = "{x,y},{x,y},..." (3 to 8 corners in
+the kept part's texel coordinates, top-left origin, multiples of 1/64, counter-clockwise as the
+picture is seen), a convex polygon holding every point at which linear filtering reads a texel
+that is not clear. A sprite draws it as a fan of quads instead of the bands or the box.
 A frame name is the picture's file name (e.g. "home_button_start.png"), after the prefix that
 --prefix gives (the gallery's frames are named "minigame2/mg2_target_break.png").
 
@@ -56,9 +56,12 @@ MIN_INSIDE = 2 * QUAD_COST
 MAX_MORE_INSIDES = 1
 MIN_MORE_INSIDE = QUAD_COST // 2
 MAX_OUTLINE_CORNERS = 8
-# An outline must save at least half a quad on what the frame costs drawn as before: less is the
-# box's own clear rim, not worth a key the reader checks.
-MIN_OUTLINE_SAVING = QUAD_COST // 2
+# What an outline must save, as a share of what the frame costs drawn as before. Its slanted quads
+# are never cut under the insides of sprites drawn after it (the renderer cuts axis-aligned quads
+# only), so a frame that saves little (the battle's jellies, 6 %, stacked in lanes) fills more in
+# a crowd than its bands did; the plane game's blimps (13 %) and the gallery's targets (11 %)
+# fill less.
+MIN_OUTLINE_SHARE = 0.10
 OUTLINE_STEP = 64   # outline corners are multiples of 1 / OUTLINE_STEP texel: exact in text and in floats
 
 
@@ -314,7 +317,7 @@ def outline(im, rival_cost):
     filtering reads a texel that is not clear, as (x, y) pairs in texels (top-left origin,
     counter-clockwise as seen, i.e. negative area in these axes), of the corner counts the one
     that costs least drawn as a fan (its area plus QUAD_COST for each of its ceil((n - 2) / 2)
-    quads); None when that is not MIN_OUTLINE_SAVING below `rival_cost` (the bands' or the box's)."""
+    quads); None when that does not save MIN_OUTLINE_SHARE of `rival_cost` (the bands' or the box's)."""
     footprint = filter_footprint_corners(im)
     hull = convex_hull(footprint)
     if len(hull) < 3:
@@ -323,7 +326,7 @@ def outline(im, rival_cost):
     # holds the footprint. Corners are cut in floats, and what is kept is checked exactly.
     points = [(Fraction(x, 2), Fraction(y, 2)) for x, y in hull]
     polygon = [(x / 2, y / 2) for x, y in hull]
-    best, best_cost = None, rival_cost - MIN_OUTLINE_SAVING
+    best, best_cost = None, rival_cost * (1 - MIN_OUTLINE_SHARE)
     while polygon and len(polygon) >= 3:
         if len(polygon) <= MAX_OUTLINE_CORNERS:
             snapped = snapped_outward(polygon, im.width, im.height)

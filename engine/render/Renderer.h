@@ -64,13 +64,11 @@ public:
     }
     // On by default; off draws every quad whole (to compare the two).
     void setCutsHiddenPixels(bool cuts) { cutsHiddenPixels_ = cuts; }
-    // True when this frame's covered pixels are rejected by the device's depth buffer.
-    bool hidesByDepth() const { return false; }
-    // Whether sheet frames with an outline draw it as a fan of slanted quads instead of their
-    // bands: only where depth hides covered pixels, since a slanted quad is never cut by the
-    // occluders after it (HiddenPixelCut). Forcing them draws them anyway (tests, measuring).
-    bool drawsOutlines() const { return outlinesForced_ || hidesByDepth(); }
-    void setOutlinesForced(bool forced) { outlinesForced_ = forced; }
+    // On by default: a sheet frame with an outline draws it as a fan of slanted quads instead
+    // of its bands or its box (the packer lists one only where that pays though the fan is never
+    // cut under later occluders); off draws those (to compare the two).
+    bool drawsOutlines() const { return drawsOutlines_; }
+    void setDrawsOutlines(bool draws) { drawsOutlines_ = draws; }
 
     // Four slots for one quad in the order bottom-left, bottom-right, top-left, top-right; the
     // caller writes positions, texture coordinates and premultiplied colour straight into them.
@@ -146,7 +144,7 @@ private:
     std::vector<Run> spareRuns_;
     HiddenPixelCut hidden_;
     bool cutsHiddenPixels_ = true;
-    bool outlinesForced_ = false;
+    bool drawsOutlines_ = true;
     // The texture the current run was asked for (null stays null, so null after null does not
     // split a run). beginFrame sets a value no texture has, so the first quad starts a run.
     Texture2D* runTexture_ = nullptr;

@@ -676,11 +676,11 @@ std::vector<uint8_t> outlinedPicture(int w, int h) {
     return rgba;
 }
 
-// Forced to draw outlines, a sprite of a frame with one fills every pixel inside it once and
-// none outside, unturned, flipped, scaled (also to twice the texels on screen) and turned; and
-// shows the picture as the frame drawn whole does (the bands it also has are not drawn).
+// A sprite of a frame with an outline fills every pixel inside it once and none outside,
+// unturned, flipped, scaled (also to twice the texels on screen) and turned; and shows the
+// picture as the frame drawn whole does (the bands it also has are drawn only when outlines are
+// switched off).
 TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
-    view->getRenderer()->setOutlinesForced(true);
     std::vector<uint8_t> white(64 * 64 * 4, 255);
     SpriteFrame* outlined = SpriteFrame::create(
         Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight), Rect(0, 0, 40, 30));
@@ -706,6 +706,10 @@ TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
         stepAndRead();
         EXPECT_EQ(3, view->getRenderer()->quadCount()) << label << ": the fan's quads, the bands not drawn";
         expectEveryPixelFilledOnce(pixels, width, height, *added, p, label, insideOutline);
+        view->getRenderer()->setDrawsOutlines(false);
+        stepAndRead();
+        view->getRenderer()->setDrawsOutlines(true);
+        EXPECT_LE(4, view->getRenderer()->quadCount()) << label << ": switched off, the bands (or their pieces)";
 
         scene->removeAllChildren();
         scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
@@ -719,7 +723,6 @@ TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
         for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(fromOutline[i])));
         EXPECT_LE(worst, 2) << label << ": the largest channel difference between the outline and the whole picture";
     }
-    view->getRenderer()->setOutlinesForced(false);
     for (SpriteFrame* frame : {outlined, byOutline, whole}) frame->release();
 }
 

@@ -245,8 +245,8 @@ class PackSheetOutlineTest(unittest.TestCase):
                 area = abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(corners, corners[1:] + corners[:1]))) / 2
                 bands = parse_bands(f.get("bands", "")) or [(0, 0, f["w"], f["h"])]
                 rival = sum(w * h for _, _, w, h in bands) + pack_sheet.QUAD_COST * len(bands)
-                self.assertLess(area + pack_sheet.QUAD_COST * ((n - 1) // 2), rival - pack_sheet.MIN_OUTLINE_SAVING,
-                                "cheaper than the bands or the box at the packer's count")
+                self.assertLess(area + pack_sheet.QUAD_COST * ((n - 1) // 2), rival * (1 - pack_sheet.MIN_OUTLINE_SHARE),
+                                "cheaper than the bands or the box at the packer's count, by enough")
                 if name == "diamond.png":   # its tips cut flat where they meet the frame's edge
                     self.assertLess(area, 0.52 * f["w"] * f["h"], corners)
 
