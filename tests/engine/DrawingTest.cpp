@@ -446,6 +446,59 @@ TEST_F(DrawingTest, BandedFrameDrawsEachPieceWhereTheWholePictureShowsIt) {
     EXPECT_EQ(1, renderer.quadCount()) << "a whole texture draws one quad";
 }
 
+// The kept part of a trimmed frame with a five-cornered outline: a fan of two quads (the second
+// a triangle, its last corner repeated) whose every corner shows its texel where the whole
+// picture shows it, placed, flipped and turned. A sprite told not to, or a renderer switched off,
+// draws the bands instead.
+TEST_F(DrawingTest, OutlinedFrameDrawsAFanWhereTheWholePictureShowsIt) {
+    constexpr float kSheet = 100, keptX = 10, keptY = 5, atX = 50, atY = 60;
+    Texture2D* sheet = makeTexture(static_cast<int>(kSheet), static_cast<int>(kSheet));
+    SpriteFrame* whole = SpriteFrame::create(sheet, Rect(0, 0, 40, 30));
+    SpriteFrame* outlined = SpriteFrame::createTrimmed(sheet, Rect(atX, atY, 12, 20), Vec2(keptX, keptY), Size(40, 30));
+    const std::vector<Vec2> corners = {Vec2(atX + 4, atY), Vec2(atX, atY + 8.5f), Vec2(atX + 3, atY + 20),
+                                       Vec2(atX + 12, atY + 14.25f), Vec2(atX + 9, atY)};
+    outlined->setOutline(corners);
+    outlined->setBands({Rect(atX, atY, 12, 10), Rect(atX, atY + 10, 12, 10)});
+    // The fan's quads in the renderer's corner order: (k, 0, k + 1, k + 2).
+    const int fan[2][4] = {{1, 0, 2, 3}, {3, 0, 4, 4}};
+    for (const Placement& c : kPlacements) {
+        drawFrame(placedRoot(whole, c));
+        const Quad wholeQuad = renderer.quads()[0];
+        drawFrame(placedRoot(outlined, c));
+        ASSERT_EQ(2, renderer.quadCount()) << c.label;
+        for (int q = 0; q < 2; ++q)
+            for (int k = 0; k < 4; ++k) {
+                const QuadVertex& corner = renderer.quads()[q].corners[k];
+                const Vec2 texel = corners[static_cast<size_t>(fan[q][k])];
+                EXPECT_NEAR(texel.x / kSheet, corner.u.value(), 1e-4) << c.label;
+                EXPECT_NEAR(texel.y / kSheet, corner.v.value(), 1e-4) << c.label;
+                const Vec2 inPicture = Vec2(keptX, keptY) + (texel - Vec2(atX, atY));
+                const Vec2 expected = worldOfTexturePoint(wholeQuad, inPicture.x / kSheet, inPicture.y / kSheet);
+                EXPECT_NEAR(expected.x, corner.x, 0.02) << c.label << " quad " << q << " corner " << k;
+                EXPECT_NEAR(expected.y, corner.y, 0.02) << c.label << " quad " << q << " corner " << k;
+            }
+        // A corner two quads share comes out bit for bit the same in both.
+        EXPECT_EQ(renderer.quads()[0].corners[3].x, renderer.quads()[1].corners[0].x) << c.label;
+        EXPECT_EQ(renderer.quads()[0].corners[3].y, renderer.quads()[1].corners[0].y) << c.label;
+    }
+
+    Sprite* sprite = Sprite::createWithSpriteFrame(outlined);
+    Node* root = Node::create();
+    root->addChild(sprite);
+    sprite->setDrawsOutline(false);
+    drawFrame(root);
+    EXPECT_EQ(2, renderer.quadCount()) << "told not to, the sprite draws the bands";
+    sprite->setDrawsOutline(true);
+    renderer.setDrawsOutlines(false);
+    drawFrame(root);
+    EXPECT_EQ(2, renderer.quadCount()) << "the renderer switched off, the bands";
+    EXPECT_TRUE(renderer.quads()[0].corners[0].y == renderer.quads()[0].corners[1].y) << "a band, not a fan quad";
+    renderer.setDrawsOutlines(true);
+    sprite->setTexture(sheet);
+    drawFrame(root);
+    EXPECT_EQ(1, renderer.quadCount()) << "a whole texture draws one quad";
+}
+
 // Bands that touch are cut where their neighbour above or below has a corner (its sides and its
 // own cuts); bands apart (a clear gap) and the sides of the widest stay whole.
 TEST(BandPiecesTest, TouchingBandsAreCutWhereTheirNeighboursEdgesAre) {
