@@ -136,6 +136,21 @@ protected:
         EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
     }
 
+    // The largest channel difference between `sprite` alpha-blended over grey as it is and drawn
+    // from `whole` instead: a frame drawn from its parts against the same picture drawn whole.
+    int largestDifferenceFromWhole(Sprite* sprite, SpriteFrame* whole) {
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
+        scene->addChild(sprite);
+        stepAndRead();
+        const std::vector<uint8_t> fromParts = pixels;
+        sprite->setSpriteFrame(whole);
+        stepAndRead();
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(fromParts[i])));
+        return worst;
+    }
+
     void expectGolden(const std::string& name) const {
         GoldenResult result = compareWithGolden(name, width, height, pixels);
         EXPECT_TRUE(result.matches) << result.message;
@@ -626,18 +641,8 @@ TEST_P(RenderGoldenTest, BandedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
             return std::any_of(kSteppedBands.begin(), kSteppedBands.end(), [&](const Rect& b) { return b.containsPoint(at); });
         });
 
-        // A picture alpha-blended over grey, from its bands and whole.
-        scene->removeAllChildren();
-        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
-        Sprite* sprite = placedBanded(inBands, p);
-        scene->addChild(sprite);
-        stepAndRead();
-        const std::vector<uint8_t> fromBands = pixels;
-        sprite->setSpriteFrame(whole);
-        stepAndRead();
-        int worst = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(fromBands[i])));
-        EXPECT_LE(worst, 2) << label << ": the largest channel difference between the bands and the whole picture";
+        EXPECT_LE(largestDifferenceFromWhole(placedBanded(inBands, p), whole), 2)
+            << label << ": the largest channel difference between the bands and the whole picture";
     }
     for (SpriteFrame* frame : {banded, inBands, whole}) frame->release();
 }
@@ -711,17 +716,8 @@ TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
         view->getRenderer()->setDrawsOutlines(true);
         EXPECT_LE(4, view->getRenderer()->quadCount()) << label << ": switched off, the bands (or their pieces)";
 
-        scene->removeAllChildren();
-        scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
-        Sprite* sprite = placedBanded(byOutline, p);
-        scene->addChild(sprite);
-        stepAndRead();
-        const std::vector<uint8_t> fromOutline = pixels;
-        sprite->setSpriteFrame(whole);
-        stepAndRead();
-        int worst = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(fromOutline[i])));
-        EXPECT_LE(worst, 2) << label << ": the largest channel difference between the outline and the whole picture";
+        EXPECT_LE(largestDifferenceFromWhole(placedBanded(byOutline, p), whole), 2)
+            << label << ": the largest channel difference between the outline and the whole picture";
     }
     for (SpriteFrame* frame : {outlined, byOutline, whole}) frame->release();
 }
