@@ -122,11 +122,12 @@ private:
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool drawsOutline_ = true;
+    // Read by every draw() next to the bands: empty unless the frame has an outline.
+    std::vector<OutlineCorner> outline_;
     // The frame's bands, drawn as they are unless the sprite is turned; then its pieces (the
     // bands cut wherever a neighbour has a corner), empty when they are the bands themselves.
     std::vector<Piece> bands_;
     std::vector<Piece> pieces_;
-    std::vector<OutlineCorner> outline_;   // empty: none (or not a sheet frame)
 
     Rect rect_;
     Vec2 offsetInOriginal_;  // a trimmed frame's kept part: where it lies in the original picture
