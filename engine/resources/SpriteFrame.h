@@ -18,7 +18,7 @@ class Texture2D;
 // keeps the original size and shows the kept part in its place. A kept part that is mostly
 // clear around an outline may be cut further into bands of rows (each only as wide as what
 // shows in it); a sprite then draws one quad per band, and the clear corners not at all. It may
-// also have a convex outline, drawn as a fan of quads where covered pixels are hidden by depth.
+// also have a convex outline of a few corners that holds all it shows, drawn as a fan of quads.
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels);  // null texture -> null

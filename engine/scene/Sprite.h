@@ -21,7 +21,7 @@ struct QuadTexCoords {
 // A node that shows a rectangle of a texture: a whole picture file or one frame of a sheet.
 // Its content size is the rectangle's size (a trimmed frame's original size: its quad then
 // covers only the kept part, in its place; a frame cut into bands draws one quad per band, or
-// per piece of a band when turned),
+// per piece of a band when turned; a frame with an outline, the quads of its fan instead),
 // its anchor (0.5, 0.5). Colour and opacity
 // multiply the picture (displayed values, so a greyed or faded parent greys or fades it).
 // An empty sprite (create()) draws nothing until it gets a texture or a frame.
