@@ -557,6 +557,16 @@ Sprite* placedBanded(SpriteFrame* frame, const BandedPlacement& p) {
     return sprite;
 }
 
+// Texel (x, y) of a w-wide picture in a shade of its own, so that a quad sampling a texel of the
+// wrong place would show.
+void shadeTexel(std::vector<uint8_t>& rgba, int w, int x, int y) {
+    uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    p[0] = static_cast<uint8_t>(40 + 5 * x);
+    p[1] = static_cast<uint8_t>(60 + 6 * y);
+    p[2] = 120;
+    p[3] = static_cast<uint8_t>(x % 3 == 0 ? 160 : 255);
+}
+
 // A picture shown only a texel in from the edges of each stepped band, in shades that differ
 // from texel to texel, so that a band sampling a texel of the wrong place would show.
 std::vector<uint8_t> steppedPicture(int w, int h) {
@@ -564,11 +574,7 @@ std::vector<uint8_t> steppedPicture(int w, int h) {
     for (const Rect& band : kSteppedBands)
         for (int y = static_cast<int>(band.origin.y) + 1; y < static_cast<int>(band.getMaxY()) - 1; ++y)
             for (int x = static_cast<int>(band.origin.x) + 1; x < static_cast<int>(band.getMaxX()) - 1; ++x) {
-                uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-                p[0] = static_cast<uint8_t>(40 + 5 * x);
-                p[1] = static_cast<uint8_t>(60 + 6 * y);
-                p[2] = 120;
-                p[3] = static_cast<uint8_t>(x % 3 == 0 ? 160 : 255);
+                shadeTexel(rgba, w, x, y);
             }
     return rgba;
 }
@@ -613,19 +619,28 @@ void expectEveryPixelFilledOnce(const std::vector<uint8_t>& pixels, int width, i
     EXPECT_EQ(0, outside) << label << ": pixels filled outside the shape";
 }
 
+// The coverage tests' frames: 40 x 30 texels of an all-white 64 x 64 texture (what the quads cover
+// shows as lit), and the whole of a 40 x 30 picture (what they show).
+SpriteFrame* whiteFrame() {
+    std::vector<uint8_t> white(64 * 64 * 4, 255);
+    return SpriteFrame::create(Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight),
+                               Rect(0, 0, 40, 30));
+}
+SpriteFrame* pictureFrame(Texture2D* picture) { return SpriteFrame::create(picture, Rect(0, 0, 40, 30)); }
+Texture2D* pictureTexture(std::vector<uint8_t> rgba) {
+    return Texture2D::createWithRGBA(std::move(rgba), 40, 30, Texture2D::Alpha::Straight);
+}
+
 // Each banded sprite's quads, added onto black in a fixed amount, light every pixel they cover
 // once: no crack between two quads (a dark pixel between lit ones) and no overlap (a pixel lit
 // twice), turned or not. And a picture drawn from its bands looks as it does drawn whole.
 TEST_P(RenderGoldenTest, BandedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
-    std::vector<uint8_t> white(64 * 64 * 4, 255);
-    SpriteFrame* banded = SpriteFrame::create(Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight),
-                                              Rect(0, 0, 40, 30));
+    SpriteFrame* banded = whiteFrame();
     banded->setBands(kSteppedBands);
-    std::vector<uint8_t> picture = steppedPicture(40, 30);
-    Texture2D* shown = Texture2D::createWithRGBA(picture.data(), 40, 30, Texture2D::Alpha::Straight);
-    SpriteFrame* inBands = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    Texture2D* shown = pictureTexture(steppedPicture(40, 30));
+    SpriteFrame* inBands = pictureFrame(shown);
     inBands->setBands(kSteppedBands);
-    SpriteFrame* whole = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    SpriteFrame* whole = pictureFrame(shown);
     for (SpriteFrame* frame : {banded, inBands, whole}) frame->retain();   // beyond the frames' autorelease
     director->runWithScene(scene);
     for (const BandedPlacement& p : bandedPlacements()) {
@@ -672,11 +687,7 @@ std::vector<uint8_t> outlinedPicture(int w, int h) {
             if (!(insideOutline(Vec2(x0, y0)) && insideOutline(Vec2(x0 + 2, y0)) && insideOutline(Vec2(x0, y0 + 2)) &&
                   insideOutline(Vec2(x0 + 2, y0 + 2))))
                 continue;
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(40 + 5 * x);
-            p[1] = static_cast<uint8_t>(60 + 6 * y);
-            p[2] = 120;
-            p[3] = static_cast<uint8_t>(x % 3 == 0 ? 160 : 255);
+            shadeTexel(rgba, w, x, y);
         }
     return rgba;
 }
@@ -686,16 +697,13 @@ std::vector<uint8_t> outlinedPicture(int w, int h) {
 // picture as the frame drawn whole does (the bands it also has are drawn only when outlines are
 // switched off).
 TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
-    std::vector<uint8_t> white(64 * 64 * 4, 255);
-    SpriteFrame* outlined = SpriteFrame::create(
-        Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight), Rect(0, 0, 40, 30));
+    SpriteFrame* outlined = whiteFrame();
     outlined->setOutline(kOutline);
     outlined->setBands(kSteppedBands);
-    std::vector<uint8_t> picture = outlinedPicture(40, 30);
-    Texture2D* shown = Texture2D::createWithRGBA(picture.data(), 40, 30, Texture2D::Alpha::Straight);
-    SpriteFrame* byOutline = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    Texture2D* shown = pictureTexture(outlinedPicture(40, 30));
+    SpriteFrame* byOutline = pictureFrame(shown);
     byOutline->setOutline(kOutline);
-    SpriteFrame* whole = SpriteFrame::create(shown, Rect(0, 0, 40, 30));
+    SpriteFrame* whole = pictureFrame(shown);
     for (SpriteFrame* frame : {outlined, byOutline, whole}) frame->retain();   // beyond the frames' autorelease
     director->runWithScene(scene);
     std::vector<BandedPlacement> placements = bandedPlacements();
