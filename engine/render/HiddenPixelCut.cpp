@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace bb {
 namespace {
@@ -26,6 +27,13 @@ bool isAxisAlignedAndPlain(const Quad& quad) {
            v[0].y != v[2].y && v[0].u.bits() == v[2].u.bits() && v[1].u.bits() == v[3].u.bits() &&
            v[0].v.bits() == v[1].v.bits() && v[2].v.bits() == v[3].v.bits() && colourOf(v[0]) == colourOf(v[1]) &&
            colourOf(v[0]) == colourOf(v[2]) && colourOf(v[0]) == colourOf(v[3]);
+}
+
+bool sharesACorner(const Quad& a, const Quad& b) {
+    for (const QuadVertex& p : a.corners)
+        for (const QuadVertex& q : b.corners)
+            if (p.x == q.x && p.y == q.y) return true;
+    return false;
 }
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b) {
@@ -79,11 +87,14 @@ float HiddenPixelCut::designY(int row) const {
     return static_cast<float>(row) / pixelsPerUnitY_ + bottom_;
 }
 
-// The quad's pixels on screen, widened to whole pixels; its edges clipped to the visible rectangle.
-bool HiddenPixelCut::findArea(const Quad& quad, PixelRect& area) const {
-    const QuadVertex* v = quad.corners;
-    const float left = std::min(v[0].x, v[1].x), right = std::max(v[0].x, v[1].x);
-    const float bottom = std::min(v[0].y, v[2].y), top = std::max(v[0].y, v[2].y);
+// The quads' box on screen, widened to whole pixels; its edges clipped to the visible rectangle.
+bool HiddenPixelCut::findArea(const Quad* quads, int count, PixelRect& area) const {
+    float left = quads[0].corners[0].x, right = left, bottom = quads[0].corners[0].y, top = bottom;
+    for (int q = 0; q < count; ++q)
+        for (const QuadVertex& corner : quads[q].corners) {
+            left = std::min(left, corner.x), right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y), top = std::max(top, corner.y);
+        }
     area = intersection(PixelRect{pixelLineX(left, false), pixelLineY(bottom, false), pixelLineX(right, true),
                                   pixelLineY(top, true)},
                         screen_);
@@ -127,6 +138,7 @@ void HiddenPixelCut::mergeStackedHoles() {
 // quad it was (an area hidden whole saves a quad's too); the pieces are left in pieces_.
 long long HiddenPixelCut::netSaving(const PixelRect& area) {
     rectangleCut_.cut(area, holes_.data(), static_cast<int>(holes_.size()), pieces_);
+    if (slanted_) return slantedNetSaving(area);
     long long kept = 0;
     for (const PixelRect& piece : pieces_) kept += piece.area();
     return area.area() - kept - (static_cast<long long>(pieces_.size()) - 1) * kQuadCostPixels;
@@ -156,20 +168,38 @@ long long HiddenPixelCut::dropHolesThatDoNotPay(const PixelRect& area, long long
     return net;
 }
 
-const Quad* HiddenPixelCut::cut(const Quad& quad, int index, int& count) {
+const Quad* HiddenPixelCut::cut(const Quad* quads, int index, int end, int& taken, int& count) {
     count = 0;
-    if (occluders_.empty() || !isAxisAlignedAndPlain(quad)) return nullptr;
+    taken = 1;
+    if (occluders_.empty()) return nullptr;
+    const Quad& quad = quads[index];
+    taken = ConvexQuad::fanLength(quads, index, end);
+    slanted_ = taken > 1 || !isAxisAlignedAndPlain(quad);
     PixelRect area;
-    if (!findArea(quad, area) || !findHoles(area, index, true, kMostToMerge)) return nullptr;
+    if (!findArea(&quad, taken, area) || !findHoles(area, index, true, kMostToMerge)) return nullptr;
+    if (slanted_) {
+        if (taken == 1 && ((index > 0 && sharesACorner(quad, quads[index - 1])) ||
+                           (index + 1 < end && sharesACorner(quad, quads[index + 1]))))
+            return nullptr;
+        if (!slantedQuad_.take(&quad, taken)) return nullptr;
+        // Its whole polygon: a part off screen counts here as in the pieces, so only holes save.
+        ConvexQuad::Polygon whole;
+        clipToPiece(area, area, whole);
+        slantedPixels_ = whole.area() * pixelsPerUnitX_ * pixelsPerUnitY_;
+    }
     // Merging pays when it can bring the holes down to a few; a crowd is cut as it comes.
     if (holes_.size() <= kMostToMerge) mergeStackedHoles();
     if (holes_.size() > kFewHoles && !findHoles(area, index, false, SIZE_MAX)) return nullptr;
     long long net = netSaving(area);
     if (holes_.size() <= kFewHoles) net = dropHolesThatDoNotPay(area, net);
     if (net <= 0) return nullptr;
-    writePieces(quad, area);
+    if (slanted_)
+        writeSlantedPieces(area);
+    else
+        writePieces(quad, area);
     count = static_cast<int>(pieceQuads_.size());
-    return pieceQuads_.data();
+    // Not null though no piece is left (a quad wholly hidden): null would draw it whole.
+    return count > 0 ? pieceQuads_.data() : &quad;
 }
 
 void HiddenPixelCut::writePieces(const Quad& quad, const PixelRect& area) {
@@ -204,6 +234,38 @@ void HiddenPixelCut::writePieces(const Quad& quad, const PixelRect& area) {
             out.corners[i].v = vAt(ys[i]);
         }
         pieceQuads_.push_back(out);
+    }
+}
+
+// Sides of the piece on the area's edges are not clipped: the quad lies inside them, or goes on
+// off screen there.
+void HiddenPixelCut::clipToPiece(const PixelRect& piece, const PixelRect& area, ConvexQuad::Polygon& part) const {
+    const float none = std::numeric_limits<float>::infinity();
+    slantedQuad_.clip(piece.left > area.left ? designX(piece.left) : -none,
+                      piece.bottom > area.bottom ? designY(piece.bottom) : -none,
+                      piece.right < area.right ? designX(piece.right) : none,
+                      piece.top < area.top ? designY(piece.top) : none, part);
+}
+
+long long HiddenPixelCut::slantedNetSaving(const PixelRect& area) const {
+    double kept = 0;
+    long long quads = 0;
+    ConvexQuad::Polygon part;
+    for (const PixelRect& piece : pieces_) {
+        clipToPiece(piece, area, part);
+        kept += part.area();
+        quads += part.fanQuads();
+    }
+    const double saved = slantedPixels_ - kept * pixelsPerUnitX_ * pixelsPerUnitY_;
+    return std::llround(saved) - (quads - 1) * kQuadCostPixels;
+}
+
+void HiddenPixelCut::writeSlantedPieces(const PixelRect& area) {
+    pieceQuads_.clear();
+    ConvexQuad::Polygon part;
+    for (const PixelRect& piece : pieces_) {
+        clipToPiece(piece, area, part);
+        slantedQuad_.appendFan(part, pieceQuads_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/ConvexQuad.h"
 #include "engine/render/RectangleCut.h"
 #include "engine/render/RenderDevice.h"
 
@@ -20,7 +21,13 @@ namespace bb {
 // piece samples what the whole quad did there. Pieces meet on whole pixel lines, each worked
 // out from its pixel alone, so no pixel is left out or filled twice. A quad is cut only when
 // the pixels saved pay for the extra quads (about 1 us of set-up each on the software
-// rasteriser, as many as 800 pixels filled). Occluders stacked in one column (a lane of sprites)
+// rasteriser, as many as 800 pixels filled). A slanted quad of one colour (a fan quad of a
+// sprite's outline, a turned sprite) is cut alike: its box widened to whole pixels is cut, and
+// the quad is clipped to each piece of the box (ConvexQuad), each clipped part drawn as a fan of
+// quads, a piece the quad misses not at all; each of those quads costs its 800 pixels. A sprite's
+// fan of quads is cut as its one convex outline; a lone slanted quad that shares a corner with
+// the quad before or after it (a piece of a turned sprite's band) is not cut, as the points a
+// cut puts on a shared edge are rounded off it and its neighbour may be cut elsewhere or not. Occluders stacked in one column (a lane of sprites)
 // cut as their union; a cut of few holes keeps only those that pay for their pieces, and may use
 // an occluder marked `further` (an inside that adds little on its own but can widen a stack).
 class HiddenPixelCut {
@@ -33,9 +40,11 @@ public:
     void addOccluder(float left, float bottom, float right, float top, int firstQuadAfter, bool further = false);
     bool hasOccluders() const { return !occluders_.empty(); }
 
-    // The pieces of quad number `index` left showing by the occluders after it, or null (and
-    // `count` 0) when it stays whole: not such a quad, nothing over it, or not worth cutting.
-    const Quad* cut(const Quad& quad, int index, int& count);
+    // The pieces left showing by the occluders after them of the quads of `quads` (the frame's,
+    // a run of them ending at `end`) from number `index` on that are cut as one: `taken` of them,
+    // one or a sprite's fan of slanted quads. Null (and `count` 0) when they stay whole: not such
+    // quads, nothing over them, or not worth cutting.
+    const Quad* cut(const Quad* quads, int index, int end, int& taken, int& count);
 
     static constexpr long long kQuadCostPixels = 800;
     // Holes up to this many are judged one by one; more are taken all or none.
@@ -54,12 +63,16 @@ private:
     int pixelLineY(float y, bool roundUp) const;
     float designX(int column) const;
     float designY(int row) const;
-    bool findArea(const Quad& quad, PixelRect& area) const;
+    bool findArea(const Quad* quads, int count, PixelRect& area) const;
     bool findHoles(const PixelRect& area, int index, bool withFurther, std::size_t most);
     void mergeStackedHoles();
     long long netSaving(const PixelRect& area);
     long long dropHolesThatDoNotPay(const PixelRect& area, long long net);
     void writePieces(const Quad& quad, const PixelRect& area);
+    // The slanted quad's part in `piece` of `area` (clipped only where the piece ends inside it).
+    void clipToPiece(const PixelRect& piece, const PixelRect& area, ConvexQuad::Polygon& part) const;
+    long long slantedNetSaving(const PixelRect& area) const;
+    void writeSlantedPieces(const PixelRect& area);
 
     float left_ = 0, bottom_ = 0, width_ = 0, height_ = 0;
     float pixelsPerUnitX_ = 1, pixelsPerUnitY_ = 1;
@@ -69,6 +82,9 @@ private:
     std::vector<PixelRect> pieces_;
     std::vector<Quad> pieceQuads_;
     RectangleCut rectangleCut_;
+    bool slanted_ = false;       // the quad being cut is not axis-aligned: slantedQuad_ holds it
+    ConvexQuad slantedQuad_;
+    double slantedPixels_ = 0;   // its pixels inside its area
 };
 
 }  // namespace bb

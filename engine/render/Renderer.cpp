@@ -111,14 +111,13 @@ void Renderer::cutHiddenPixels() {
         const bool alike = !spareRuns_.empty() && spareRuns_.back().texture == run.texture &&
                            spareRuns_.back().drawnBlend == run.drawnBlend && spareRuns_.back().shading == run.shading;
         if (!alike) spareRuns_.push_back(run);
-        for (int q = runs_[i].first; q < end; ++q) {
-            int pieces = 0;
-            const Quad* cut = hidden_.cut(quads_[q], q, pieces);
-            if (!cut) {
-                *appendToSpare(count) = quads_[q];
-                continue;
-            }
+        for (int q = runs_[i].first; q < end;) {
+            int taken = 1, pieces = 0;
+            const Quad* cut = hidden_.cut(quads_.get(), q, end, taken, pieces);
+            if (!cut)
+                for (int t = 0; t < taken; ++t) *appendToSpare(count) = quads_[q + t];
             for (int p = 0; p < pieces; ++p) *appendToSpare(count) = cut[p];
+            q += taken;
         }
     }
     if (!spareRuns_.empty() && spareRuns_.back().first == count) spareRuns_.pop_back();

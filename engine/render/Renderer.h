@@ -44,7 +44,8 @@ public:
     // Draws every run; counters then describe this frame. An Alpha run whose picture is opaque
     // (Texture2D::isOpaque) and whose every quad is at full opacity is drawn with blending off,
     // and a run whose every vertex colour is opaque white without the colour multiply: both
-    // give the same pixels for less work per pixel. Then large axis-aligned quads are cut by the
+    // give the same pixels for less work per pixel. Then large quads of one colour (axis-aligned,
+    // or slanted: a turned sprite, a sprite's outline) are cut by the
     // occluders handed in after them (HiddenPixelCut), so the pixels hidden under those are not
     // filled at all; the frame's quads and runs are then the pieces drawn.
     void endFrame();
@@ -65,8 +66,8 @@ public:
     // On by default; off draws every quad whole (to compare the two).
     void setCutsHiddenPixels(bool cuts) { cutsHiddenPixels_ = cuts; }
     // On by default: a sheet frame with an outline draws it as a fan of slanted quads instead
-    // of its bands or its box (the packer lists one only where that pays though the fan is never
-    // cut under later occluders); off draws those (to compare the two).
+    // of its bands or its box (the packer lists one only where that pays); off draws those (to
+    // compare the two).
     bool drawsOutlines() const { return drawsOutlines_; }
     void setDrawsOutlines(bool draws) { drawsOutlines_ = draws; }
 

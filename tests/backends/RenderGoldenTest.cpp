@@ -730,6 +730,62 @@ TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
     for (SpriteFrame* frame : {outlined, byOutline, whole}) frame->release();
 }
 
+// A sprite drawn by its outline under the opaque insides of sprites drawn after it (its fan cut
+// round them) draws the frame it draws uncut, unturned, flipped and turned: added onto black in
+// a flat colour (a pixel filled twice or left out would show at once) and as a picture over grey.
+TEST_P(RenderGoldenTest, AnOutlineCutUnderOpaqueInsidesDrawsTheSameFrame) {
+    std::vector<uint8_t> white(64 * 64 * 4, 255);
+    SpriteFrame* flat = SpriteFrame::create(Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight),
+                                            Rect(0, 0, 40, 30));
+    flat->setOutline(kOutline);
+    std::vector<uint8_t> picture = outlinedPicture(40, 30);
+    SpriteFrame* shown = SpriteFrame::create(Texture2D::createWithRGBA(picture.data(), 40, 30, Texture2D::Alpha::Straight),
+                                             Rect(0, 0, 40, 30));
+    shown->setOutline(kOutline);
+    std::vector<uint8_t> cover = framedPicture(60, 40);
+    SpriteFrame* over = SpriteFrame::create(Texture2D::createWithRGBA(cover.data(), 60, 40, Texture2D::Alpha::Straight),
+                                            Rect(0, 0, 60, 40));
+    over->setOpaqueInsides({Rect(9, 9, 42, 22)});
+    for (SpriteFrame* frame : {flat, shown, over}) frame->retain();   // beyond the frames' autorelease
+    director->runWithScene(scene);
+    Renderer* renderer = view->getRenderer();
+    for (const BandedPlacement& p : {BandedPlacement{500.3f, 380.6f, 0, 16, 16, false, false},
+                                     BandedPlacement{520.7f, 400.2f, 0, -15.3f, 17.1f, false, true},
+                                     BandedPlacement{490.4f, 370.9f, 23.7f, 16.5f, 15.5f, true, false},
+                                     BandedPlacement{505.1f, 395.3f, 161.3f, 17, 17, false, false}}) {
+        for (SpriteFrame* frame : {flat, shown}) {
+            const std::string label = std::string(frame == flat ? "flat" : "picture") + " at " + std::to_string(p.x) +
+                                      ", turned " + std::to_string(p.rotation);
+            scene->removeAllChildren();
+            if (frame == shown) scene->addChild(LayerColor::create(Color4B(90, 90, 90, 255)));
+            Sprite* lower = placedBanded(frame, p);
+            if (frame == flat) {
+                lower->setBlendMode(BlendMode::Additive);
+                lower->setColor(Color3B(100, 100, 100));
+            }
+            scene->addChild(lower);
+            Sprite* upper = Sprite::createWithSpriteFrame(over);
+            upper->setPosition(p.x + 30, p.y - 20);
+            upper->setScale(12);
+            scene->addChild(upper);
+            stepAndRead();
+            int lowerQuads = 0;
+            for (int run = 0; run < renderer->drawCallCount(); ++run)
+                if (renderer->runTexture(run) == frame->getTexture())
+                    lowerQuads += renderer->runEndQuad(run) - renderer->runFirstQuad(run);
+            EXPECT_GT(lowerQuads, 3) << label << ": the fan is drawn as pieces round the inside";
+            const std::vector<uint8_t> cut = pixels;
+            renderer->setCutsHiddenPixels(false);
+            stepAndRead();
+            renderer->setCutsHiddenPixels(true);
+            int worst = 0;
+            for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(int(pixels[i]) - int(cut[i])));
+            EXPECT_LE(worst, 2) << label << ": the largest channel difference between the cut and the whole fan";
+        }
+    }
+    for (SpriteFrame* frame : {flat, shown, over}) frame->release();
+}
+
 TEST_P(RenderGoldenTest, DrawsOnTheLevelItWasGiven) {
     const char* forced = std::getenv("BB_GLES");  // "2" runs the whole suite on the ES 2 path
     if (GetParam() == GlLevel::Es2 || (forced && std::string(forced) == "2")) EXPECT_FALSE(view->usesEs3());

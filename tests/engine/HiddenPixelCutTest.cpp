@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,8 +146,8 @@ TEST(HiddenPixelCutChoiceTest, HolesAreKeptOnlyWhereTheyPayForTheirPieces) {
         for (const Occluder& o : c.occluders)
             cut.addOccluder(static_cast<float>(o.rect.left), static_cast<float>(o.rect.bottom),
                             static_cast<float>(o.rect.right), static_cast<float>(o.rect.top), 1, o.further);
-        int count = 0;
-        const Quad* pieces = cut.cut(quad, 0, count);
+        int taken = 0, count = 0;
+        const Quad* pieces = cut.cut(&quad, 0, 1, taken, count);
         EXPECT_EQ(c.pieces, static_cast<size_t>(count)) << c.label;
         if (!pieces) continue;
         std::vector<PixelRect> rects;
@@ -377,4 +379,153 @@ TEST_F(HiddenPixelCutTest, OnlyQuadsDrawnBeforeTheOccluderAreCut) {
     EXPECT_EQ(3, renderer.drawCallCount()) << "the background, both sheet sprites in one run, the picture after";
     EXPECT_EQ(1, backgroundQuadsAfter) << "a quad drawn after the occluders stays whole";
     EXPECT_GT(renderer.runEndQuad(0), 1) << "the background under them is cut";
+}
+
+namespace {
+
+// Whether the renderer's triangle a, b, c fills the pixel whose centre is (x, y): a centre on
+// an edge goes to the triangle on one side of it only, decided by the edge's direction, so two
+// triangles sharing an edge never both fill it nor both leave it.
+bool fills(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, double x, double y) {
+    const QuadVertex* corners[3] = {&a, &b, &c};
+    const double turn = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    if (turn == 0) return false;
+    if (turn < 0) std::swap(corners[1], corners[2]);
+    for (int i = 0; i < 3; ++i) {
+        const QuadVertex &p = *corners[i], &q = *corners[(i + 1) % 3];
+        const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+        const double side = dx * (y - p.y) - dy * (x - p.x);
+        if (side < 0 || (side == 0 && !(dy < 0 || (dy == 0 && dx > 0)))) return false;
+    }
+    return true;
+}
+
+// The quad that fills the centre, counted once per triangle; `sampled` gets its texture
+// coordinates there.
+int timesFilled(const std::vector<Quad>& quads, double x, double y, float* sampled = nullptr) {
+    int times = 0;
+    for (const Quad& quad : quads) {
+        const QuadVertex* v = quad.corners;
+        const int triangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
+        for (const auto& tri : triangles) {
+            const QuadVertex &a = v[tri[0]], &b = v[tri[1]], &c = v[tri[2]];
+            if (!fills(a, b, c, x, y)) continue;
+            ++times;
+            if (!sampled) continue;
+            const double det = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+            const double wb = ((x - a.x) * (double(c.y) - a.y) - (y - a.y) * (double(c.x) - a.x)) / det;
+            const double wc = ((double(b.x) - a.x) * (y - a.y) - (double(b.y) - a.y) * (x - a.x)) / det;
+            const double wa = 1 - wb - wc;
+            sampled[0] = static_cast<float>(wa * a.u.value() + wb * b.u.value() + wc * c.u.value());
+            sampled[1] = static_cast<float>(wa * a.v.value() + wb * b.v.value() + wc * c.v.value());
+        }
+    }
+    return times;
+}
+
+// A corner as the 200 x 200 picture stretched over the 200 x 200 frame samples it.
+QuadVertex pictureCorner(float x, float y) {
+    return QuadVertex{x, y, TexCoord(x / 200), TexCoord(1 - y / 200), 255, 255, 255, 255};
+}
+
+// A convex outline as a sprite draws it: a fan from its first corner, quad k holding corners
+// k, 0, k + 1 and k + 2 (an odd count's last repeating k + 1).
+std::vector<Quad> fanOf(const std::vector<Vec2>& outline) {
+    std::vector<Quad> quads;
+    const size_t n = outline.size();
+    for (size_t k = 1; k + 1 < n; k += 2) {
+        Quad quad;
+        const size_t corners[4] = {k, 0, k + 1, std::min(k + 2, n - 1)};
+        for (int i = 0; i < 4; ++i) quad.corners[i] = pictureCorner(outline[corners[i]].x, outline[corners[i]].y);
+        quads.push_back(quad);
+    }
+    return quads;
+}
+
+// Whether the point lies within a hair of the outline's border, where the pieces' corners
+// rounded onto it may take a centre the whole quad left, or leave one it took.
+bool onBorder(const std::vector<Vec2>& outline, double x, double y) {
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        if (std::fabs(dx * (y - a.y) - dy * (x - a.x)) / std::hypot(dx, dy) < 1e-3) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Slanted quads cut under occluders, one pixel a design unit: an octagon drawn as a sprite's fan
+// of three quads (its diagonals from (60, 20) to (180, 140) and to (59, 181), which two quads
+// share, run through pixel centres), a turned box, and the box as two quads sharing an edge.
+// Every pixel the whole quads filled is filled once by the pieces unless a hole hides it, and
+// then by none, sampling the same texel; quads wholly under holes are dropped, and a hole that
+// does not pay, or a lone quad sharing an edge, leaves the quads whole.
+TEST(HiddenPixelCutSlantedTest, SlantedQuadsAreCutToExactlyWhatTheHolesLeave) {
+    const std::vector<Vec2> octagon = {Vec2(60, 20),   Vec2(141, 20), Vec2(180, 61), Vec2(180, 140),
+                                       Vec2(139, 181), Vec2(59, 181), Vec2(20, 140), Vec2(20, 61)};
+    const float c = std::cos(0.5f), s = std::sin(0.5f);
+    const auto turnedAt = [&](float x, float y) { return Vec2(100 + c * x - s * y, 100 + s * x + c * y); };
+    // A 160 x 100 box turned about (100, 100), whole and in two halves.
+    const std::vector<Vec2> box = {turnedAt(-80, -50), turnedAt(80, -50), turnedAt(80, 50), turnedAt(-80, 50)};
+    const auto quadOf = [](Vec2 bottomLeft, Vec2 bottomRight, Vec2 topLeft, Vec2 topRight) {
+        Quad quad;
+        const Vec2 corners[4] = {bottomLeft, bottomRight, topLeft, topRight};
+        for (int i = 0; i < 4; ++i) quad.corners[i] = pictureCorner(corners[i].x, corners[i].y);
+        return quad;
+    };
+    const std::vector<Quad> halves = {quadOf(box[0], turnedAt(0, -50), box[3], turnedAt(0, 50)),
+                                      quadOf(turnedAt(0, -50), box[1], turnedAt(0, 50), box[2])};
+    struct Case {
+        const char* label;
+        std::vector<Vec2> outline;
+        std::vector<Quad> quads;   // empty: the outline's fan
+        std::vector<PixelRect> holes;
+        bool cut;
+    } cases[] = {
+        {"a hole in the middle of the octagon", octagon, {}, {{60, 60, 140, 140}}, true},
+        {"a hole across a shared diagonal", octagon, {}, {{90, 30, 170, 110}}, true},
+        {"holes across both shared diagonals, one stacked on another", octagon, {},
+         {{90, 30, 170, 110}, {30, 60, 90, 140}, {30, 120, 90, 181}}, true},
+        {"a hole over a corner, reaching out of the octagon", octagon, {}, {{120, 110, 200, 200}}, true},
+        {"the octagon wholly under a hole", octagon, {}, {{15, 15, 185, 185}}, true},
+        {"a hole in a turned box", box, {}, {{60, 70, 140, 130}}, true},
+        {"the halves of a turned box, which share an edge", box, halves, {{60, 70, 140, 130}}, false},
+        {"a hole too small to pay", octagon, {}, {{95, 95, 135, 135}}, false},
+    };
+    HiddenPixelCut cut;
+    for (const Case& c : cases) {
+        const std::vector<Quad> whole = c.quads.empty() ? fanOf(c.outline) : c.quads;
+        const int end = static_cast<int>(whole.size());
+        cut.beginFrame(0, 0, 200, 200, 200, 200);
+        for (const PixelRect& h : c.holes)
+            cut.addOccluder(static_cast<float>(h.left), static_cast<float>(h.bottom), static_cast<float>(h.right),
+                            static_cast<float>(h.top), end);
+        std::vector<Quad> drawn, keptWhole, wereCut;
+        for (int q = 0; q < end;) {
+            int taken = 0, count = 0;
+            const Quad* pieces = cut.cut(whole.data(), q, end, taken, count);
+            for (int t = 0; t < taken; ++t) (pieces ? wereCut : keptWhole).push_back(whole[static_cast<size_t>(q + t)]);
+            if (!pieces) drawn.insert(drawn.end(), whole.begin() + q, whole.begin() + q + taken);
+            for (int p = 0; p < count; ++p) drawn.push_back(pieces[p]);
+            q += taken;
+        }
+        EXPECT_EQ(c.cut ? whole.size() : 0u, wereCut.size()) << c.label << ": the quads cut (" << drawn.size() << " drawn)";
+        int wrong = 0;
+        for (int py = 0; py < 200; ++py)
+            for (int px = 0; px < 200; ++px) {
+                const double x = px + 0.5, y = py + 0.5;
+                bool hidden = false;
+                for (const PixelRect& h : c.holes) hidden = hidden || contains(h, px, py);
+                const int expected = timesFilled(keptWhole, x, y) + (hidden ? 0 : timesFilled(wereCut, x, y));
+                float sampled[2] = {0, 0};
+                const int times = timesFilled(drawn, x, y, sampled);
+                if (times != expected && (times > 1 || !onBorder(c.outline, x, y)) && ++wrong <= 3)
+                    ADD_FAILURE() << c.label << ": pixel " << px << "," << py << " filled " << times << " times, not "
+                                  << expected;
+                if (times == 1 && (std::fabs(sampled[0] - x / 200) > 1.5 / TexCoord::kOne ||
+                                   std::fabs(sampled[1] - (1 - y / 200)) > 1.5 / TexCoord::kOne) && ++wrong <= 3)
+                    ADD_FAILURE() << c.label << ": pixel " << px << "," << py << " samples another texel";
+            }
+    }
 }
