@@ -734,13 +734,9 @@ TEST_P(RenderGoldenTest, OutlinedSpritesFillEveryPixelOnceAndLookAsDrawnWhole) {
 // round them) draws the frame it draws uncut, unturned, flipped and turned: added onto black in
 // a flat colour (a pixel filled twice or left out would show at once) and as a picture over grey.
 TEST_P(RenderGoldenTest, AnOutlineCutUnderOpaqueInsidesDrawsTheSameFrame) {
-    std::vector<uint8_t> white(64 * 64 * 4, 255);
-    SpriteFrame* flat = SpriteFrame::create(Texture2D::createWithRGBA(white.data(), 64, 64, Texture2D::Alpha::Straight),
-                                            Rect(0, 0, 40, 30));
+    SpriteFrame* flat = whiteFrame();
     flat->setOutline(kOutline);
-    std::vector<uint8_t> picture = outlinedPicture(40, 30);
-    SpriteFrame* shown = SpriteFrame::create(Texture2D::createWithRGBA(picture.data(), 40, 30, Texture2D::Alpha::Straight),
-                                             Rect(0, 0, 40, 30));
+    SpriteFrame* shown = pictureFrame(pictureTexture(outlinedPicture(40, 30)));
     shown->setOutline(kOutline);
     std::vector<uint8_t> cover = framedPicture(60, 40);
     SpriteFrame* over = SpriteFrame::create(Texture2D::createWithRGBA(cover.data(), 60, 40, Texture2D::Alpha::Straight),
