@@ -64,6 +64,11 @@ bool ConvexQuad::take(const Quad* quads, int count) {
     if (whole_.count > 3 && samePlace(own_[0], own_[whole_.count - 1])) --whole_.count;
     if (whole_.count < 3 || !isConvex()) return false;
     const int n = whole_.count;
+    double twiceSigned = 0;
+    for (int i = 0; i < n; ++i) twiceSigned += turn(own_[0], own_[i], own_[(i + 1) % n]);
+    turning_ = twiceSigned > 0 ? 1 : -1;
+    boxLeft_ = *std::min_element(whole_.x, whole_.x + n), boxRight_ = *std::max_element(whole_.x, whole_.x + n);
+    boxBottom_ = *std::min_element(whole_.y, whole_.y + n), boxTop_ = *std::max_element(whole_.y, whole_.y + n);
     for (int i = 0; i < n; ++i) {
         const QuadVertex &a = own_[i], &b = own_[(i + 1) % n];
         const bool aFirst = a.x != b.x ? a.x < b.x : a.y < b.y;
@@ -170,12 +175,53 @@ void ConvexQuad::clipBy(const Polygon& in, bool vertical, float at, bool keepAbo
     }
 }
 
+double ConvexQuad::inward(int i, double x, double y) const {
+    const QuadVertex &a = own_[i], &b = own_[(i + 1) % whole_.count];
+    return turning_ * ((double(b.x) - a.x) * (y - a.y) - (double(b.y) - a.y) * (x - a.x));
+}
+
+bool ConvexQuad::holds(float left, float bottom, float right, float top) const {
+    if (!std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top)) return false;
+    for (int i = 0; i < whole_.count; ++i)
+        for (const double x : {double(left), double(right)})
+            for (const double y : {double(bottom), double(top)})
+                if (inward(i, x, y) < 0) return false;
+    return true;
+}
+
+// Outside the box, or some edge has the rectangle (cut to the box) on its outside or on it: a
+// line between them, as both are convex.
+bool ConvexQuad::misses(float left, float bottom, float right, float top) const {
+    left = std::max(left, boxLeft_), right = std::min(right, boxRight_);
+    bottom = std::max(bottom, boxBottom_), top = std::min(top, boxTop_);
+    if (left >= right || bottom >= top) return true;
+    for (int i = 0; i < whole_.count; ++i) {
+        bool allOutside = true;
+        for (const double x : {double(left), double(right)})
+            for (const double y : {double(bottom), double(top)}) allOutside = allOutside && inward(i, x, y) <= 0;
+        if (allOutside) return true;
+    }
+    return false;
+}
+
+void ConvexQuad::appendRectangle(float left, float bottom, float right, float top, std::vector<Quad>& quads) const {
+    Quad quad;
+    quad.corners[0] = cornerAt(left, bottom);
+    quad.corners[1] = cornerAt(right, bottom);
+    quad.corners[2] = cornerAt(left, top);
+    quad.corners[3] = cornerAt(right, top);
+    quads.push_back(quad);
+}
+
 QuadVertex ConvexQuad::cornerAt(const Polygon& polygon, int i) const {
     if (polygon.own[i] >= 0) return own_[polygon.own[i]];
+    return cornerAt(polygon.x[i], polygon.y[i]);
+}
+
+QuadVertex ConvexQuad::cornerAt(float x, float y) const {
     QuadVertex corner = own_[0];
-    const double x = polygon.x[i], y = polygon.y[i];
-    corner.x = polygon.x[i];
-    corner.y = polygon.y[i];
+    corner.x = x;
+    corner.y = y;
     corner.u = TexCoord(static_cast<float>(uAt_[0] + uAt_[1] * x + uAt_[2] * y));
     corner.v = TexCoord(static_cast<float>(vAt_[0] + vAt_[1] * x + vAt_[2] * y));
     return corner;

@@ -39,6 +39,13 @@ public:
     // The part of the quad inside x >= left, x <= right, y >= bottom, y <= top (design units;
     // an infinite bound clips nothing).
     void clip(float left, float bottom, float right, float top, Polygon& out) const;
+    // Whether the rectangle (bounds as for clip) lies wholly inside the polygon (its edges
+    // touching allowed; never with an infinite bound), or shares no area with it, found from the
+    // own corners alone: no clipping needed either way.
+    bool holds(float left, float bottom, float right, float top) const;
+    bool misses(float left, float bottom, float right, float top) const;
+    // The rectangle (inside the polygon) as one quad, sampling what the polygon samples there.
+    void appendRectangle(float left, float bottom, float right, float top, std::vector<Quad>& quads) const;
     // The polygon as a fan of quads from its first corner, in the quad's colour, each new
     // corner sampling what the quad sampled there.
     void appendFan(const Polygon& polygon, std::vector<Quad>& quads) const;
@@ -50,9 +57,14 @@ private:
     bool findTextureMap();
     void clipBy(const Polygon& in, bool vertical, float at, bool keepAbove, Polygon& out) const;
     QuadVertex cornerAt(const Polygon& polygon, int i) const;
+    QuadVertex cornerAt(float x, float y) const;
+    // How far the point lies inside edge i (positive inside, whichever way the polygon turns).
+    double inward(int i, double x, double y) const;
 
     QuadVertex own_[kMostOwnCorners];
     Polygon whole_;
+    double turning_ = 1;   // 1 counter-clockwise, -1 clockwise
+    float boxLeft_ = 0, boxBottom_ = 0, boxRight_ = 0, boxTop_ = 0;
     // Each edge's corners in one order (the lower x first, then the lower y), by edge number.
     float fromX_[kMostOwnCorners], fromY_[kMostOwnCorners], toX_[kMostOwnCorners], toY_[kMostOwnCorners];
     // u = uAt_[0] + uAt_[1] x + uAt_[2] y, and the same for v.

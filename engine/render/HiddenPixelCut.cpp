@@ -237,14 +237,25 @@ void HiddenPixelCut::writePieces(const Quad& quad, const PixelRect& area) {
     }
 }
 
-// Sides of the piece on the area's edges are not clipped: the quad lies inside them, or goes on
-// off screen there.
-void HiddenPixelCut::clipToPiece(const PixelRect& piece, const PixelRect& area, ConvexQuad::Polygon& part) const {
+// Sides of the piece on the area's edges are not clipped (infinite): the quad lies inside them,
+// or goes on off screen there.
+HiddenPixelCut::Bounds HiddenPixelCut::boundsOf(const PixelRect& piece, const PixelRect& area) const {
     const float none = std::numeric_limits<float>::infinity();
-    slantedQuad_.clip(piece.left > area.left ? designX(piece.left) : -none,
-                      piece.bottom > area.bottom ? designY(piece.bottom) : -none,
-                      piece.right < area.right ? designX(piece.right) : none,
-                      piece.top < area.top ? designY(piece.top) : none, part);
+    return Bounds{piece.left > area.left ? designX(piece.left) : -none,
+                  piece.bottom > area.bottom ? designY(piece.bottom) : -none,
+                  piece.right < area.right ? designX(piece.right) : none,
+                  piece.top < area.top ? designY(piece.top) : none};
+}
+
+void HiddenPixelCut::clipToPiece(const PixelRect& piece, const PixelRect& area, ConvexQuad::Polygon& part) const {
+    const Bounds b = boundsOf(piece, area);
+    slantedQuad_.clip(b.left, b.bottom, b.right, b.top, part);
+}
+
+HiddenPixelCut::Overlap HiddenPixelCut::overlapOf(const PixelRect& piece, const PixelRect& area) const {
+    const Bounds b = boundsOf(piece, area);
+    if (slantedQuad_.misses(b.left, b.bottom, b.right, b.top)) return Overlap::None;
+    return slantedQuad_.holds(b.left, b.bottom, b.right, b.top) ? Overlap::Whole : Overlap::Part;
 }
 
 long long HiddenPixelCut::slantedNetSaving(const PixelRect& area) const {
@@ -252,6 +263,13 @@ long long HiddenPixelCut::slantedNetSaving(const PixelRect& area) const {
     long long quads = 0;
     ConvexQuad::Polygon part;
     for (const PixelRect& piece : pieces_) {
+        const Overlap overlap = overlapOf(piece, area);
+        if (overlap == Overlap::None) continue;
+        if (overlap == Overlap::Whole) {
+            kept += double(designX(piece.right) - designX(piece.left)) * (designY(piece.top) - designY(piece.bottom));
+            ++quads;
+            continue;
+        }
         clipToPiece(piece, area, part);
         kept += part.area();
         quads += part.fanQuads();
@@ -264,6 +282,11 @@ void HiddenPixelCut::writeSlantedPieces(const PixelRect& area) {
     pieceQuads_.clear();
     ConvexQuad::Polygon part;
     for (const PixelRect& piece : pieces_) {
+        const Overlap overlap = overlapOf(piece, area);
+        if (overlap == Overlap::Whole)
+            slantedQuad_.appendRectangle(designX(piece.left), designY(piece.bottom), designX(piece.right),
+                                         designY(piece.top), pieceQuads_);
+        if (overlap != Overlap::Part) continue;
         clipToPiece(piece, area, part);
         slantedQuad_.appendFan(part, pieceQuads_);
     }

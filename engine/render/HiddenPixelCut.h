@@ -69,8 +69,15 @@ private:
     long long netSaving(const PixelRect& area);
     long long dropHolesThatDoNotPay(const PixelRect& area, long long net);
     void writePieces(const Quad& quad, const PixelRect& area);
+    struct Bounds {
+        float left, bottom, right, top;
+    };
+    Bounds boundsOf(const PixelRect& piece, const PixelRect& area) const;
     // The slanted quad's part in `piece` of `area` (clipped only where the piece ends inside it).
     void clipToPiece(const PixelRect& piece, const PixelRect& area, ConvexQuad::Polygon& part) const;
+    // How the slanted quad meets a piece: one it holds whole or misses needs no clipping.
+    enum class Overlap { None, Whole, Part };
+    Overlap overlapOf(const PixelRect& piece, const PixelRect& area) const;
     long long slantedNetSaving(const PixelRect& area) const;
     void writeSlantedPieces(const PixelRect& area);
 

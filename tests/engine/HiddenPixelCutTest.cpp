@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -527,5 +528,45 @@ TEST(HiddenPixelCutSlantedTest, SlantedQuadsAreCutToExactlyWhatTheHolesLeave) {
                                    std::fabs(sampled[1] - (1 - y / 200)) > 1.5 / TexCoord::kOne) && ++wrong <= 3)
                     ADD_FAILURE() << c.label << ": pixel " << px << "," << py << " samples another texel";
             }
+    }
+}
+
+// A rectangle the polygon holds whole or misses is told from its corners without clipping, and
+// clipping agrees: the part is the rectangle itself, or has no area. The octagon is drawn both
+// ways round; its corner (20, 61) to (60, 20) is cut off the box.
+TEST(ConvexQuadTest, RectanglesHeldWholeOrMissedAreToldWithoutClipping) {
+    const float none = std::numeric_limits<float>::infinity();
+    std::vector<Vec2> octagon = {Vec2(60, 20),   Vec2(141, 20), Vec2(180, 61), Vec2(180, 140),
+                                 Vec2(139, 181), Vec2(59, 181), Vec2(20, 140), Vec2(20, 61)};
+    struct Case {
+        const char* label;
+        float left, bottom, right, top;
+        bool held, missed;
+    } cases[] = {
+        {"inside", 60, 60, 140, 140, true, false},
+        {"inside, touching an edge", 20, 61, 100, 140, true, false},
+        {"across an edge", 10, 70, 100, 140, false, false},
+        {"in the corner cut off the box", 21, 21, 35, 35, false, true},
+        {"outside, touching the slanted edge at a corner", 20, 20, 40, 40.5f, false, true},
+        {"beside the box", 181, 60, 190, 70, false, true},
+        {"unbounded on the left, reaching in", -none, 60, 100, 100, false, false},
+        {"unbounded below, under the corner", 21, -none, 30, 30, false, true},
+    };
+    for (const bool reversed : {false, true}) {
+        if (reversed) std::reverse(octagon.begin() + 1, octagon.end());
+        const std::vector<Quad> fan = fanOf(octagon);
+        ConvexQuad polygon;
+        ASSERT_TRUE(polygon.take(fan.data(), static_cast<int>(fan.size())));
+        for (const Case& c : cases) {
+            const char* way = reversed ? " (clockwise)" : "";
+            EXPECT_EQ(c.held, polygon.holds(c.left, c.bottom, c.right, c.top)) << c.label << way;
+            EXPECT_EQ(c.missed, polygon.misses(c.left, c.bottom, c.right, c.top)) << c.label << way;
+            ConvexQuad::Polygon part;
+            polygon.clip(c.left, c.bottom, c.right, c.top, part);
+            const double expected = c.held ? double(c.right - c.left) * (c.top - c.bottom) : 0.0;
+            if (c.held || c.missed) {
+                EXPECT_NEAR(expected, part.area(), 1e-9) << c.label << way;
+            }
+        }
     }
 }
