@@ -22,6 +22,9 @@ EnemySprite* EnemySprite::createEnemyWithConfig(EnemyConfig* config, EnemyDelega
     if (!enemy) return nullptr;
     enemy->setConfig(config);
     enemy->setDelegator(delegator);
+    // Enemies walk stacked in their lanes, each a few pixels above the last: their boxes and bands
+    // are cut under the insides of the ones drawn after them, which slanted outlines are not.
+    enemy->setDrawsOutline(false);
     return enemy;
 }
 

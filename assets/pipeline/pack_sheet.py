@@ -17,7 +17,7 @@ from any texel that is not fully opaque, so linear filtering inside reads opaque
 opacity hides what is under them, and the renderer need not fill that. The next one, adding fewer
 texels, follows as "opaqueMore" (same text): it pays only where what lies under it is cut into few
 pieces (sprites stacked on one another), and the renderer judges that.
-A kept part whose convex outline costs less than its bands (or its
+A kept part whose convex outline costs at least MIN_OUTLINE_SHARE less than its bands (or its
 box) by the same count also lists that outline: "outline" = "{x,y},{x,y},..." (3 to 8 corners in
 the kept part's texel coordinates, top-left origin, multiples of 1/64, counter-clockwise as the
 picture is seen), a convex polygon holding every point at which linear filtering reads a texel
@@ -56,10 +56,12 @@ MIN_INSIDE = 2 * QUAD_COST
 MAX_MORE_INSIDES = 1
 MIN_MORE_INSIDE = QUAD_COST // 2
 MAX_OUTLINE_CORNERS = 8
-# What an outline must save, as a share of what the frame costs drawn as before: nothing more. The
-# renderer cuts its fan under the insides of sprites drawn after it as it cuts bands, so even the
-# battle's jellies (6 %, stacked in lanes) fill less by their outlines.
-MIN_OUTLINE_SHARE = 0.0
+# What an outline must save, as a share of what the frame costs drawn as before. Its slanted quads
+# are never cut under the insides of sprites drawn after it (the renderer cuts axis-aligned quads
+# only), so a frame that saves little (the battle's jellies, 6 %, stacked in lanes) fills more in
+# a crowd than its bands did; the plane game's blimps (13 %) and the gallery's targets (11 %)
+# fill less.
+MIN_OUTLINE_SHARE = 0.10
 OUTLINE_STEP = 64   # outline corners are multiples of 1 / OUTLINE_STEP texel: exact in text and in floats
 
 

@@ -278,7 +278,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!texture_ || vertexColour_[3] == 0) return;
     const std::vector<Rect>& insides = frame_ ? frame_->getOpaqueInsides() : texture_->getOpaqueInsides();
     if (!insides.empty()) handOpaqueInsides(renderer, m, insides, frame_ ? &frame_->getFurtherOpaqueInsides() : nullptr);
-    if (!outline_.empty() && renderer.drawsOutlines()) {
+    if (!outline_.empty() && drawsOutline_ && renderer.drawsOutlines()) {
         drawOutline(renderer, m);
         return;
     }

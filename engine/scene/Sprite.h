@@ -55,6 +55,11 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
+    // On by default: a frame with an outline draws it (a fan of slanted quads) where the renderer
+    // draws outlines. Off draws its bands or box, which the renderer can cut under the insides of
+    // sprites drawn after it: for sprites that stand stacked on one another (a lane of monsters).
+    void setDrawsOutline(bool draws) { drawsOutline_ = draws; }
+    bool drawsOutline() const { return drawsOutline_; }
 
     void setBlendMode(BlendMode blend) { blend_ = blend; }
     BlendMode getBlendMode() const { return blend_; }
@@ -116,6 +121,7 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
     bool flippedX_ = false;
     bool flippedY_ = false;
+    bool drawsOutline_ = true;
     // Read by every draw() next to the bands: empty unless the frame has an outline.
     std::vector<OutlineCorner> outline_;
     // The frame's bands, drawn as they are unless the sprite is turned; then its pieces (the

@@ -485,6 +485,10 @@ TEST_F(DrawingTest, OutlinedFrameDrawsAFanWhereTheWholePictureShowsIt) {
     Sprite* sprite = Sprite::createWithSpriteFrame(outlined);
     Node* root = Node::create();
     root->addChild(sprite);
+    sprite->setDrawsOutline(false);
+    drawFrame(root);
+    EXPECT_EQ(2, renderer.quadCount()) << "told not to, the sprite draws the bands";
+    sprite->setDrawsOutline(true);
     renderer.setDrawsOutlines(false);
     drawFrame(root);
     EXPECT_EQ(2, renderer.quadCount()) << "the renderer switched off, the bands";
