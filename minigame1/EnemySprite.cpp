@@ -22,8 +22,9 @@ EnemySprite* EnemySprite::createEnemyWithConfig(EnemyConfig* config, EnemyDelega
     if (!enemy) return nullptr;
     enemy->setConfig(config);
     enemy->setDelegator(delegator);
-    // Enemies walk stacked in their lanes, each a few pixels above the last: their boxes and bands
-    // are cut under the insides of the ones drawn after them, which slanted outlines are not.
+    // Enemies walk stacked in their lanes, each a few pixels above the last, so most of each lies
+    // under the insides of the ones drawn after it: its bands are cut there in fewer pieces than
+    // its outline's fan, which takes more of the main thread than the pixels it saves.
     enemy->setDrawsOutline(false);
     return enemy;
 }

@@ -56,11 +56,11 @@ MIN_INSIDE = 2 * QUAD_COST
 MAX_MORE_INSIDES = 1
 MIN_MORE_INSIDE = QUAD_COST // 2
 MAX_OUTLINE_CORNERS = 8
-# What an outline must save, as a share of what the frame costs drawn as before. Its slanted quads
-# are never cut under the insides of sprites drawn after it (the renderer cuts axis-aligned quads
-# only), so a frame that saves little (the battle's jellies, 6 %, stacked in lanes) fills more in
-# a crowd than its bands did; the plane game's blimps (13 %) and the gallery's targets (11 %)
-# fill less.
+# What an outline must save, as a share of what the frame costs drawn as before. Under the insides
+# of sprites drawn after it the renderer cuts its fan clipped piece by piece, which costs more of
+# the main thread than the bands' rectangles, so a frame that saves little (the battle's jellies,
+# 6 %, the plane game's saucers, 9 %) keeps its bands; the plane game's blimps (13 %) and the
+# gallery's targets (11 %) fill less by their outlines.
 MIN_OUTLINE_SHARE = 0.10
 OUTLINE_STEP = 64   # outline corners are multiples of 1 / OUTLINE_STEP texel: exact in text and in floats
 
