@@ -27,9 +27,10 @@ namespace bb {
 // quads, a piece the quad misses not at all; each of those quads costs its 800 pixels. A sprite's
 // fan of quads is cut as its one convex outline; a lone slanted quad that shares a corner with
 // the quad before or after it (a piece of a turned sprite's band) is not cut, as the points a
-// cut puts on a shared edge are rounded off it and its neighbour may be cut elsewhere or not. Occluders stacked in one column (a lane of sprites)
-// cut as their union; a cut of few holes keeps only those that pay for their pieces, and may use
-// an occluder marked `further` (an inside that adds little on its own but can widen a stack).
+// cut puts on a shared edge are rounded off it and its neighbour may be cut elsewhere or not.
+// Occluders stacked in one column (a lane of sprites) cut as their union; a cut of few holes
+// keeps only those that pay for their pieces, and may use an occluder marked `further` (an
+// inside that adds little on its own but can widen a stack).
 class HiddenPixelCut {
 public:
     // The frame's mapping: the design rectangle onto a framebuffer of that many pixels
